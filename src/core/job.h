@@ -1,0 +1,51 @@
+// The Job: everything the main window owns, as plain data grouped by owner.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/picture/bitmap.h"
+#include "core/preview/toolpath.h"
+#include "core/relief/pixel_table.h"
+#include "core/relief/relief_state.h"
+#include "core/settings/params.h"
+#include "core/settings/texts.h"
+
+namespace velkaro {
+
+inline constexpr const char* kVersja = "20141216";
+
+/// The working picture and what is known about it.
+struct PictureState {
+    Bitmap obraz;              ///< the working picture
+    std::int32_t maxx = 0;     ///< width as loaded, pixels
+    std::int32_t maxy = 0;     ///< height as loaded, pixels
+    std::string naplbmp;       ///< path of the loaded picture
+    std::uint32_t wybrkolor = 0;  ///< selected colour 0x00BBGGRR
+    std::int32_t wybrjasn = 0;    ///< its brightness
+    std::int32_t fpkm = 2;        ///< left click: 0 rub out, 1 draw, 2 read colour
+    std::int32_t maxxscrl = 673;
+    std::int32_t maxyscrl = 390;
+};
+
+/// The relief's per-pixel table, statistics and output line counter.
+struct ReliefState {
+    PixelTable tabl_punktow;
+    BrightnessStats stats;
+    std::int32_t aktl = 0;  ///< running G-code line number
+};
+
+struct Job {
+    std::string versja = kVersja;
+    JobParams params;
+    Folders folders;
+    RegionalSettings regional;
+    PictureState picture;
+    ReliefState relief;
+    Geometry geometry;
+    LanguageTexts texts;
+    std::vector<std::string> start_codes;
+    std::vector<std::string> stop_codes;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,42 @@
+// The per-pixel table: colour, brightness and depth of every pixel, one flat allocation.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "core/records.h"
+
+namespace velkaro {
+
+/// Cells indexed (x, y) with x the column and y the row; stored row by row, the order the
+/// generators walk.
+class PixelTable {
+public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    pktobr& at(int x, int y) { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+    const pktobr& at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+
+    /// Gives the table a new size; cells inside both sizes keep their contents, new cells are zero.
+    void resize(int width, int height) {
+        width = std::max(width, 0);
+        height = std::max(height, 0);
+        if (width == width_ && height == height_) return;
+        std::vector<pktobr> cells(static_cast<std::size_t>(width) * height);
+        const int w = std::min(width, width_), h = std::min(height, height_);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&cells_[static_cast<std::size_t>(y) * width_], w,
+                        &cells[static_cast<std::size_t>(y) * width]);
+        cells_.swap(cells);
+        width_ = width;
+        height_ = height;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<pktobr> cells_;
+};
+
+}  // namespace velkaro

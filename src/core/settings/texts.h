@@ -1,0 +1,19 @@
+// The texts a language file replaces: the txt_... fields and every caption and hint by target name.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace velkaro {
+
+/// The 26 text fields that writers put into comments and status texts, plus the window captions
+/// and hints keyed by their control's name ("Plik1", "Image13.hint", "TForm1", ...).
+struct LanguageTexts {
+    std::string txt_zrodlo, txt_wielkosc, txt_srednfreza, txt_strategy, txt_white, txt_black,
+        txt_najjasniejszy, txt_najciemniejszy, txt_frame, txt_lenght, txt_zapiswplk, txt_generating,
+        txt_chmurap, txt_step, txt_cutter, txt_depth, txt_distance, txt_genernrl, txt_yes, txt_no,
+        txt_decimal, txt_kropka, txt_przecinek, txt_feedrate, txt_testjas, txt_przebieg;
+    std::map<std::string, std::string> captions;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,42 @@
+// The core's only window on a user: status line, messages, description field, gauge, events.
+#pragma once
+
+#include <string>
+
+namespace velkaro {
+
+/// Implemented by the Qt program, the command-line front end and the tests' recording fake.
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+    /// Replaces the status line text.
+    virtual void kom(const std::string& text) = 0;
+    /// Beeps and shows a modal message with one OK button.
+    virtual void bl(const std::string& text) = 0;
+    /// Replaces the one-line description field under the picture.
+    virtual void e_opis(const std::string& text) = 0;
+    /// Sets the progress gauge's maximum.
+    virtual void gauge_max(int maximum) = 0;
+    /// Sets the progress gauge's position.
+    virtual void gauge_pos(int position) = 0;
+    /// Lets pending window events run; returns true when the user asked to cancel.
+    virtual bool process_events() = 0;
+    /// The system's default beep.
+    virtual void beep() = 0;
+    /// Enables or disables the main window's "3D preview" button.
+    virtual void enable_preview(bool /*enabled*/) {}
+};
+
+/// A port that shows nothing; for batch work where no user is watching.
+class NullUiPort : public UiPort {
+public:
+    void kom(const std::string&) override {}
+    void bl(const std::string&) override {}
+    void e_opis(const std::string&) override {}
+    void gauge_max(int) override {}
+    void gauge_pos(int) override {}
+    bool process_events() override { return false; }
+    void beep() override {}
+};
+
+}  // namespace velkaro
