@@ -1,0 +1,72 @@
+// The line writers: numbering, the rapid prefix, empty lines and the shared counter.
+#include "core/relief/gcode_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/io/file_io.h"
+#include "core/io/output_file.h"
+
+namespace velkaro {
+namespace {
+
+TEST(GcodeLines, NumberedLinesStartAtOneAndRapidsCarryG0) {
+    StringSink sink;
+    std::int32_t aktl = 0;
+    GcodeLines out(sink, aktl, true);
+    out.p("G90");
+    out.pg0("Z2.");
+    out.pg1("X0.4 Z-0.996");
+    out.p("");
+    EXPECT_EQ(sink.text(), "N1 G90\r\nN2 G0 Z2.\r\nN3 X0.4 Z-0.996\r\nN4 \r\n");
+    EXPECT_EQ(aktl, 4);
+    EXPECT_EQ(out.lines(), 4u);
+}
+
+TEST(GcodeLines, UnnumberedLinesStillAdvanceTheCounter) {
+    StringSink sink;
+    std::int32_t aktl = 6;
+    GcodeLines out(sink, aktl, false);
+    out.pg0("Z2.");
+    out.p("");
+    out.p("M30");
+    EXPECT_EQ(sink.text(), "G0 Z2.\r\n\r\nM30\r\n");
+    EXPECT_EQ(aktl, 9);
+}
+
+TEST(GcodeLines, NumbersGrowWithoutLeadingZeros) {
+    StringSink sink;
+    std::int32_t aktl = 9;
+    GcodeLines out(sink, aktl, true);
+    out.pg0("Z2.");
+    out.p("M30");
+    EXPECT_EQ(sink.text(), "N10 G0 Z2.\r\nN11 M30\r\n");
+}
+
+TEST(GcodeLines, CounterWrapsInsteadOfOverflowing) {
+    StringSink sink;
+    std::int32_t aktl = 2147483647;
+    GcodeLines out(sink, aktl, true);
+    out.p("M30");
+    EXPECT_EQ(sink.text(), "N-2147483648 M30\r\n");
+}
+
+TEST(GcodeLines, WritesThroughAnOutputFile) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "gcode_lines_test";
+    std::filesystem::create_directories(dir);
+    const auto target = dir / "out.cnc";
+    {
+        OutputFile file(target);
+        OutputFileSink sink(file);
+        std::int32_t aktl = 0;
+        GcodeLines out(sink, aktl, true);
+        out.p("G21");
+        file.commit();
+    }
+    EXPECT_EQ(read_file(target), "N1 G21\r\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velkaro
