@@ -25,6 +25,8 @@ public:
     virtual void beep() = 0;
     /// Enables or disables the main window's "3D preview" button.
     virtual void enable_preview(bool /*enabled*/) {}
+    /// Shows a modal message with one OK button, without a beep; by default on the status line.
+    virtual void message(const std::string& text) { kom(text); }
 };
 
 /// A port that shows nothing; for batch work where no user is watching.

@@ -21,12 +21,14 @@ public:
     }
     void beep() override { ++beeps; }
     void enable_preview(bool enabled) override { preview_enabled = enabled; }
+    void message(const std::string& text) override { shown.push_back(text); }
 
     std::string last_kom() const { return koms.empty() ? std::string() : koms.back(); }
 
     std::vector<std::string> koms;
     std::vector<std::string> messages;
     std::vector<std::string> opis;
+    std::vector<std::string> shown;  ///< texts of message()
     std::vector<int> gauge_positions;
     int gauge_maximum = -1;
     int events = 0;
