@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
-  imagemagick admesh assimp-utils hp2xx
+  imagemagick admesh assimp-utils hp2xx linuxcnc-uspace
 )
 missing=()
 for p in "${packages[@]}"; do
