@@ -33,6 +33,10 @@ struct ReliefState {
     PixelTable tabl_punktow;
     BrightnessStats stats;
     std::int32_t aktl = 0;  ///< running G-code line number
+    // Walk state of the relief generators: the point handled last and the feed written last.
+    double ostx = 0, osty = 0, ostz = 0;  ///< X, Y, Z of the point handled last, mm
+    double oststx1 = -1;                  ///< X where the current run of equal depth ends, mm
+    std::int32_t ost_f = 0;               ///< feed word written last, mm/min
 };
 
 struct Job {

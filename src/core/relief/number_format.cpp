@@ -18,8 +18,19 @@ double potega(std::int32_t podstaw, std::int32_t wykladnik) {
 
 double Zaokraglenie(double x) {
     const long double shifted = x >= 0 ? static_cast<long double>(x) + 0.5L : static_cast<long double>(x) - 0.5L;
+    // Beyond 64-bit integers every double is whole already; the conversion would be undefined.
+    if (!(std::fabs(shifted) < 9.2e18L)) return x;
     return static_cast<double>(static_cast<std::int64_t>(std::trunc(shifted)));
 }
+
+namespace {
+
+// Whether zaokr_10000 holds |kwota| rounded to `do_ilu` decimals in ten-thousandths without overflow.
+bool fits_ten_thousandths(double kwota, std::int32_t do_ilu) {
+    return std::fabs(kwota) * potega(10, do_ilu) < 9e14;
+}
+
+}  // namespace
 
 std::int64_t zaokr_10000(double kwota, std::int32_t do_ilu) {
     const bool negative = !(kwota >= 0);
@@ -41,6 +52,11 @@ std::int64_t zaokr_10000(double kwota, std::int32_t do_ilu) {
 
 double zaokr(double kwota, std::int32_t do_ilu) {
     if (!std::isfinite(kwota)) return kwota;
+    if (!fits_ten_thousandths(kwota, do_ilu)) {
+        const long double scale = potega(10, do_ilu);
+        const long double t = std::trunc(std::fabs(static_cast<long double>(kwota)) * scale + 0.5L) / scale;
+        return static_cast<double>(kwota < 0 ? -t : t);
+    }
     return static_cast<double>(static_cast<long double>(zaokr_10000(kwota, do_ilu)) / 10000.0L);
 }
 
@@ -139,6 +155,13 @@ void append_r2c(std::string& out, double l, const JobParams& params) {
     if (params.znakpozdzies != 0 && params.znakpozdzies != 1) return;
     const char separator = params.znakpozdzies == 0 ? '.' : ',';
     if (!std::isfinite(l)) return append_special(out, l);
+    if (!fits_ten_thousandths(l, 3)) {
+        // Far beyond any machine: the general form of the rounded value (at most 22 characters).
+        const double z = zaokr(l, 3);
+        append_general(out, z, separator);
+        if (params.czykrpocalk && z == std::trunc(z)) out += separator;
+        return;
+    }
     const std::int64_t b = zaokr_10000(l, 3);
     append_ten_thousandths(out, b, separator);
     if (params.czykrpocalk && b % 10000 == 0) out += separator;

@@ -16,7 +16,8 @@ double potega(std::int32_t podstaw, std::int32_t wykladnik);
 double Zaokraglenie(double x);
 
 /// `kwota` rounded to `do_ilu` decimals (halves away from zero) as a count of ten-thousandths;
-/// for 5 decimals a second rounding to 4 (half to even). Never minus zero. Exact below 2^63.
+/// for 5 decimals a second rounding to 4 (half to even). Never minus zero. Only for
+/// |kwota| x 10^do_ilu below 9e14 (zaokr and append_r2c check that).
 std::int64_t zaokr_10000(double kwota, std::int32_t do_ilu);
 
 /// `kwota` rounded to `do_ilu` decimals (0..5); see zaokr_10000. NaN and infinities pass through.

@@ -106,6 +106,14 @@ TEST(R2c, Table) {
     EXPECT_EQ(r2c(1.5, odd), "");
 }
 
+TEST(R2c, ValuesBeyondIntegerRangeStayDefined) {
+    JobParams params;
+    EXPECT_EQ(r2c(1e300, params), "1E300.");
+    EXPECT_EQ(r2c(-123456789012.3456, params), "-123456789012.346");
+    EXPECT_EQ(zaokr(1e20, 3), 1e20);
+    EXPECT_EQ(Zaokraglenie(-1e19), -1e19);
+}
+
 TEST(Edit2real, AcceptsBothMarks) {
     EXPECT_EQ(edit2real("1,25"), 1.25);
     EXPECT_EQ(edit2real("1.25"), 1.25);

@@ -1,0 +1,122 @@
+// Brightness, per-pixel table fill and test, depth of a point and the feed rule.
+#include "core/relief/brightness.h"
+
+#include <cmath>
+
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+std::int32_t oddjasn(std::uint32_t kolorj) {
+    const std::uint32_t sum = (kolorj & 0xFF) + ((kolorj >> 8) & 0xFF) + ((kolorj >> 16) & 0xFF);
+    // A third is never one half, so rounding to nearest is (sum + 1) / 3.
+    return static_cast<std::int32_t>((sum + 1) / 3);
+}
+
+namespace {
+
+// Mode-0 fraction in extended precision.
+long double white_fraction(std::int32_t jasnosc) { return (255 - jasnosc) / 255.0L; }
+
+long double depth_range(const JobParams& p) {
+    return std::fabs(static_cast<long double>(p.z_maxgleb) - static_cast<long double>(p.z_mingleb));
+}
+
+}  // namespace
+
+void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
+    const Bitmap& obraz = job.picture.obraz;
+    const int w = obraz.width(), h = obraz.height();
+    PixelTable& table = job.relief.tabl_punktow;
+    BrightnessStats& s = job.relief.stats;
+    table.resize(w, h);
+    ui.gauge_max(h - 1);
+    ui.gauge_pos(0);
+    s.minjas = 765;
+    s.maxjas = 0;
+    s.srjas = 0;
+    s.separator = job.regional.decimal_separator;
+    const JobParams& p = job.params;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = obraz.pixel(x, y);
+            const std::int32_t a = oddjasn(c);
+            const long double f = white_fraction(a);
+            pktobr& cell = table.at(x, y);
+            cell.kolor = static_cast<std::int32_t>(c);
+            cell.jasnosc = a;
+            cell.glebokosc = static_cast<double>(p.z_mingleb - depth_range(p) * f);
+            cell.kolejnosc = -1;
+            s.procgleb = static_cast<double>(f);
+            if (a < s.minjas) s.minjas = a;
+            if (a > s.maxjas) s.maxjas = a;
+        }
+        ui.gauge_pos(y);
+    }
+    s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
+    if (h > 0) ui.enable_preview(true);
+}
+
+void testjasnosci(Job& job, UiPort& ui) {
+    ui.kom(job.texts.txt_testjas);
+    const Bitmap& obraz = job.picture.obraz;
+    const int w = obraz.width(), h = obraz.height();
+    PixelTable& table = job.relief.tabl_punktow;
+    BrightnessStats& s = job.relief.stats;
+    table.resize(w, h);
+    ui.gauge_max(h - 1);
+    s.minjas = 765;
+    s.maxjas = 0;
+    s.srjas = 0;
+    s.separator = job.regional.decimal_separator;
+    for (int i = 0; i < h; ++i) {
+        ui.gauge_pos(i + 1);
+        const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(i) * w;
+        pktobr* cells = &table.at(0, h - 1 - i);
+        for (int j = 0; j < w; ++j) {
+            const std::int32_t a = oddjasn(row[j]);
+            cells[j].kolor = static_cast<std::int32_t>(row[j]);
+            cells[j].jasnosc = a;
+            if (a < s.minjas) s.minjas = a;
+            if (a > s.maxjas) s.maxjas = a;
+        }
+        ui.process_events();
+    }
+    // Integer halving truncates like trunc() for the non-negative difference.
+    s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
+    ui.beep();
+}
+
+double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s) {
+    if (p.rodz_anal != 1) return static_cast<double>(white_fraction(jasnw));
+    if (s.maxjas == s.minjas) return 0.0;  // one brightness: everything at the top surface
+    return static_cast<double>(static_cast<long double>(s.maxjas - jasnw) / (s.maxjas - s.minjas));
+}
+
+float depth_z(double f, const JobParams& p) {
+    const long double z = p.z_mingleb - depth_range(p) * static_cast<long double>(f);
+    return static_cast<float>(static_cast<double>(z));
+}
+
+float pixel_mm(std::int32_t pixel, double coile) {
+    return static_cast<float>(static_cast<long double>(pixel) * static_cast<long double>(coile));
+}
+
+blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coile, const JobParams& p,
+                 BrightnessStats& s, UiPort& ui) {
+    blxyz point;
+    point.x = pixel_mm(x, coile);
+    point.y = pixel_mm(y, coile);
+    s.procgleb = depth_fraction(jasnw, p, s);
+    point.z = depth_z(s.procgleb, p);
+    if (std::fabs(point.z) > 1000) ui.bl("Z>1000 =" + format_general(point.z, s.separator));
+    return point;
+}
+
+std::int32_t oddprakt(const JobParams& p, const BrightnessStats& s) {
+    if (p.predkpracy <= p.predkpracymin) return p.predkpracy;
+    const long double f = p.predkpracy - (static_cast<long double>(p.predkpracy) - p.predkpracymin) * s.procgleb;
+    return static_cast<std::int32_t>(std::trunc(f));
+}
+
+}  // namespace velkaro

@@ -1,0 +1,45 @@
+// The brightness-to-depth model: brightness of a colour, the per-pixel table, the statistics,
+// the point of a pixel and the feed that follows its depth.
+#pragma once
+
+#include <cstdint>
+
+#include "core/job.h"
+#include "core/records.h"
+#include "core/relief/relief_state.h"
+#include "core/settings/params.h"
+#include "core/ui_port.h"
+
+namespace velkaro {
+
+/// Brightness 0..255 of a 0x00BBGGRR colour: the mean of red, green and blue, rounded.
+std::int32_t oddjasn(std::uint32_t kolorj);
+
+/// Fills every cell of the per-pixel table from the working picture, top row first, with the
+/// mode-0 depth; resizes the table to the picture and resets the statistics.
+void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
+
+/// Rewrites colour and brightness of every cell with row 0 at the picture's bottom edge and
+/// refreshes the statistics; depth, order and state marks stay.
+void testjasnosci(Job& job, UiPort& ui);
+
+/// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the
+/// picture's own range; a picture of one brightness gives 0. Modes other than 1 work as mode 0.
+double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s);
+
+/// Z in millimetres (a 4-byte value) of depth fraction `f`, measured down from `z_mingleb`.
+float depth_z(double f, const JobParams& p);
+
+/// `pixel` x `coile` millimetres as the 4-byte value every relief point uses.
+float pixel_mm(std::int32_t pixel, double coile);
+
+/// The point of pixel (x, y) with brightness `jasnw`; sets s.procgleb. Warns "Z>1000 =" through
+/// the port for every point deeper or higher than 1000 mm and uses it all the same.
+blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coile, const JobParams& p,
+                 BrightnessStats& s, UiPort& ui);
+
+/// Feed in mm/min for the point computed last (s.procgleb): from `predkpracy` at the top down
+/// to `predkpracymin` at full depth; `predkpracy` when the smallest feed is not smaller.
+std::int32_t oddprakt(const JobParams& p, const BrightnessStats& s);
+
+}  // namespace velkaro
