@@ -1,0 +1,185 @@
+// Plain G-code: the point-line writers and the tolerant line-by-line reader.
+#include "core/formats/gcode_table.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/error.h"
+#include "core/formats/point_span.h"
+#include "core/formats/text_scan.h"
+#include "core/io/output_file.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+std::string kaswspac(std::string_view zd) {
+    std::string out;
+    out.reserve(zd.size());
+    for (char c : zd)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+float oddajwz(std::string_view zd, char znak) {
+    const std::size_t at = zd.find(znak);
+    if (at == std::string_view::npos) return 0;
+    std::size_t end = at + 1;
+    while (end < zd.size()) {
+        const char c = zd[end];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == ',' || c == '.')) break;
+        ++end;
+    }
+    const std::string_view text = zd.substr(at + 1, end - at - 1);
+    float value = 0;
+    if (!parse_float_text(text, '.', ',', value))
+        throw Error("'" + std::string(text) + "' is not a valid floating point value");
+    return value;
+}
+
+namespace {
+
+bool has(std::string_view zd, std::string_view word) { return zd.find(word) != std::string_view::npos; }
+
+// Rounds half to even into 32 bits; values beyond the range give 0 (the F value is never used).
+std::int32_t round_to_int(float v) {
+    const double r = std::nearbyint(static_cast<double>(v));
+    if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    return static_cast<std::int32_t>(r);
+}
+
+// oczysczdcnc into a reused buffer: `out` becomes the cleaned line, empty for a dropped line.
+void clean_line(std::string_view raw, std::string& out) {
+    out.clear();
+    std::string_view zd = trim_view(raw);
+    if (zd.empty() || zd.front() == ';') return;
+    zd = zd.substr(0, zd.find(';'));
+    for (char c : zd) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (out.front() == 'N') {
+        const std::size_t space = out.find(' ');
+        if (space != std::string::npos) out.erase(0, space + 1);
+    }
+    if (out.empty()) return;
+    const char first = out.front();
+    if (first != 'G' && first != 'M' && first != 'X' && first != 'Y' && first != 'Z') {
+        out.clear();
+        return;
+    }
+    if (out.find_first_of("XYZ") != std::string::npos) return;
+    for (const char* word : {"G20", "G21", "G70", "G71", "G90", "G91", "M05", "M03"})
+        if (has(out, word)) return;
+    out.clear();
+}
+
+}  // namespace
+
+std::string oczysczdcnc(std::string_view zd) {
+    std::string out;
+    clean_line(zd, out);
+    return out;
+}
+
+sxyz oddaj_wspcnc(std::string_view zd) {
+    sxyz w;
+    if (has(zd, "G")) {
+        const std::int32_t g = round_to_int(oddajwz(zd, 'G'));
+        if (g == 0) w.pol = "G00";
+        else if (g == 1) w.pol = "G01";
+    }
+    if (has(zd, "X")) {
+        w.czyr = w.czyx = true;
+        w.p.x = oddajwz(zd, 'X');
+    }
+    if (has(zd, "Y")) {
+        w.czyr = w.czyy = true;
+        w.p.y = oddajwz(zd, 'Y');
+    }
+    if (has(zd, "Z")) {
+        w.czyr = w.czyz = true;
+        w.p.z = oddajwz(zd, 'Z');
+    }
+    if (has(zd, "F")) {
+        w.czyr = w.czyf = true;
+        w.F = round_to_int(oddajwz(zd, 'F'));
+    }
+    for (const char* word : {"M05", "M03"}) {
+        if (!has(zd, word)) continue;
+        w.pol = word;
+        w.czyr = true;
+        w.czyx = w.czyy = w.czyz = false;
+    }
+    return w;
+}
+
+void wczytaj_cnc(std::string_view bytes, Geometry& g) {
+    Ttabl_cnc table;
+    blxyz at;
+    std::string line;
+    try {
+        for_each_line(bytes, [&](std::string_view raw) {
+            clean_line(raw, line);
+            if (line.empty()) return true;
+            const sxyz w = oddaj_wspcnc(line);
+            if (!w.czyr) return true;
+            if (w.czyx) at.x = static_cast<float>(zaokr_coord(w.p.x, 4));
+            if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
+            if (w.czyz) at.z = static_cast<float>(zaokr_coord(w.p.z, 4));
+            table.push_back({at, static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0), 0});
+            return true;
+        });
+    } catch (const Error&) {
+        g.tabl_cnc = std::move(table);
+        minmax_tcnc(g);
+        throw;
+    }
+    g.tabl_cnc = std::move(table);
+    minmax_tcnc(g);
+}
+
+void append_cnc_line(std::string& out, const pkt_cnc& p, char separator) {
+    if (p.typ == 1 || p.typ == 3) out += "G00 ";
+    else if (p.typ == 2) out += "G01 ";
+    out += 'x';
+    append_general(out, zaokr_coord(p.p1.x, 4), separator);
+    out += " y";
+    append_general(out, zaokr_coord(p.p1.y, 4), separator);
+    out += " z";
+    append_general(out, zaokr_coord(p.p1.z, 4), separator);
+}
+
+namespace {
+
+void write_points(OutputFile& out, const Ttabl_cnc& table, PointSpan span, char separator) {
+    std::string line;
+    for (std::size_t i = span.first; i < span.end; ++i) {
+        line.clear();
+        append_cnc_line(line, table[i], separator);
+        out.line(line);
+    }
+}
+
+}  // namespace
+
+bool zapisz_cnc(const Ttabl_cnc& table, char separator, const std::filesystem::path& plik) {
+    if (table.empty()) return false;
+    OutputFile out(plik);
+    write_points(out, table, {0, table.size()}, separator);
+    out.commit();
+    return true;
+}
+
+bool zapisz_cnc(const Ttabl_cnc& table, std::int32_t predkpracy, long long odp, long long dop, char separator,
+                const std::filesystem::path& plik) {
+    if (table.empty()) return false;
+    OutputFile out(plik);
+    out.line("F" + std::to_string(predkpracy));
+    write_points(out, table, existing_points(table.size(), odp, dop), separator);
+    out.commit();
+    return true;
+}
+
+}  // namespace velkaro

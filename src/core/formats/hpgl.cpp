@@ -1,0 +1,143 @@
+// HPGL: PU/PD commands to toolpath points with lift and plunge, and the PU/PD range writer.
+#include "core/formats/hpgl.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "core/formats/point_span.h"
+#include "core/formats/text_scan.h"
+#include "core/io/output_file.h"
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+namespace {
+
+// Leading spaces, an optional "-", digits and nothing else; false beyond 32 bits.
+bool whole_number(std::string_view text, std::int32_t& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// Plotter units to millimetres, rounded to `places` decimals.
+bool plotter_to_mm(std::int32_t units, std::int32_t jednplt, std::uint8_t places, float& mm) {
+    if (jednplt == 0) return false;
+    const long double v = static_cast<long double>(units) * 25.4L / jednplt;
+    mm = static_cast<float>(zaokr(static_cast<double>(v), places));
+    return true;
+}
+
+}  // namespace
+
+pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui) {
+    pkt_cnc result{};
+    std::string cmd(trim_view(zd));
+    upper_ascii(cmd);
+    // "SPn;" selects a pen; it has no effect on the toolpath.
+    if (cmd.starts_with("PU")) result.typ = 1;
+    else if (cmd.starts_with("PD")) result.typ = 2;
+    else return result;
+
+    const std::string_view rest = std::string_view(cmd).substr(2, 100);
+    const std::string_view part = rest.substr(0, rest.find(';'));
+    if (part.find_first_of(" ,") == std::string_view::npos) return {};
+    std::size_t split = part.find(',');
+    if (split == std::string_view::npos) split = part.find(' ');
+    std::int32_t a = 0, b = 0;
+    if (!whole_number(part.substr(0, split), a) || !whole_number(part.substr(split + 1, 100), b) ||
+        !plotter_to_mm(a, params.jednplt, ilm_pp, result.p1.x) ||
+        !plotter_to_mm(b, params.jednplt, ilm_pp, result.p1.y)) {
+        ui.kom("Błędna linia " + cmd);
+        return {};
+    }
+    result.p1.z = static_cast<float>(result.typ == 1 ? params.z_wysnad : params.z_maxgleb);
+    result.f = params.predkpracy;
+    return result;
+}
+
+Ttabl_cnc wczytaj_z_plt1(std::string_view bytes, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui) {
+    // p2r looks at no more than the first 102 characters of a command, so a longer one is kept cut
+    // (memory stays small for a file without any ";").
+    constexpr std::size_t kKept = 256;
+    const float z_wysnad = static_cast<float>(params.z_wysnad);
+    const float z_maxgleb = static_cast<float>(params.z_maxgleb);
+    Ttabl_cnc table;
+    pkt_cnc prev{{0, 0, 0}, 9, 0};
+    std::string cmd;
+    std::size_t length = 0;  // the command's full length, leading blanks included
+
+    auto add = [&](const pkt_cnc& p) {
+        if (p.typ != 1 && p.typ != 2) return;
+        if (p.typ != prev.typ) {
+            const float x = prev.p1.x, y = prev.p1.y;
+            if (p.typ == 1) {  // lift: from the depth up to the safe height
+                table.push_back({{x, y, z_maxgleb}, 1, p.f});
+                table.push_back({{x, y, z_wysnad}, 1, p.f});
+            } else {  // plunge: from the safe height down to the cut
+                table.push_back({{x, y, z_wysnad}, 1, p.f});
+                table.push_back({{x, y, p.p1.z}, 2, p.f});
+            }
+        }
+        table.push_back(p);
+        prev = p;
+    };
+
+    for (const char c : bytes) {
+        if (c == '\r' || c == '\n') continue;
+        if (c != ';') {
+            ++length;
+            if (cmd.empty() && is_blank_or_control(c)) continue;  // trimmed by p2r anyway
+            if (cmd.size() < kKept) cmd += c;
+            continue;
+        }
+        if (length > 2) {
+            cmd += ';';
+            add(p2r(cmd, params, ilm_pp, ui));
+        }
+        cmd.clear();
+        length = 0;
+    }
+    return table;
+}
+
+namespace {
+
+// x millimetres in plotter units, rounded half away from zero (zaokr to zero places; std::round
+// rounds the same way over the whole double range), as a decimal integer.
+void append_plotter_units(std::string& out, float mm, std::int32_t jednplt) {
+    const double units = static_cast<double>(static_cast<long double>(mm) / 25.4L * jednplt);
+    if (!std::isfinite(units)) return append_general(out, units, '.');
+    const double r = std::round(units);
+    char buf[400];
+    const auto res = std::fabs(r) < 1e18 ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r))
+                                        : std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+bool zapisz_plt(const Ttabl_cnc& table, std::int32_t jednplt, long long odp, long long dop,
+                const std::filesystem::path& plik) {
+    if (table.empty()) return false;
+    OutputFile out(plik);
+    const PointSpan span = existing_points(table.size(), odp, dop);
+    std::string line;
+    for (std::size_t i = span.first; i < span.end; ++i) {
+        const pkt_cnc& p = table[i];
+        line.clear();
+        if (p.typ == 1 || p.typ == 3) line += "PU";
+        else if (p.typ == 2) line += "PD";
+        append_plotter_units(line, p.p1.x, jednplt);
+        line += ' ';
+        append_plotter_units(line, p.p1.y, jednplt);
+        line += ';';
+        out.line(line);
+    }
+    out.commit();
+    return true;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,51 @@
+// Number texts of the model-file readers.
+#include "core/formats/text_scan.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+bool parse_float_text(std::string_view text, char decimal_mark, char other_mark, float& value) {
+    char small[64];
+    std::string large;
+    char* out = small;
+    if (text.size() > sizeof small) {
+        large.resize(text.size());
+        out = large.data();
+    }
+    std::size_t i = 0, len = 0;
+    if (!text.empty() && text[0] == '-') out[len++] = text[i++];
+    bool digits = false, mark = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if ((c == decimal_mark || c == other_mark) && !mark) {
+            mark = true;
+            out[len++] = '.';
+            continue;
+        } else {
+            return false;
+        }
+        out[len++] = c;
+    }
+    if (!digits) return false;
+    // Decimal to extended precision, then once to the float.
+    long double v = 0;
+    const auto r = std::from_chars(out, out + len, v);
+    if (r.ec != std::errc() || r.ptr != out + len) return false;
+    if (std::fabs(v) > static_cast<long double>(std::numeric_limits<float>::max())) return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
+double zaokr_coord(float v, int places) {
+    if (!std::isfinite(v) || std::fabs(v) >= 8388608.0f) return v;
+    return zaokr(v, places);
+}
+
+}  // namespace velkaro

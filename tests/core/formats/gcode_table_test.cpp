@@ -1,0 +1,183 @@
+// Plain G-code: table dump, range file and the tolerant reader.
+#include "core/formats/gcode_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/io/file_io.h"
+#include "formats_test_support.h"
+
+namespace velkaro {
+namespace {
+
+using test::TempDir;
+
+pkt_cnc pt(float x, float y, float z, std::uint8_t typ = 0) { return {{x, y, z}, typ, 0}; }
+
+TEST(GcodeDump, WritesOneLinePerPointWithMoveWord) {
+    TempDir dir;
+    const Ttabl_cnc table = {pt(10, 2.5f, -0.25f, 2), pt(0, 0, 1.23456f, 0), pt(1, 2, 0, 1), pt(3, 4, 5, 3),
+                             pt(-0.00004f, 7, 8, 9)};
+    ASSERT_TRUE(zapisz_cnc(table, '.', dir / "a.cnc"));
+    EXPECT_EQ(read_file(dir / "a.cnc"),
+              "G01 x10 y2.5 z-0.25\r\nx0 y0 z1.2346\r\nG00 x1 y2 z0\r\nG00 x3 y4 z5\r\nx0 y7 z8\r\n");
+}
+
+TEST(GcodeDump, UsesTheRegionalSeparator) {
+    TempDir dir;
+    ASSERT_TRUE(zapisz_cnc({pt(1.5f, -2.25f, 0.1f, 2)}, ',', dir / "a.cnc"));
+    EXPECT_EQ(read_file(dir / "a.cnc"), "G01 x1,5 y-2,25 z0,1\r\n");
+}
+
+TEST(GcodeDump, EmptyTableCreatesNoFileAndKeepsAnEarlierOne) {
+    TempDir dir;
+    EXPECT_FALSE(zapisz_cnc({}, '.', dir / "a.cnc"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.cnc"));
+    test::write_bytes(dir / "b.cnc", "old");
+    EXPECT_FALSE(zapisz_cnc({}, '.', dir / "b.cnc"));
+    EXPECT_EQ(read_file(dir / "b.cnc"), "old");
+}
+
+TEST(GcodeDump, UnwritableTargetThrows) {
+    TempDir dir;
+    EXPECT_THROW(zapisz_cnc({pt(1, 2, 3)}, '.', dir / "missing" / "a.cnc"), Error);
+}
+
+TEST(GcodeRange, WritesFeedLineThenTheSelectedPoints) {
+    TempDir dir;
+    const Ttabl_cnc table = {pt(0, 0, 2, 1), pt(0, 0, -2, 2), pt(12.5f, 0, -2, 2)};
+    ASSERT_TRUE(zapisz_cnc(table, 400, 0, 2, '.', dir / "r.cnc"));
+    EXPECT_EQ(read_file(dir / "r.cnc"), "F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n");
+}
+
+TEST(GcodeRange, SelectionIsLimitedToExistingPoints) {
+    struct Case {
+        long long odp, dop;
+        const char* expected;
+    };
+    const Ttabl_cnc table = {pt(0, 0, 0), pt(1, 0, 0), pt(2, 0, 0)};
+    const Case cases[] = {
+        {1, 1, "F400\r\nx1 y0 z0\r\n"},
+        {1, 99, "F400\r\nx1 y0 z0\r\nx2 y0 z0\r\n"},       // the slider kept an older maximum
+        {-5, 0, "F400\r\nx0 y0 z0\r\n"},
+        {2, 1, "F400\r\n"},                                // inverted: only the F line
+        {7, 9, "F400\r\n"},                                // nothing of it exists
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(zapisz_cnc(table, 400, c.odp, c.dop, '.', dir / "r.cnc"));
+        EXPECT_EQ(read_file(dir / "r.cnc"), c.expected) << c.odp << ".." << c.dop;
+    }
+    EXPECT_FALSE(zapisz_cnc({}, 400, 0, 0, '.', dir / "none.cnc"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.cnc"));
+}
+
+TEST(GcodeClean, LinesKeptOrDropped) {
+    struct Case {
+        const char* raw;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {"  n10   g01  x1 y2 ", "G01 X1 Y2"},
+        {"N10G01X1", ""},  // block number without a space
+        {"; comment", ""},
+        {"G01 X1 ; move", "G01 X1 "},
+        {"G1X5Y6", "G1X5Y6"},
+        {"(PROGRAM START)", ""},
+        {"%", ""},
+        {"M30", ""},
+        {"T1 M6", ""},
+        {"S1000 M03", ""},
+        {"F300", ""},
+        {"G01 F300", ""},
+        {"G20", "G20"},
+        {"G91", "G91"},
+        {"M05", "M05"},
+        {"M3", ""},
+        {"\tG0\tX1\r", "G0\tX1"},
+        {"", ""},
+        {"N10 ;x", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(oczysczdcnc(c.raw), c.cleaned) << c.raw;
+}
+
+TEST(GcodeParse, WordsAndFlags) {
+    sxyz w = oddaj_wspcnc("G01 X1 F300");
+    EXPECT_EQ(w.pol, "G01");
+    EXPECT_TRUE(w.czyx && w.czyr && w.czyf);
+    EXPECT_FALSE(w.czyy || w.czyz);
+    EXPECT_EQ(w.F, 300);
+    w = oddaj_wspcnc("G0 Z5 M05");
+    EXPECT_EQ(w.pol, "M05");
+    EXPECT_TRUE(w.czyr);
+    EXPECT_FALSE(w.czyz);
+    EXPECT_EQ(oddaj_wspcnc("M05 M03").pol, "M03");
+    EXPECT_EQ(oddaj_wspcnc("G02 X1").pol, "");
+    EXPECT_FALSE(oddaj_wspcnc("G20").czyr);
+}
+
+TEST(GcodeParse, NumberAfterLetter) {
+    EXPECT_FLOAT_EQ(oddajwz("X1.5", 'X'), 1.5f);
+    EXPECT_FLOAT_EQ(oddajwz("X1,5", 'X'), 1.5f);
+    EXPECT_FLOAT_EQ(oddajwz("G1X-5Y6", 'X'), -5.0f);
+    EXPECT_FLOAT_EQ(oddajwz("Y2", 'X'), 0.0f);
+    for (const char* bad : {"X+1", "X", "X -1", "X-", "X1.2.3", "X1-2", "X--1", "X1.5,2"}) {
+        EXPECT_THROW(oddajwz(bad, 'X'), Error) << bad;
+    }
+    try {
+        oddajwz("G00 X1-2 Y3", 'X');
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'1-2' is not a valid floating point value");
+    }
+}
+
+TEST(GcodeRead, ModalCoordinatesTypesAndBounds) {
+    Geometry g;
+    g.tabl_cnc = {pt(9, 9, 9)};
+    wczytaj_cnc("%\r\n(PROGRAM START)\r\nN10 G01 X1 Y2\r\nZ-0.5\nG0 Z5 M05\rM03\n"
+                "G01 X1.23456 F300\nG20 X3\nS1000 M03\nG1X5Y6",
+                g);
+    const Ttabl_cnc expected = {pt(1, 2, 0), pt(1, 2, -0.5f), pt(1, 2, -0.5f, 1), pt(1, 2, -0.5f),
+                                pt(1.2346f, 2, -0.5f), pt(3, 2, -0.5f), pt(5, 6, -0.5f)};
+    EXPECT_EQ(g.tabl_cnc, expected);
+    EXPECT_EQ(g.pmin, (pktstl{1, 2, -0.5f}));
+    EXPECT_EQ(g.pmax, (pktstl{5, 6, 0}));
+}
+
+TEST(GcodeRead, ConversionErrorKeepsPointsReadSoFar) {
+    Geometry g;
+    try {
+        wczytaj_cnc("X1 Y1\nX2 Y2\nG00 X+1\nX3 Y3\n", g);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+    EXPECT_EQ(g.tabl_cnc, (Ttabl_cnc{pt(1, 1, 0), pt(2, 2, 0)}));
+    EXPECT_EQ(g.pmax.x, 2.0f);
+}
+
+TEST(GcodeRead, CommentsOnlyGiveAnEmptyTable) {
+    Geometry g;
+    g.tabl_cnc = {pt(9, 9, 9)};
+    wczytaj_cnc("; only\r\n\r\n(comments)\r\n", g);
+    EXPECT_TRUE(g.tabl_cnc.empty());
+}
+
+TEST(GcodeRead, DumpReadsBackWithTheSameCoordinates) {
+    TempDir dir;
+    const Ttabl_cnc table = {pt(10, 2.5f, -0.25f, 2), pt(0, 0, 1.2346f, 1), pt(-3.1416f, 1e5f, 0.0001f, 3)};
+    ASSERT_TRUE(zapisz_cnc(table, '.', dir / "a.cnc"));
+    Geometry g;
+    wczytaj_cnc(read_file(dir / "a.cnc"), g);
+    ASSERT_EQ(g.tabl_cnc.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(g.tabl_cnc[i].p1, table[i].p1) << i;
+        EXPECT_EQ(g.tabl_cnc[i].typ, 0) << i;
+    }
+}
+
+}  // namespace
+}  // namespace velkaro
