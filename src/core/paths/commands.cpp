@@ -1,0 +1,55 @@
+// Contour and clearing commands: what the tool images and the menu item run around the work.
+#include "core/paths/commands.h"
+
+#include <algorithm>
+
+#include "core/paths/clearing.h"
+#include "core/paths/edges.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/brightness.h"
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+void ustaw_suwak_pozycji(Geometry& g) {
+    TrackbarState& t = g.trackbar;
+    const int last = static_cast<int>(g.tabl_cnc.size()) - 1;
+    if (last >= t.min) t.max = last;
+    t.position = std::clamp(last, t.min, t.max);
+}
+
+void Image9Click(Job& job, UiPort& ui, const MsClock& clock) {
+    if (job.picture.obraz.empty()) return;
+    const std::int64_t start = clock();
+    Geometry& g = job.geometry;
+    kasuj_skale(g);
+    krawedzie(job, ui);
+    minmax_tcnc(g);
+    for (pkt_cnc& p : g.tabl_cnc) p.p1.y = static_cast<float>(static_cast<long double>(g.pmax.y) - p.p1.y);
+    wylicz_skale(g, job.regional.decimal_separator);
+    ustaw_suwak_pozycji(g);
+    ui.message("Time: " + czas_trwania(clock() - start, job.regional));
+}
+
+void ylkokrawdzie1Click(Job& job, UiPort& ui) {
+    if (job.picture.obraz.empty()) return;
+    krawedzie(job, ui);
+}
+
+void Image18Click(Job& job, UiPort& ui, const MsClock& clock) {
+    if (job.picture.obraz.empty()) return;
+    const std::int64_t start = clock();
+    Geometry& g = job.geometry;
+    kasuj_skale(g);
+    wypelnij_tablpkt_obrazkiem(job, ui);
+    g.tabl_cnc.clear();
+    szukaj_miejsca_na_frez(job, ui);
+    minmax_tcnc(g);
+    wylicz_skale(g, job.regional.decimal_separator);
+    ustaw_suwak_pozycji(g);
+    const char sep = job.regional.decimal_separator;
+    ui.message("Time: " + czas_trwania(clock() - start, job.regional) + " Coile=" +
+               format_general(job.params.coile, sep));
+}
+
+}  // namespace velkaro

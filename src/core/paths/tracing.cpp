@@ -1,0 +1,151 @@
+// Contour tracing: chain starts in row order, chain following by preferred direction.
+#include "core/paths/tracing.h"
+
+#include "core/picture/bitmap.h"
+#include "core/preview/toolpath_ops.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr std::uint32_t kRed = rgb(255, 0, 0);
+constexpr std::uint32_t kBlue = rgb(0, 0, 255);
+
+// Column and row steps of the directions 1..8, clockwise from the right.
+constexpr int kDx[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int kDy[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
+
+// Right, down, left, up before the diagonals down-right, down-left, up-left, up-right.
+constexpr char kPreference[] = "13572468";
+
+int preferred_direction(const std::string& digits) {
+    for (const char* d = kPreference; *d != '\0'; ++d)
+        if (digits.find(*d) != std::string::npos) return *d - '0';
+    return 0;
+}
+
+}  // namespace
+
+TraceRun::TraceRun(Job& j, UiPort& u) : job(j), ui(u), pump(u, j.relief.tabl_punktow.width()) {}
+
+bool sprawdzpkt(TraceRun& run, const piksel& ppp) {
+    const PixelTable& t = run.job.relief.tabl_punktow;
+    if (ppp.x < 0 || ppp.y < 0 || ppp.x >= t.width() || ppp.y >= t.height()) return false;
+    run.pump.tick();
+    const pktobr& cell = t.at(ppp.x, ppp.y);
+    return cell.kolor == 0 && cell.kolejnosc == -1;
+}
+
+void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
+    const double coile = run.job.params.coile;
+    Geometry& g = run.job.geometry;
+    pkt_cnc p;
+    p.p1.x = static_cast<float>(static_cast<long double>(kolpkt1.x) * coile);
+    p.p1.y = static_cast<float>(static_cast<long double>(kolpkt1.y) * coile);
+    p.p1.z = kolpkt1.stan == 2 ? kZCut : kZLift;
+    p.typ = kolpkt1.stan;
+    p.f = 0;
+    dodaj_do_tabl_cnc(g, p);
+    if (run.job.params.czy_pok_post_pracy) run.job.picture.obraz.set_pixel(kolpkt1.x, kolpkt1.y, kRed);
+    run.pump.tick();
+    if (kolpkt1.stan == 2)
+        run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc = static_cast<std::int32_t>(g.tabl_cnc.size());
+}
+
+void dod_kol_pkt_k(TraceRun& run, piksel& kolpkt_tmp, int kier) {
+    kolpkt_tmp.x += kDx[kier];
+    kolpkt_tmp.y += kDy[kier];
+    dod_kol_pkt(run, kolpkt_tmp);
+}
+
+std::string sprdookola(TraceRun& run, const piksel& kolpkt_tmp) {
+    std::string digits;
+    for (int kier = 1; kier <= 8; ++kier) {
+        const piksel n{kolpkt_tmp.x + kDx[kier], kolpkt_tmp.y + kDy[kier], 0};
+        if (sprawdzpkt(run, n)) digits += static_cast<char>('0' + kier);
+    }
+    return digits;
+}
+
+void generuj_linie_plt(TraceRun& run, piksel& ppp) {
+    piksel t = ppp;
+    while (sprawdzpkt(run, t)) {
+        t.stan = 2;
+        dod_kol_pkt(run, t);
+        for (std::string s = sprdookola(run, t); !s.empty(); s = sprdookola(run, t))
+            dod_kol_pkt_k(run, t, preferred_direction(s));
+        t.stan = 1;
+        ppp = t;
+    }
+    ppp = t;
+}
+
+piksel znajdz_pocz(TraceRun& run) {
+    const PixelTable& t = run.job.relief.tabl_punktow;
+    const std::int64_t w = t.width();
+    const std::int64_t cells = w * t.height();
+    for (std::int64_t i = run.next_start; i < cells; ++i) {
+        const pktobr& cell = t.at(static_cast<int>(i % w), static_cast<int>(i / w));
+        if (cell.kolor != 0 || cell.kolejnosc != -1) continue;
+        run.next_start = i;
+        const piksel p{static_cast<std::int32_t>(i % w), static_cast<std::int32_t>(i / w), 2};
+        run.job.picture.obraz.set_pixel(p.x, p.y, kBlue);
+        run.pump.tick();
+        return p;
+    }
+    run.next_start = cells;
+    return piksel{-1, -1, 0};
+}
+
+piksel znajdz_pocz_czarny(TraceRun& run) {
+    Geometry& g = run.job.geometry;
+    g.tabl_cnc.clear();
+    g.tabl_cnc_tmp.clear();
+    const Bitmap& obraz = run.job.picture.obraz;
+    const std::vector<std::uint32_t>& px = obraz.pixels();
+    piksel first{-1, -1, 0};
+    std::size_t i = 0;
+    for (int y = 0; y < obraz.height(); ++y) {
+        for (int x = 0; x < obraz.width(); ++x, ++i) {
+            if (px[i] != kBlack) continue;
+            g.tabl_cnc_tmp.push_back(pkt_cnc{{static_cast<float>(x), static_cast<float>(y), -1}, 2, 0});
+            if (first.stan == 0) first = piksel{x, y, 1};
+        }
+        run.ui.gauge_pos(y);
+        run.pump.now();
+    }
+    return first;
+}
+
+void obraz_kraw_2_plt(Job& job, UiPort& ui) {
+    TraceRun run(job, ui);
+    piksel p = znajdz_pocz_czarny(run);
+    if (p.stan != 1) {
+        ui.beep();
+        return;
+    }
+    ui.gauge_max(static_cast<int>(job.geometry.tabl_cnc_tmp.size()));
+    ui.gauge_pos(0);
+    p = znajdz_pocz(run);
+    if (p.stan == 2) {
+        p.stan = 1;
+        dod_kol_pkt(run, p);
+    }
+    for (std::int64_t lines = 0;; ++lines) {
+        p = znajdz_pocz(run);
+        if (p.stan != 2) {
+            ui.beep();
+            ui.e_opis("Finish. " + std::to_string(lines) + " lines");
+            return;
+        }
+        p.stan = 3;
+        dod_kol_pkt(run, p);
+        generuj_linie_plt(run, p);
+        p.stan = 1;
+        dod_kol_pkt(run, p);
+        ui.e_opis(std::to_string(lines + 1) + " lines");
+        ui.gauge_pos(static_cast<int>(job.geometry.tabl_cnc.size()));
+    }
+}
+
+}  // namespace velkaro
