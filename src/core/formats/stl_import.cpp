@@ -1,0 +1,81 @@
+// Binary STL reading: header, count, 50-byte facets, bounds.
+#include "core/formats/stl_import.h"
+
+#include <bit>
+#include <cstring>
+
+#include "core/error.h"
+#include "core/formats/text_scan.h"
+#include "core/records.h"
+
+namespace velkaro {
+
+static_assert(std::endian::native == std::endian::little, "STL files are little-endian");
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 80;
+constexpr std::size_t kFacetsStart = 84;
+
+std::string header_text(std::string_view header) {
+    header = header.substr(0, header.find('\0'));
+    header = trim_view(header);
+    // Bytes beyond ASCII: shown as "?" (the header's code page is unknown).
+    std::string text(header);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return text;
+}
+
+void widen(pktstl& lo, pktstl& hi, const pktstl& v) {
+    if (v.x > hi.x) hi.x = v.x;
+    if (v.x < lo.x) lo.x = v.x;
+    if (v.y > hi.y) hi.y = v.y;
+    if (v.y < lo.y) lo.y = v.y;
+    if (v.z > hi.z) hi.z = v.z;
+    if (v.z < lo.z) lo.z = v.z;
+}
+
+}  // namespace
+
+std::string stl_status_text(const StlInfo& info) {
+    return "Nagłówek=" + info.naglowek + " Ilość.trójkątów=" + std::to_string(info.ilosc);
+}
+
+StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
+    if (bytes.size() < kFacetsStart)
+        throw Error("Not a binary STL file: it has " + std::to_string(bytes.size()) +
+                    " bytes, fewer than the 84-byte header and triangle count");
+    StlInfo info;
+    info.naglowek = header_text(bytes.substr(0, kHeaderSize));
+    std::memcpy(&info.ilosc, bytes.data() + kHeaderSize, 4);
+    ui.kom(stl_status_text(info));
+
+    const std::size_t room = (bytes.size() - kFacetsStart) / sizeof(vertstl);
+    const bool fits = info.ilosc >= 0 && static_cast<std::uint64_t>(info.ilosc) <= room;
+    if (!fits && bytes.substr(0, 5) == "solid")
+        throw Error("This is a text (ASCII) STL file; only binary STL files can be read");
+    if (!fits)
+        throw Error("The STL file announces " + std::to_string(info.ilosc) + " triangles but holds only " +
+                    std::to_string(room));
+
+    Ttabl_trk table(static_cast<std::size_t>(info.ilosc));
+    pktstl lo = g.pmin, hi = g.pmax;
+    const char* facet = bytes.data() + kFacetsStart;
+    for (vertstlv& t : table) {
+        vertstl f;
+        std::memcpy(&f, facet, sizeof f);
+        facet += sizeof f;
+        t = {f.v1, f.v2, f.v3, f.n};
+        widen(lo, hi, f.v1);
+        widen(lo, hi, f.v2);
+        widen(lo, hi, f.v3);
+    }
+    g.tabltrk.swap(table);
+    g.pmin = lo;
+    g.pmax = hi;
+    ui.kom("Import STL zakończony, a=bliżej, z=dalej");
+    return info;
+}
+
+}  // namespace velkaro
