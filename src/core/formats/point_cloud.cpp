@@ -1,0 +1,38 @@
+// Point-cloud writer.
+#include "core/formats/point_cloud.h"
+
+#include "core/formats/relief_points.h"
+#include "core/io/output_file.h"
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, char znakrozdz) {
+    OutputFile out(napliku);
+    const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
+    measure_brightness_if_needed(job, ui);
+    ui.kom(relief_status_text(job));
+    ui.gauge_max(h - 1);
+    ui.gauge_pos(0);
+    std::string line;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const blxyz p = relief_point(job, ui, x, y);
+            line.clear();
+            append_r2c(line, p.x, job.params);
+            line += znakrozdz;
+            append_r2c(line, p.y, job.params);
+            line += znakrozdz;
+            append_r2c(line, p.z, job.params);
+            out.line(line);
+        }
+        ui.gauge_pos(y + 1);
+        if (ui.process_events()) return false;
+    }
+    out.commit();
+    ui.kom(job.texts.txt_zapiswplk + " " + napliku.string());
+    ui.beep();
+    return true;
+}
+
+}  // namespace velkaro

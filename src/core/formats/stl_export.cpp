@@ -1,0 +1,77 @@
+// STL writer: 80-byte header, little-endian count, 50-byte facets row by row.
+#include "core/formats/stl_export.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "core/error.h"
+#include "core/formats/relief_points.h"
+#include "core/io/output_file.h"
+
+namespace velkaro {
+
+static_assert(std::endian::native == std::endian::little, "STL files are little-endian");
+
+std::string padr(std::string_view zd, std::size_t ile) {
+    std::string out(zd.substr(0, ile));
+    out.resize(ile, '.');
+    return out;
+}
+
+std::string stl_header(std::string_view nazwa) {
+    std::string text = "Binary STL output from KYV:";
+    for (const char c : nazwa) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) text += c;
+        else if (u >= 0xC0) text += '?';  // one "?" per UTF-8 character; continuation bytes skipped
+    }
+    return padr(text, 79) + ".";
+}
+
+void wyl_pkt_stl(Job& job, UiPort& ui, const piksel& p1, const piksel& p2, const piksel& p3, vertstl& pstl) {
+    auto corner = [&](const piksel& p) {
+        const blxyz v = relief_point(job, ui, p.x, p.y);
+        return pktstl{v.x, v.y, v.z};
+    };
+    pstl.n = {0, 0, 0};
+    pstl.v1 = corner(p1);
+    pstl.v2 = corner(p2);
+    pstl.v3 = corner(p3);
+    pstl.ui = 0;
+}
+
+bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
+    require_picture(job);
+    OutputFile out(napl);
+    const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
+    const std::uint64_t count = 2ull * static_cast<std::uint64_t>(h - 1) * static_cast<std::uint64_t>(w - 1);
+    if (count > 0x7fffffffu) throw Error("The picture is too large for an STL file: " + std::to_string(count) + " triangles");
+    measure_brightness_if_needed(job, ui);
+    ui.kom("Saving head STL");
+    out.write(stl_header(napl.filename().string()));
+    const auto n = static_cast<std::int32_t>(count);
+    out.write(std::string_view(reinterpret_cast<const char*>(&n), 4));
+    ui.gauge_max(h - 2);
+    ui.gauge_pos(0);
+    ui.kom("Saving triangles " + std::to_string(n));
+    vertstl f;
+    auto put = [&out](const vertstl& facet) {
+        out.write(std::string_view(reinterpret_cast<const char*>(&facet), sizeof facet));
+    };
+    for (int r = 0; r + 1 < h; ++r) {
+        for (int c = 0; c + 1 < w; ++c) {
+            wyl_pkt_stl(job, ui, {c, r, 0}, {c + 1, r, 0}, {c, r + 1, 0}, f);
+            put(f);
+            wyl_pkt_stl(job, ui, {c + 1, r, 0}, {c + 1, r + 1, 0}, {c, r + 1, 0}, f);
+            put(f);
+        }
+        ui.gauge_pos(r);
+        if (ui.process_events()) return false;
+    }
+    out.commit();
+    ui.kom("End");
+    ui.beep();
+    return true;
+}
+
+}  // namespace velkaro
