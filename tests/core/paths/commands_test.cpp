@@ -1,0 +1,119 @@
+// The contour and clearing commands: flip, bounds, scale, slider and the time messages.
+#include "core/paths/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "paths_fixture.h"
+#include "support/fake_ui.h"
+
+namespace velkaro {
+namespace {
+
+using test::FakeUi;
+using test::fresh_folder;
+using test::job_with;
+using test::picture_from;
+
+// A clock that reads 1000 ms first and `end` ms afterwards.
+MsClock clock_until(std::int64_t end) {
+    return [end, calls = 0]() mutable { return ++calls == 1 ? std::int64_t{1000} : end; };
+}
+
+// The five-pixel line from (10, 20) in a 30 x 30 picture, at 0.5 mm per pixel.
+Job line_job() {
+    Bitmap b(30, 30);
+    for (int x = 10; x < 15; ++x) b.set_pixel(x, 20, kBlack);
+    Job job = job_with(b, fresh_folder());
+    job.params.coile = 0.5;
+    return job;
+}
+
+TEST(ContourCommand, ToolImageTurnsYUpwards) {
+    Job job = line_job();
+    job.geometry.trackbar.sel_end = 3;
+    FakeUi ui;
+    Image9Click(job, ui, clock_until(5073));
+    const Ttabl_cnc& path = job.geometry.tabl_cnc;
+    ASSERT_EQ(path.size(), 8u);
+    for (const pkt_cnc& p : path) EXPECT_EQ(p.p1.y, 0.0f);  // pmax.y was 10
+    EXPECT_EQ(path[2].p1, (blxyz{5, 0, -1}));
+    EXPECT_EQ(job.geometry.pmin, (pktstl{5, 10, -1}));  // the bounds before the flip
+    EXPECT_EQ(job.geometry.pmax, (pktstl{7, 10, 0}));
+    EXPECT_EQ(job.geometry.skalag, 0.4);
+    EXPECT_EQ(job.geometry.trackbar.max, 7);
+    EXPECT_EQ(job.geometry.trackbar.position, 7);
+    EXPECT_EQ(job.geometry.trackbar.sel_end, 3);  // only maximum and position change
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:4.73"}));
+}
+
+TEST(ContourCommand, MenuItemKeepsRowsDownwards) {
+    Job job = line_job();
+    job.geometry.pmax = {1, 2, 3};
+    FakeUi ui;
+    ylkokrawdzie1Click(job, ui);
+    ASSERT_EQ(job.geometry.tabl_cnc.size(), 8u);
+    for (const pkt_cnc& p : job.geometry.tabl_cnc) EXPECT_EQ(p.p1.y, 10.0f);
+    EXPECT_EQ(job.geometry.pmax, (pktstl{1, 2, 3}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(ContourCommand, WhitePictureStillShowsTheTime) {
+    Job job = job_with(picture_from({"...", "..."}), fresh_folder());
+    job.geometry.trackbar.max = 10;
+    job.geometry.trackbar.position = 4;
+    FakeUi ui;
+    Image9Click(job, ui, clock_until(1000));
+    EXPECT_TRUE(job.geometry.tabl_cnc.empty());
+    EXPECT_EQ(job.geometry.trackbar.max, 10);  // a maximum of -1 is refused
+    EXPECT_EQ(job.geometry.trackbar.position, 0);
+    EXPECT_EQ(ui.opis.back(), "Contours 3 x 2 BG=0");
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:0.0"}));
+}
+
+TEST(ContourCommand, EmptyPictureDoesNothing) {
+    Job job = job_with(Bitmap(), fresh_folder());
+    job.geometry.tabl_cnc = {pkt_cnc{}};
+    FakeUi ui;
+    Image9Click(job, ui, clock_until(1000));
+    ylkokrawdzie1Click(job, ui);
+    Image18Click(job, ui, clock_until(1000));
+    EXPECT_EQ(job.geometry.tabl_cnc.size(), 1u);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(job.folders.katgl) / "tmp"));
+}
+
+TEST(ContourCommand, CancelEndsTheCommand) {
+    Job job = line_job();
+    FakeUi ui;
+    ui.cancel_after = 3;
+    EXPECT_THROW(Image9Click(job, ui, clock_until(1000)), Error);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
+    Job job = job_with(Bitmap(7, 5, kBlack), fresh_folder());
+    job.params.srfreza = 1;
+    job.params.coile = 0.5;  // r = 1
+    job.regional.decimal_separator = ',';
+    job.geometry.tabl_cnc = {pkt_cnc{}};
+    FakeUi ui;
+    Image18Click(job, ui, clock_until(1500));
+    const Ttabl_cnc& path = job.geometry.tabl_cnc;
+    ASSERT_EQ(path.size(), 5u * 3u);
+    EXPECT_EQ(path.front().p1, (blxyz{1, 1, -2}));
+    EXPECT_EQ(path.back().p1, (blxyz{5, 3, -2}));
+    EXPECT_EQ(job.geometry.pmin, (pktstl{1, 1, -2}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{5, 3, -2}));
+    EXPECT_EQ(job.geometry.skalag, 0.2);
+    EXPECT_EQ(job.geometry.trackbar.max, 14);
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:0.500 Coile=0,5"}));
+
+    FakeUi again;
+    Image18Click(job, again, clock_until(1000));  // every position is marked now
+    EXPECT_TRUE(job.geometry.tabl_cnc.empty());
+    EXPECT_EQ(again.shown, (std::vector<std::string>{"Time: 0:0:0.0 Coile=0,5"}));
+}
+
+}  // namespace
+}  // namespace velkaro
