@@ -1,0 +1,60 @@
+// Choosing a picture's decoder by the file name's extension, and running it on the file's bytes.
+#include "core/picture/picture_decode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/error.h"
+#include "core/picture/bmp.h"
+#include "core/picture/ico_decode.h"
+#include "core/picture/jpeg_decode.h"
+#include "core/picture/png_decode.h"
+#include "core/picture/tiff_decode.h"
+
+// Windows metafiles are drawn by the metafile renderer once it is part of the build.
+#if __has_include("core/picture/wmf.h")
+#include "core/picture/wmf.h"
+#define VELKARO_HAS_WMF 1
+#endif
+
+namespace velkaro {
+
+PictureKind picture_kind(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".jpg") return PictureKind::jpg;
+    if (ext == ".wmf") return PictureKind::wmf;
+    if (ext == ".ico") return PictureKind::ico;
+    if (ext == ".png") return PictureKind::png;
+    if (ext == ".tiff" || ext == ".tif") return PictureKind::tif;
+    if (ext == ".bmp") return PictureKind::bmp;
+    return PictureKind::unknown;
+}
+
+Bitmap decode_picture(std::string_view bytes, PictureKind kind) {
+    switch (kind) {
+        case PictureKind::jpg:
+            return decode_jpeg(bytes);
+        case PictureKind::png:
+            return decode_png(bytes);
+        case PictureKind::tif:
+            return decode_tiff(bytes);
+        case PictureKind::ico:
+            return decode_ico(bytes);
+        case PictureKind::bmp:
+            return read_bmp(bytes);
+        case PictureKind::wmf:
+#ifdef VELKARO_HAS_WMF
+            return convertwmf2bmp(bytes);
+#else
+            throw Error("Windows metafile pictures (.wmf) cannot be loaded yet");
+#endif
+        case PictureKind::unknown:
+            break;
+    }
+    throw Error(
+        "unsupported kind of picture; the supported kinds are .bmp, .jpg, .png, .tif, .tiff, .wmf and .ico");
+}
+
+}  // namespace velkaro

@@ -1,0 +1,115 @@
+// TIFF pictures through libtiff, read from memory; libtiff's messages are collected instead of
+// printed, and the first error becomes our message.
+#include "core/picture/tiff_decode.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/error.h"
+#include "core/picture/alpha_blend.h"
+#include "core/picture/picture_limits.h"
+
+namespace velkaro {
+namespace {
+
+/// Fax coding packs a blank page very tightly; no real file comes near this many pixels a byte.
+constexpr std::int64_t kMaxPixelsPerByte = 8192;
+/// The most libtiff may allocate at once for its own buffers.
+constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{512} << 20;
+
+struct Source {
+    std::string_view bytes;
+    toff_t at = 0;
+    std::string error;
+};
+
+tmsize_t read_proc(thandle_t h, void* buf, tmsize_t size) {
+    auto* s = static_cast<Source*>(h);
+    if (size < 0 || s->at >= s->bytes.size()) return 0;
+    const auto n = std::min<toff_t>(static_cast<toff_t>(size), s->bytes.size() - s->at);
+    std::memcpy(buf, s->bytes.data() + s->at, n);
+    s->at += n;
+    return static_cast<tmsize_t>(n);
+}
+tmsize_t write_proc(thandle_t, void*, tmsize_t) {
+    return -1;
+}
+toff_t seek_proc(thandle_t h, toff_t off, int whence) {
+    auto* s = static_cast<Source*>(h);
+    const toff_t base = whence == SEEK_CUR ? s->at : whence == SEEK_END ? s->bytes.size() : 0;
+    s->at = base + off;
+    return s->at;
+}
+int close_proc(thandle_t) {
+    return 0;
+}
+toff_t size_proc(thandle_t h) {
+    return static_cast<Source*>(h)->bytes.size();
+}
+int map_proc(thandle_t h, void** base, toff_t* size) {
+    auto* s = static_cast<Source*>(h);
+    *base = const_cast<char*>(s->bytes.data());
+    *size = s->bytes.size();
+    return 1;
+}
+void unmap_proc(thandle_t, void*, toff_t) {}
+
+int on_error(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
+    auto* s = static_cast<Source*>(user);
+    if (s->error.empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        s->error = text;
+    }
+    return 1;
+}
+int on_warning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+[[noreturn]] void fail(const Source& s, const char* fallback) {
+    throw Error("TIFF: " + (s.error.empty() ? std::string(fallback) : s.error));
+}
+
+}  // namespace
+
+Bitmap decode_tiff(std::string_view bytes) {
+    Source src;
+    src.bytes = bytes;
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, on_error, &src);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, on_warning, &src);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxLibraryAllocation);
+    TIFF* tif = TIFFClientOpenExt("picture", "r", &src, read_proc, write_proc, seek_proc, close_proc,
+                                  size_proc, map_proc, unmap_proc, opts);
+    TIFFOpenOptionsFree(opts);
+    if (!tif) fail(src, "not a TIFF file");
+    std::unique_ptr<TIFF, void (*)(TIFF*)> guard(tif, TIFFClose);
+
+    std::uint32_t w = 0, h = 0;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
+        fail(src, "the picture size is missing");
+    check_picture_size(w, h);
+    check_data_holds(std::int64_t{w} * h, bytes.size(), kMaxPixelsPerByte);
+    char why[1024] = "";
+    if (!TIFFRGBAImageOK(tif, why)) throw Error(std::string("TIFF: ") + why);
+
+    Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
+    // Pixels arrive as 0xAABBGGRR, the colours premultiplied by alpha.
+    if (!TIFFReadRGBAImageOriented(tif, w, h, out.pixels().data(), ORIENTATION_TOPLEFT, 1))
+        fail(src, "the picture data cannot be read");
+    for (std::uint32_t& p : out.pixels()) {
+        const unsigned a = p >> 24;
+        p = a == 255 ? p & 0x00FFFFFFu
+                     : premultiplied_onto_white(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, a);
+    }
+    return out;
+}
+
+}  // namespace velkaro

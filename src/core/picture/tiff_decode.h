@@ -1,0 +1,14 @@
+// TIFF pictures through libtiff.
+#pragma once
+
+#include <string_view>
+
+#include "core/picture/bitmap.h"
+
+namespace velkaro {
+
+/// Decodes the first page of a TIFF file in any layout and compression libtiff reads;
+/// transparent parts are blended onto white. Throws Error saying what is wrong.
+Bitmap decode_tiff(std::string_view bytes);
+
+}  // namespace velkaro

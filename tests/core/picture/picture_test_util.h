@@ -1,0 +1,84 @@
+// Helpers of the picture tests: fixture paths, little-endian byte building, and ImageMagick as an
+// independent decoder to compare with.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/picture/bitmap.h"
+
+namespace velkaro::test {
+
+inline std::filesystem::path picture_fixture(const std::string& name) {
+    return std::filesystem::path(VELKARO_TEST_DATA) / "picture" / name;
+}
+
+inline std::string le16(std::uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+inline std::string le32(std::uint32_t v) {
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
+
+/// A BMP file around an info header, the tables after it and the pixel data.
+inline std::string bmp_file(const std::string& info, const std::string& tables, const std::string& pixels) {
+    const auto offset = static_cast<std::uint32_t>(14 + info.size() + tables.size());
+    return "BM" + le32(offset + static_cast<std::uint32_t>(pixels.size())) + le32(0) + le32(offset) + info +
+           tables + pixels;
+}
+
+/// A 40-byte info header.
+inline std::string info_header(std::int32_t w, std::int32_t h, int bpp, std::uint32_t compression = 0,
+                               std::uint32_t colours = 0) {
+    return le32(40) + le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h)) + le16(1) +
+           le16(static_cast<std::uint32_t>(bpp)) + le32(compression) + le32(0) + le32(0) + le32(0) +
+           le32(colours) + le32(0);
+}
+
+/// True when ImageMagick's convert can be run.
+inline bool have_imagemagick() {
+    static const bool ok = std::system("convert -version >/dev/null 2>&1") == 0;
+    return ok;
+}
+
+/// The first frame of `file` as ImageMagick decodes it, transparency blended onto white (or,
+/// with `drop_alpha`, simply dropped); nullopt when convert cannot be run or fails.
+inline std::optional<Bitmap> imagemagick_pixels(const std::filesystem::path& file, bool drop_alpha = false) {
+    if (!have_imagemagick()) return std::nullopt;
+    const std::string cmd = "convert '" + file.string() + "[0]' " +
+                            (drop_alpha ? "-alpha off" : "-background white -alpha remove -alpha off") +
+                            " -depth 8 ppm:- 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), &pclose);
+    if (!pipe) return std::nullopt;
+    int w = 0, h = 0, maxval = 0;
+    if (std::fscanf(pipe.get(), "P6 %d %d %d", &w, &h, &maxval) != 3 || maxval != 255) return std::nullopt;
+    std::fgetc(pipe.get());
+    Bitmap out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char c[3];
+            if (std::fread(c, 1, 3, pipe.get()) != 3) return std::nullopt;
+            out.set_pixel(x, y, rgb(c[0], c[1], c[2]));
+        }
+    return out;
+}
+
+/// The largest difference of one colour channel between two pictures of the same size.
+inline int max_channel_difference(const Bitmap& a, const Bitmap& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((a.pixels()[i] >> shift) & 0xFF) -
+                          static_cast<int>((b.pixels()[i] >> shift) & 0xFF);
+            worst = std::max(worst, d < 0 ? -d : d);
+        }
+    return worst;
+}
+
+}  // namespace velkaro::test
