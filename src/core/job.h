@@ -26,6 +26,10 @@ struct PictureState {
     std::int32_t fpkm = 2;        ///< left click: 0 rub out, 1 draw, 2 read colour
     std::int32_t maxxscrl = 673;
     std::int32_t maxyscrl = 390;
+    std::int32_t ycoile = 0;       ///< Y step in pixels, trunc(skoky / coile), set at load
+    std::string caption;           ///< main window caption naming the loaded picture
+    std::int32_t view_width = 0;   ///< picture control's displayed width (1:1 after a load)
+    std::int32_t view_height = 0;  ///< picture control's displayed height
 };
 
 /// The relief's per-pixel table, statistics and output line counter.
