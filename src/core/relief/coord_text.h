@@ -1,0 +1,44 @@
+// Coordinate texts (r2c) of 4-byte values, remembered so that the few thousand distinct X, Y
+// and Z values of a relief are formatted once each.
+#pragma once
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+/// r2c of 4-byte values with the options of one run, through a direct-mapped cache.
+class CoordText {
+public:
+    explicit CoordText(const JobParams& params) : params_(params), slots_(kSlots) {}
+
+    /// Appends r2c(v) to `out`; the same text append_r2c writes.
+    void append(std::string& out, float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+        if (slot.len == 0 || slot.key != bits) fill(slot, bits, v);
+        out.append(slot.text, slot.len);
+    }
+
+private:
+    static constexpr int kSlotBits = 14;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    struct Slot {
+        std::uint32_t key = 0;
+        std::uint8_t len = 0;  // 0: empty
+        char text[27];
+    };
+    void fill(Slot& slot, std::uint32_t bits, float v);
+
+    JobParams params_;
+    std::vector<Slot> slots_;
+    std::string scratch_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,226 @@
+// The 3D generator: header, start codes, set-up, passes of zig-zag or X+ rows, frame, stop codes.
+#include "core/relief/relief3d.h"
+
+#include "core/io/output_file.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/brightness.h"
+#include "core/relief/number_format.h"
+#include "core/relief/relief_emit.h"
+#include "core/relief/relief_plan.h"
+
+namespace velkaro {
+
+namespace {
+
+// Walk state of the run: the job's ostx, osty, ostz, oststx1 and the current point.
+struct Walk {
+    ReliefRun& run;
+    double& ostx;
+    double& osty;
+    double& ostz;
+    double& oststx1;
+    blxyz xyz;
+
+    // The move to (x, y, z) with previous values (-1, osty, 997): always X and Z, Y when changed.
+    void move_from_nowhere(float x, float y, float z) {
+        pkt_cnc& pcg = run.job.geometry.pcg;
+        pcg.p1 = blxyz{x, y, z};
+        wyslxyz(run, pcg, -1, osty, 997, false);
+    }
+    // Writes the end of the row's last run of equal depth.
+    void flush() { move_from_nowhere(static_cast<float>(oststx1), static_cast<float>(osty), static_cast<float>(ostz)); }
+};
+
+void rapid_z(ReliefRun& run) {
+    run.text.assign("Z");
+    append_r2c(run.text, run.p.z_wysnad, run.p);
+    run.out.pg0(run.text);
+}
+
+void rapid_to_origin(ReliefRun& run) {
+    run.text.assign("X");
+    append_r2c(run.text, 0, run.p);
+    run.text += " Y";
+    append_r2c(run.text, 0, run.p);
+    run.out.pg0(run.text);
+}
+
+void feed_to_origin(ReliefRun& run) {
+    run.text.assign("G01 X");
+    append_r2c(run.text, 0, run.p);
+    run.text += " Y";
+    append_r2c(run.text, 0, run.p);
+    run.out.p(run.text);
+}
+
+void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
+    ReliefRun& run = walk.run;
+    pkt_cnc& pcg = run.job.geometry.pcg;
+    const std::int32_t w = run.job.picture.obraz.width();
+    if (run.p.direction == 2) {
+        if (forward) {
+            for (std::int32_t x = 0; x < w; ++x)
+                wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+            pcg.typ = 0;
+        } else {
+            for (std::int32_t x = w - 1; x >= 0; --x)
+                wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+        }
+        walk.flush();
+        forward = !forward;
+        return;
+    }
+    for (std::int32_t x = 0; x < w; ++x)
+        wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+    walk.flush();
+    // Return to X 0 at the safe height and go down to the depth the row ended at.
+    rapid_z(run);
+    pcg.typ = 0;
+    walk.move_from_nowhere(pcg.p1.x, pcg.p1.y, static_cast<float>(run.p.z_wysnad));
+    run.text.assign("X");
+    append_r2c(run.text, 0, run.p);
+    run.out.pg0(run.text);
+    walk.move_from_nowhere(0, pcg.p1.y, pcg.p1.z);
+    walk.oststx1 = 0;
+    walk.move_from_nowhere(0, static_cast<float>(walk.osty), static_cast<float>(walk.ostz));
+}
+
+void write_frame(ReliefRun& run, double d) {
+    pkt_cnc& pcg = run.job.geometry.pcg;
+    const JobParams& p = run.p;
+    const int w = run.job.picture.obraz.width(), h = run.job.picture.obraz.height();
+    check_frame_offset(run, d);
+    run.out.p("; " + run.job.texts.txt_frame);
+    rapid_z(run);
+    pcg.p1.z = static_cast<float>(p.z_wysnad);
+    pcg.typ = 0;
+    run.append();
+    run.text.assign("X");
+    append_negated(run, d);
+    run.text += " Y";
+    append_negated(run, d);
+    run.out.pg0(run.text);
+    pcg.p1.x = pcg.p1.y = static_cast<float>(-d);
+    run.append();
+    pcg.f = p.czyuwzglgl == 1 ? p.predkpracymin : p.predkpracy / 3;
+    run.out.p("F" + std::to_string(pcg.f));
+    run.append();
+    run.text.assign("G01 Z");
+    append_r2c(run.text, p.glebramki, p);
+    run.out.p(run.text);
+    pcg.p1.z = static_cast<float>(p.glebramki);
+    run.append();
+    const double top = static_cast<double>(static_cast<long double>(h) * p.coile + d);
+    const double right = static_cast<double>(static_cast<long double>(w) * p.coile + d);
+    run.text.assign("Y");
+    append_r2c(run.text, top, p);
+    run.out.pg1(run.text);
+    pcg.p1.y = static_cast<float>(top);
+    run.append();
+    run.text.assign("X");
+    append_r2c(run.text, right, p);
+    run.out.pg1(run.text);
+    pcg.p1.x = static_cast<float>(right);
+    run.append();
+    run.text.assign("Y");
+    append_negated(run, d);
+    run.out.pg1(run.text);
+    pcg.p1.y = static_cast<float>(-d);
+    run.append();
+    run.text.assign("X");
+    append_negated(run, d);
+    run.out.pg1(run.text);
+    pcg.p1.x = static_cast<float>(-d);
+    run.append();
+}
+
+}  // namespace
+
+ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
+    ReliefResult result;
+    if (job.picture.obraz.empty()) return result;
+    const JobParams& p = job.params;
+    const char sep = job.regional.decimal_separator;
+    const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
+
+    OutputFile file(plikwyjsc);
+    OutputFileSink sink(file);
+    job.geometry.tabl_cnc.clear();
+    job.relief.aktl = 0;
+    GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
+    testjasnosci(job, ui);
+    job.relief.ost_f = 1;
+    ReliefRun run(job, ui, out);
+
+    const std::int32_t r = liczba_przebiegow(p);
+    if (!p.czy1przebieg) {
+        ui.kom("Number sequence=" + std::to_string(r));
+        ui.message("Number sequence=" + std::to_string(r));
+    }
+    const std::string size = " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
+    ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
+
+    const double l = szerokosc_sekwencji(p);
+    const std::int32_t s = wiersze_na_krok(p, p.srfreza);
+    write_header(run, l, false, clock);
+    for (const std::string& code : job.start_codes) out.p(code);
+
+    pkt_cnc& pcg = job.geometry.pcg;
+    out.p("G90");
+    out.p("G21");
+    out.p("F" + std::to_string(p.predkpracy));
+    rapid_z(run);
+    pcg = pkt_cnc{{0, 0, static_cast<float>(p.z_wysnad)}, 0, p.predkpracy};
+    run.append();
+    rapid_to_origin(run);
+    feed_to_origin(run);
+
+    ReliefState& rs = job.relief;
+    Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) + " " +
+           job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    ui.gauge_max(h - 1);
+    for (std::int32_t pass = 1; pass <= r; ++pass) {
+        // Every pass starts like the first: at the first pixel of row 0, Y and Z written.
+        rs.ostx = 0;
+        rs.osty = -1;
+        rs.ostz = 997;
+        rs.oststx1 = -1;
+        bool forward = true;
+        run.set_pass(pass, r);
+        out.p("; ******** " + job.texts.txt_przebieg + " " + std::to_string(pass) + " / " + std::to_string(r));
+        for (std::int64_t row = 0; row < h; row += s) {
+            ui.gauge_pos(static_cast<int>(row + 1));
+            walk_row(walk, static_cast<std::int32_t>(row), s, forward);
+        }
+        rapid_z(run);
+        pcg.p1.z = static_cast<float>(p.z_wysnad);
+        pcg.typ = 0;
+        run.append();
+        rapid_to_origin(run);
+        pcg.p1.x = pcg.p1.y = 0;
+        run.append();
+        feed_to_origin(run);
+        pcg.p1.x = pcg.p1.y = 0;
+        pcg.typ = 1;
+        run.append();
+    }
+    ui.gauge_pos(h - 1);
+    if (p.czyramka == 1) write_frame(run, odstep_ramki(p));
+    rapid_z(run);
+    pcg.p1.z = static_cast<float>(p.z_wysnad);
+    run.append();
+    for (const std::string& code : job.stop_codes) out.p(code);
+    out.p("M30");
+    file.commit();
+    ui.process_events();
+    ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());
+    minmax_tcnc(job.geometry);
+    ui.beep();
+    result.written = true;
+    result.lines = out.lines();
+    result.bytes = file.size();
+    return result;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,28 @@
+// The 3D relief generator: the picture as a G-code relief, runs of equal depth merged, optional
+// passes, frame and depth-dependent feed; every move also goes to the toolpath table.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "core/job.h"
+#include "core/relief/date_format.h"
+#include "core/ui_port.h"
+
+namespace velkaro {
+
+/// What a generator run wrote.
+struct ReliefResult {
+    bool written = false;      ///< false when there was no picture (nothing was done)
+    std::uint64_t lines = 0;   ///< G-code lines
+    std::uint64_t bytes = 0;   ///< file size
+};
+
+/// Writes the 3D relief of the working picture to `plikwyjsc` and fills tabl_cnc with its moves,
+/// then widens the bounds and beeps. With no picture nothing happens. The file replaces an
+/// earlier one only when complete: a write failure or a cancel (process_events true) throws Error
+/// and leaves any earlier file intact, and tabl_cnc as far as it got.
+ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc,
+                           Clock clock = local_time_now);
+
+}  // namespace velkaro

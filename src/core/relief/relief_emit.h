@@ -1,0 +1,75 @@
+// Per-point work of the relief generators: brightness across the cutter, the 3D point step that
+// merges runs of equal depth, and the move line with only the changed axes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/job.h"
+#include "core/relief/coord_text.h"
+#include "core/relief/gcode_lines.h"
+#include "core/ui_port.h"
+
+namespace velkaro {
+
+/// Brightness standing for column `aktx` over `zilupkt` rows from `poczy` (cut at the table's
+/// height): `rodzaj` 0 the largest, 1 the truncated mean, 2 the smallest. Another `rodzaj` uses
+/// the single cell and warns "bez zrodzaju aktx=...".
+std::int32_t oddajsrjasn(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
+                         std::int32_t rodzaj, UiPort& ui);
+
+/// The depth of each brightness 0..255 for one run, computed once with the model of genruchnpk.
+struct DepthLevel {
+    float z = 0;          ///< full-depth Z, mm
+    double procgleb = 0;  ///< depth fraction
+    bool warn = false;    ///< |z| > 1000: warn at every point
+};
+
+/// One generator run: the job, the port, the line writers and the cached coordinate texts.
+class ReliefRun {
+public:
+    ReliefRun(Job& job, UiPort& ui, GcodeLines& out);
+
+    Job& job;
+    UiPort& ui;
+    GcodeLines& out;
+    const JobParams& p;
+    CoordText coords;
+    std::string text;  ///< scratch for the line being built
+
+    /// The point of table cell column x, row y with brightness j at full depth; sets procgleb.
+    blxyz point(std::int32_t j, std::int32_t x, std::int32_t y);
+    /// Sets the depth of pass `kolprzeb` of `ilprzeb` for every brightness.
+    void set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb);
+    /// Z of brightness j in the current pass.
+    float pass_z(std::int32_t j) const { return pass_z_[static_cast<std::size_t>(j) & 255]; }
+    /// Lets pending events run; throws Error when the user cancelled.
+    void events();
+    /// Appends the current point `pcg` to the toolpath.
+    void append() { job.geometry.tabl_cnc.push_back(job.geometry.pcg); }
+    /// Appends r2c(v) of a 4-byte value to `text`.
+    void coord(float v) { coords.append(text, v); }
+
+private:
+    std::array<DepthLevel, 256> levels_;
+    std::array<float, 256> pass_z_;
+    std::vector<float> column_mm_;
+};
+
+/// True when a and b differ; a comparison with a value that is not a number counts as equal.
+inline bool differs(long double a, long double b) { return a < b || a > b; }
+
+/// Writes the move line to point `pt` given the previous X, Y, Z: changed axes only, in 2.5D the
+/// code `zd_pod` / `zd_nad` instead of Z (setting pcg.typ), a feed word when the feed follows
+/// depth and changed. A non-empty line makes `pt` the current point and appends it.
+void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d);
+
+/// The 3D step for column `xpkt` of table row `ypkt` with `coilepix1` rows per step, at the depth
+/// of the run's current pass (set_pass): writes the end of the previous run and the move when the
+/// depth changes, updates the walk state passed by reference, and lets events run.
+void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
+                 double& ostx1, double& osty1, double& ostz1, blxyz& xyz1);
+
+}  // namespace velkaro

@@ -1,0 +1,41 @@
+// Values the relief generators compute once per run, and the header both of them write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/job.h"
+#include "core/relief/date_format.h"
+#include "core/relief/relief_emit.h"
+
+namespace velkaro {
+
+/// Number of passes: 1 with a single pass or `maxgl1przeb` 0, otherwise
+/// |trunc(z_maxgleb / maxgl1przeb)| and at least 1.
+std::int32_t liczba_przebiegow(const JobParams& p);
+
+/// Rows per step: trunc(width_mm / coile) when the cutter is taken into account, otherwise 1;
+/// at least 1, and 1 when the quotient is not finite.
+std::int32_t wiersze_na_krok(const JobParams& p, double width_mm);
+
+/// Width of a single sequence in mm: proc_rob_sr_freza / 100 x srfreza.
+double szerokosc_sekwencji(const JobParams& p);
+
+/// Frame offset in mm: srfreza + odlramki.
+double odstep_ramki(const JobParams& p);
+
+/// `pixels` x `coile` rounded half to even, in the general form.
+std::string rounded_mm(std::int32_t pixels, double coile, char separator);
+
+/// The comment lines at the top of a relief file; the 2.5D header carries its code line after the
+/// fifth line. `l` is the width of a single sequence.
+void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock);
+
+/// Appends the text of an offset d written after "X" or "Y" where the frame lies at -d: "-" and
+/// r2c(d), or r2c(-d) for an offset of 0 or less (no doubled sign).
+void append_negated(ReliefRun& run, double d);
+
+/// Warns on the status line when the frame offset is 0 or less.
+void check_frame_offset(ReliefRun& run, double d);
+
+}  // namespace velkaro
