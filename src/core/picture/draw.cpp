@@ -21,6 +21,48 @@ Span clip_span(int a, int b, int size) {
     return {std::max(a, 0), std::min(b, size)};
 }
 
+// ceil(v) limited to [lo, hi], safe for any double.
+int ceil_clamped(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(std::ceil(v));
+}
+
+// The first pixel index whose centre is at or right of `v`: ceil(v - 0.5).
+int first_centre_at(double v, int lo, int hi) {
+    return ceil_clamped(v - 0.5, lo, hi);
+}
+
+struct Edge {
+    double x0, y0, x1, y1;  // y0 < y1
+    int dir;
+    int first_row, last_row;  // rows whose centre line crosses the edge
+};
+
+std::vector<Edge> polygon_edges(const std::vector<std::vector<PointD>>& rings, int height) {
+    std::vector<Edge> edges;
+    for (const auto& ring : rings) {
+        const bool finite = std::all_of(ring.begin(), ring.end(), [](const PointD& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        });
+        if (!finite || ring.size() < 3) continue;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            PointD a = ring[i], b = ring[(i + 1) % ring.size()];
+            if (a.y == b.y) continue;
+            const int dir = a.y < b.y ? 1 : -1;
+            if (dir < 0) std::swap(a, b);
+            // Row j is crossed when y0 <= j + 0.5 < y1.
+            const int first = first_centre_at(a.y, -1, height);
+            const int last = first_centre_at(b.y, -1, height) - 1;
+            if (first > last || last < 0 || first >= height) continue;
+            edges.push_back({a.x, a.y, b.x, b.y, dir, std::max(first, 0), std::min(last, height - 1)});
+        }
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
+    return edges;
+}
+
 }  // namespace
 
 void fill_rect(Bitmap& bmp, int x1, int y1, int x2, int y2, std::uint32_t colour) {
@@ -103,6 +145,74 @@ void line(Bitmap& bmp, int x1, int y1, int x2, int y2, std::uint32_t colour) {
 void polyline(Bitmap& bmp, const std::vector<Point>& pts, std::uint32_t colour) {
     for (std::size_t i = 1; i < pts.size(); ++i)
         line(bmp, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, colour);
+}
+
+void polygon_spans(const std::vector<std::vector<PointD>>& rings, FillRule rule, int width, int height,
+                   const std::function<void(int, int, int)>& span) {
+    if (width <= 0 || height <= 0) return;
+    const std::vector<Edge> edges = polygon_edges(rings, height);
+    if (edges.empty()) return;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    std::size_t next = 0;
+    for (int y = edges.front().first_row; y < height && (next < edges.size() || !active.empty()); ++y) {
+        while (next < edges.size() && edges[next].first_row <= y) active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->last_row < y; });
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (const Edge* e : active)
+            crossings.emplace_back(e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir);
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += rule == FillRule::alternate ? 1 : crossings[i].second;
+            const bool inside = rule == FillRule::alternate ? (winding & 1) != 0 : winding != 0;
+            if (!inside) continue;
+            const int a = first_centre_at(crossings[i].first, 0, width);
+            const int b = first_centre_at(crossings[i + 1].first, 0, width);
+            if (a < b) span(y, a, b);
+        }
+    }
+}
+
+void fill_polygon(Bitmap& bmp, const std::vector<std::vector<PointD>>& rings, FillRule rule,
+                  std::uint32_t colour) {
+    polygon_spans(rings, rule, bmp.width(), bmp.height(),
+                  [&](int y, int a, int b) { fill_rect(bmp, a, y, b, y + 1, colour); });
+}
+
+void fill_disc(Bitmap& bmp, double cx, double cy, double radius, std::uint32_t colour) {
+    if (!(radius > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius)) return;
+    const int y_lo = first_centre_at(cy - radius, 0, bmp.height());
+    const int y_hi = first_centre_at(cy + radius, 0, bmp.height());
+    for (int y = y_lo; y < y_hi; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double half = radius * radius - dy * dy;
+        if (half <= 0) continue;
+        const double w = std::sqrt(half);
+        // Centres strictly inside: cx - w < i + 0.5 < cx + w.
+        int a = first_centre_at(cx - w, 0, bmp.width());
+        if (a + 0.5 <= cx - w) ++a;
+        const int b = first_centre_at(cx + w, 0, bmp.width());
+        if (a < b) fill_rect(bmp, a, y, b, y + 1, colour);
+    }
+}
+
+void stroke_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, double width,
+                 std::uint32_t colour) {
+    const double half = width / 2;
+    if (path.empty() || !(half > 0)) return;
+    const std::size_t segments = closed ? path.size() : path.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PointD a = path[i], b = path[(i + 1) % path.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(len > 0) || !std::isfinite(len)) continue;
+        const double nx = -(b.y - a.y) / len * half, ny = (b.x - a.x) / len * half;
+        fill_polygon(
+            bmp, {{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}},
+            FillRule::winding, colour);
+    }
+    for (const PointD& p : path) fill_disc(bmp, p.x, p.y, half, colour);
 }
 
 }  // namespace velkaro

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,46 @@ TEST(Draw, PolylineLeavesOnlyItsLastPointUnpainted) {
     Bitmap one(2, 2);
     polyline(one, {{0, 0}}, kInk);
     EXPECT_EQ(mask(one), (std::vector<std::string>{"..", ".."}));
+}
+
+TEST(Draw, PolygonCornersFollowTheBoxConvention) {
+    Bitmap b(5, 4);
+    fill_polygon(b, {{{1, 1}, {4, 1}, {4, 3}, {1, 3}}}, FillRule::alternate, kInk);
+    EXPECT_EQ(mask(b), (std::vector<std::string>{".....", ".###.", ".###.", "....."}));
+}
+
+TEST(Draw, FillRulesDifferOnSelfOverlap) {
+    // Two squares wound the same way, overlapping in the middle column.
+    const std::vector<std::vector<PointD>> rings = {{{0, 0}, {3, 0}, {3, 2}, {0, 2}},
+                                                    {{2, 0}, {5, 0}, {5, 2}, {2, 2}}};
+    Bitmap alt(5, 2), win(5, 2);
+    fill_polygon(alt, rings, FillRule::alternate, kInk);
+    fill_polygon(win, rings, FillRule::winding, kInk);
+    EXPECT_EQ(mask(alt), (std::vector<std::string>{"##.##", "##.##"}));
+    EXPECT_EQ(mask(win), (std::vector<std::string>{"#####", "#####"}));
+}
+
+TEST(Draw, PolygonSpansClipAndSkipBadRings) {
+    std::vector<std::string> rows(3, std::string(4, '.'));
+    const double inf = std::numeric_limits<double>::infinity();
+    polygon_spans({{{-1e300, -1e300}, {1e300, -1e300}, {0, 1e300}}, {{0, 0}, {inf, 0}, {1, 1}}},
+                  FillRule::winding, 4, 3, [&](int y, int a, int b) {
+                      for (int x = a; x < b; ++x) rows[y][x] = '#';
+                  });
+    EXPECT_EQ(rows, (std::vector<std::string>{"####", "####", "####"}));
+}
+
+TEST(Draw, DiscAndThickStroke) {
+    Bitmap small(4, 4), large(4, 4);
+    fill_disc(small, 2, 2, 1.5, kInk);  // the edge centres lie at exactly sqrt(2.5) > 1.5
+    fill_disc(large, 2, 2, 1.6, kInk);
+    EXPECT_EQ(mask(small), (std::vector<std::string>{"....", ".##.", ".##.", "...."}));
+    EXPECT_EQ(mask(large), (std::vector<std::string>{".##.", "####", "####", ".##."}));
+    // Round caps reach one pixel past each end point's pixel.
+    Bitmap s(9, 5);
+    stroke_path(s, {{2.5, 2.5}, {6.5, 2.5}}, false, 3, kInk);
+    EXPECT_EQ(mask(s),
+              (std::vector<std::string>{".........", ".#######.", ".#######.", ".#######.", "........."}));
 }
 
 }  // namespace
