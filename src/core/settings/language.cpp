@@ -1,0 +1,183 @@
+// The language file's entries, their English defaults and the captions built from them.
+#include "core/settings/language.h"
+
+#include <functional>
+
+#include "core/error.h"
+#include "core/io/file_io.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/text_encoding.h"
+
+namespace velkaro {
+
+namespace {
+
+using Lookup = std::function<std::string(const char* section, const char* key, const char* fallback)>;
+
+// The entries in file order; each is looked up once, so `get` also lists them.
+LanguageTexts zbuduj(const Lookup& get, const std::string& versja) {
+    LanguageTexts t;
+    auto& c = t.captions;
+    const auto menu = [&](const char* key, const char* fallback) { return get("menu", key, fallback); };
+    const auto button = [&](const char* key, const char* fallback) { return get("buttons", key, fallback); };
+    const auto page = [&](const char* key, const char* fallback) { return get("pages", key, fallback); };
+    const auto util = [&](const char* key, const char* fallback) { return get("utils", key, fallback); };
+    const auto info = [&](const char* key, const char* fallback) { return get("infos", key, fallback); };
+    const std::string U = "TForm_ustaw.";
+
+    c["Plik1"] = menu("file", "File");
+    c["Wczytajbmp1"] = menu("loadbmp", "Load picture");
+    c["Zapiszbmp1"] = menu("savebmp", "Save bmp file");
+    c["Edycja1"] = menu("edit", "Edit");
+    c["Ustawienia1"] = menu("utils", "Parameters");
+    c["Pomoc2"] = menu("help", "Help");
+    c["Koniec1"] = menu("quit", "Quit");
+    c["Zamienaskalszaroci1"] = menu("convert_to_grayscale", "Convert to grayscale");
+    c["Odwrkolory1"] = menu("negation", "Negation");
+    c["Zamienaczrnobio1"] = menu("convert_to_bw", "Convert to black&white");
+    c["ylkokrawdzie1"] = menu("to_border", "To border");
+    c["Zamiewkafelek1"] = menu("change_tiles", "Change the tiles");
+    c["Zamienawcinitykafelek1"] = menu("change_tiles_down", "Change the tiles down");
+    c["Usukolorszary1"] = menu("remove_gray", "Remove the gray");
+    c["Usuwybranykolor1"] = menu("remove_sel_col", "Remove the selected color");
+    c["Wyostrz1"] = menu("sharpen", "sharpen");
+
+    c["TForm_pomoc.BitBtn1"] = button("close", "Close");
+    c["Image11.hint"] = menu("loadbmp", "Load picture");
+    c["Image4.hint"] = button("zoom", "zoom in");
+    c["Image5.hint"] = button("zoom_out", "zoom out");
+    c["Image2.hint"] = button("gray", "to gray");
+    c["Image3.hint"] = button("inversion", "inversion");
+    c["Image10.hint"] = button("bw", "to black & white");
+    c["Image9.hint"] = button("contours", "contours");
+    c["Image18.hint"] = button("cut_black", "cut black");
+    c["SpeedButton1"] = button("3D_preview", "3D preview");
+    c["Image12.hint"] = button("quit", "Quit");
+    c["Image13.hint"] = button("execute_hint", "Export BMP -> G-CODE 3D");
+    c["Image14.hint"] = button("execute_hint", "Export BMP -> G-CODE") + " 2.5D";
+    c["Image15.hint"] = button("export_hint", "export to cloud of points");
+    c["Image16.hint"] = button("export_ply", "export to PLY");
+    c["Image17.hint"] = button("export_stl", "export to STL");
+
+    c["TForm1"] = page("mainwindow", "Converter KYV v.") + " " + versja;
+    c["GroupBox1"] = page("obitmap", "bitmap");
+    c["GroupBox2"] = page("orelief", "bas-relief");
+    c["ScrollBox1.hint"] = page("scrolhint", "mouse scroll wheel maximizes and minimizes the view");
+    c["TForm_ustaw"] = menu("utils", "parameters");
+    c["TForm_pomoc"] = menu("help", "help");
+    c["TForm_pomoc.TabSheet4"] = page("aprogramm", "About programm");
+    c["TForm_pomoc.TabSheet5"] = page("aauthor", "About Author");
+
+    c[U + "Button1"] = util("bsellang", "Select language");
+    c[U + "BitBtn1"] = util("bclose", "Exit");
+    c[U + "BitBtn2"] = util("bsclose", "Save and Exit");
+
+    t.txt_zrodlo = info("source", "source");
+    t.txt_wielkosc = info("size", "size");
+    t.txt_srednfreza = info("diametercutter", "diameter of cutter");
+    t.txt_strategy = info("strategy", "startegy");
+    t.txt_white = info("white", "white");
+    t.txt_black = info("black", "black");
+    t.txt_najjasniejszy = info("brightest", "brightest");
+    t.txt_najciemniejszy = info("darkest", "darkest");
+    t.txt_frame = info("frame", "frame");
+    c[U + "GroupBox1"] = t.txt_frame;
+    t.txt_lenght = info("lenght", "lenght");
+    t.txt_zapiswplk = info("savefile", "save to file");
+    t.txt_generating = info("generating", "generating");
+    t.txt_chmurap = info("cloud_of_point", "cloud of point");
+    t.txt_step = info("step", "step");
+    t.txt_cutter = info("cutter", "cutter");
+    c[U + "GroupBox2"] = t.txt_cutter;
+    t.txt_depth = info("depth", "depth");
+    c[U + "GroupBox5"] = t.txt_depth;
+    c[U + "Label35"] = t.txt_depth + " Z G00";
+    c[U + "Label6"] = t.txt_depth + " Z min.";
+    c[U + "Label38"] = t.txt_depth + " Z max.";
+    c[U + "Label29"] = t.txt_srednfreza;
+    c[U + "Label10"] = "% " + t.txt_srednfreza;
+    c[U + "RadioGroup4"] = t.txt_strategy;
+    c[U + "CheckBox1"] = "+ " + t.txt_frame + " ?";
+    c[U + "Label9"] = "Z " + t.txt_frame + " mm";
+    t.txt_distance = info("distance", "distance");
+    c[U + "Label8"] = t.txt_distance + " mm";
+    t.txt_genernrl = info("num_lines", "shall lines be numbered?");
+    t.txt_yes = info("yes", "Yes");
+    t.txt_no = info("no", "No");
+    c[U + "RadioGroup2"] = t.txt_genernrl + " ?";
+    c[U + "RadioGroup2.item0"] = t.txt_no;
+    c[U + "RadioGroup2.item1"] = t.txt_yes;
+    t.txt_decimal = info("decimal", "decimal point");
+    c[U + "rg_znak"] = t.txt_decimal;
+    t.txt_kropka = info("dot", ". dot");
+    t.txt_przecinek = info("comma", ", comma");
+    c[U + "rg_znak.item0"] = t.txt_kropka;
+    c[U + "rg_znak.item1"] = t.txt_przecinek;
+    t.txt_feedrate = info("feedrate", "feedrate");
+    c[U + "GroupBox3"] = t.txt_feedrate + " G01";
+    c[U + "Label39"] = t.txt_feedrate + "(F) Max";
+    c[U + "Label5"] = t.txt_feedrate + "(F) Min";
+
+    c[U + "GroupBox4"] = util("courses", "number of sequences");
+    t.txt_przebieg = util("course", "course");
+    c[U + "RadioGroup4.item0"] = t.txt_white + " ->Z min., " + t.txt_black + "->Z max.";
+    c[U + "RadioGroup4.item1"] = t.txt_najjasniejszy + "->Z min., " + t.txt_najciemniejszy + "->Z max.";
+    c[U + "Label12"] = util("maxdepth1", "Max.depth of a single sequence");
+    c[U + "RG_sciezka"] = util("level_z_from_y", "Z from many Y");
+    c[U + "RG_sciezka.item0"] = util("levelmax", "highest");
+    c[U + "RG_sciezka.item1"] = util("levelaverage", "average");
+    c[U + "RG_sciezka.item2"] = util("levellowest", "lowest");
+    c[U + "cb_usf"] = util("if_diametercutter", "cutter diameter ?");
+    c[U + "cb_usf.hint"] = util("if_diametercutterh", "shall the cutter diameter be taken into account?");
+    c[U + "CheckBox2"] = util("if_depth", "if depth");
+    c[U + "CheckBox3"] = util("if_singlecourse", "single sequence?");
+    t.txt_testjas = info("test_brightness", "brightness testing");
+    c[U + "cb_krpoi"] = util("dot_after_int", "dot after integer ?");
+    c[U + "gb_chm"] = t.txt_chmurap;
+    c[U + "labsephp"] = util("sep_cloud_xyz", "separator xyz");
+    c[U + "GroupBox6"] = util("decimal", "decimal point");
+    c[U + "GroupBox8"] = util("direction", "direction");
+    c[U + "GroupBox9"] = util("start_codes", "start codes");
+    c[U + "GroupBox10"] = util("end_codes", "end codes");
+    c[U + "CheckBox4"] = util("auto_review", "Auto Review");
+    c[U + "CheckBox5"] = util("review_progress", "Review the progress");
+    c[U + "GroupBox11"] = util("conv_plot_unit", "Conversion of plotter unit");
+    return t;
+}
+
+}  // namespace
+
+LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja) {
+    const IniFile ini = IniFile::parse(ini_text);
+    return zbuduj([&](const char* section, const char* key,
+                      const char* fallback) { return ini.get(section, key).value_or(fallback); },
+                  versja);
+}
+
+void wczytajwjez(Job& job, UiPort& ui, const std::string& naplwer) {
+    // Only the bare name counts, so a stored name never leads out of the language folder.
+    const std::filesystem::path file =
+        job.folders.katgl + "/lang/" + std::filesystem::path(naplwer).filename().string();
+    if (!file_exists(file)) {
+        ui.bl("No found file " + file.string());
+        return;
+    }
+    try {
+        job.texts = teksty_jezyka(tekst_na_utf8(read_file(file)), job.versja);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+    }
+}
+
+std::vector<KluczJezyka> klucze_jezyka() {
+    std::vector<KluczJezyka> keys;
+    zbuduj(
+        [&](const char* section, const char* key, const char* fallback) {
+            keys.push_back({section, key});
+            return std::string(fallback);
+        },
+        kVersja);
+    return keys;
+}
+
+}  // namespace velkaro

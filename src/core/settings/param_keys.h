@@ -1,0 +1,28 @@
+// The keys of the settings file's "param" section: converting a stored text into a parameter and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/settings/params.h"
+#include "core/ui_port.h"
+
+namespace velkaro {
+
+/// True when `key` (any letter case) names a parameter: a key of section "param" or "glebramki".
+bool znany_parametr(std::string_view key);
+
+/// Sets the parameter `key` from `text` by the settings file's value forms: integers in decimal,
+/// doubles with `separator`, "t"/other for czy1przeb and dotint, "1"/"0"/other (unchanged) for
+/// auto_review and review_progress, a character code for sep_char_cloud (not a code: a space),
+/// texts as they are. A choice value no control can produce (rodzaj_analizy, znakpozdzies,
+/// rodz_usredn_y, direction) or plotter_unit <= 0 becomes the default, with a note via ui.kom.
+/// Throws Error naming the key and the text for an unknown key or a number that does not convert;
+/// the parameter is then unchanged.
+void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, char separator, UiPort& ui);
+
+/// The text the settings file stores for parameter `key` (doubles in the general form with
+/// `separator`). Throws Error for an unknown key.
+std::string tekst_parametru(const JobParams& p, std::string_view key, char separator);
+
+}  // namespace velkaro

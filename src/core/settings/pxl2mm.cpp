@@ -1,0 +1,43 @@
+// Parsing the millimetres-per-pixel field and the relief size it gives.
+#include "core/settings/pxl2mm.h"
+
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+Pxl2mmWynik rozmiar_rzezby(const Job& job) {
+    const char sep = job.regional.decimal_separator;
+    const long double coile = job.params.coile;
+    Pxl2mmWynik w;
+    w.rozmiar = true;
+    w.x_mm = format_general(static_cast<double>(job.picture.maxx * coile), sep);
+    w.y_mm = format_general(static_cast<double>(job.picture.maxy * coile), sep);
+    return w;
+}
+
+Pxl2mmWynik edit39_change(Job& job, UiPort& ui, std::string_view text) {
+    double v = 0;
+    if (!parse_decimal(text, job.regional.decimal_separator, v)) {
+        ui.kom("Błąd (error) txt -> number in pxl2mm");
+        Pxl2mmWynik w;
+        w.tlo = Pxl2mmWynik::Tlo::czerwone;
+        return w;
+    }
+    job.params.coile = v;
+    Pxl2mmWynik w = rozmiar_rzezby(job);
+    w.tlo = Pxl2mmWynik::Tlo::biale;
+    return w;
+}
+
+Pxl2mmWynik edit39_exit(Job& job, UiPort& ui, std::string_view text) {
+    double v = 0;
+    if (!parse_decimal(text, job.regional.decimal_separator, v)) {
+        ui.bl("Wpisz poprawnie liczbę");
+        return {};
+    }
+    job.params.coile = v;
+    if (!(v > 0)) ui.bl("Liczba musi być większa od 0");
+    return rozmiar_rzezby(job);
+}
+
+}  // namespace velkaro

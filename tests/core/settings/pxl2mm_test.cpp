@@ -1,0 +1,88 @@
+// The millimetres-per-pixel field: typing, leaving, relief sizes with either separator.
+#include "core/settings/pxl2mm.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_ui.h"
+
+namespace velkaro {
+namespace {
+
+using test::FakeUi;
+using Tlo = Pxl2mmWynik::Tlo;
+
+TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
+    struct Case {
+        char separator;
+        const char* text;
+        bool good;
+        double coile;
+        const char* x_mm;
+        const char* y_mm;
+    };
+    const Case cases[] = {
+        {'.', "0.2", true, 0.2, "128", "20"},
+        {',', "0,2", true, 0.2, "128", "20"},
+        {',', "0,15", true, 0.15, "96", "15"},
+        {'.', "0.1", true, 0.1, "64", "10"},
+        {'.', "0.123456789", true, 0.123456789, "79.01234496", "12.3456789"},
+        {'.', "0,2", false, 0.5, "", ""},
+        {',', "0.2", false, 0.5, "", ""},
+        {'.', "", false, 0.5, "", ""},
+        {'.', "abc", false, 0.5, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakeUi ui;
+        Job job;
+        job.regional.decimal_separator = c.separator;
+        job.params.coile = 0.5;
+        job.picture.maxx = 640;
+        job.picture.maxy = 100;
+        const Pxl2mmWynik w = edit39_change(job, ui, c.text);
+        EXPECT_EQ(job.params.coile, c.coile);
+        EXPECT_EQ(w.tlo, c.good ? Tlo::biale : Tlo::czerwone);
+        EXPECT_EQ(w.rozmiar, c.good);
+        EXPECT_EQ(w.x_mm, c.x_mm);
+        EXPECT_EQ(w.y_mm, c.y_mm);
+        EXPECT_EQ(ui.last_kom(), c.good ? "" : "Błąd (error) txt -> number in pxl2mm");
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST(Pxl2mm, ExitWarnsAboutZeroButUsesIt) {
+    FakeUi ui;
+    Job job;
+    job.picture.maxx = 640;
+    const Pxl2mmWynik w = edit39_exit(job, ui, "0");
+    EXPECT_EQ(job.params.coile, 0.0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Liczba musi być większa od 0"});
+    EXPECT_TRUE(w.rozmiar);
+    EXPECT_EQ(w.x_mm, "0");
+    EXPECT_EQ(w.y_mm, "0");
+}
+
+TEST(Pxl2mm, ExitRejectsBadTextAndChangesNothing) {
+    FakeUi ui;
+    Job job;
+    const Pxl2mmWynik w = edit39_exit(job, ui, "0.2x");
+    EXPECT_EQ(job.params.coile, 0.2);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Wpisz poprawnie liczbę"});
+    EXPECT_FALSE(w.rozmiar);
+    EXPECT_EQ(w.tlo, Tlo::bez_zmian);
+}
+
+TEST(Pxl2mm, ExitWithAGoodValueJustRefreshes) {
+    FakeUi ui;
+    Job job;
+    job.picture.maxy = 10;
+    const Pxl2mmWynik w = edit39_exit(job, ui, "-0.5");
+    EXPECT_EQ(job.params.coile, -0.5);
+    EXPECT_EQ(w.y_mm, "-5");
+    EXPECT_EQ(ui.messages.size(), 1u) << "negative values warn too";
+    edit39_exit(job, ui, "1.5");
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velkaro
