@@ -1,0 +1,8 @@
+// The relief commands of the main window's menus and tool buttons.
+#include "app/main_window.h"
+
+namespace velkaro::app {
+
+void connect_relief_commands(TForm1& w) { (void)w; }
+
+}  // namespace velkaro::app

@@ -1,0 +1,188 @@
+// TForm1: start-up, activation, the command runner and the refresh of picture-dependent controls.
+#include "app/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "app/captions.h"
+#include "app/picture_view.h"
+#include "app/regional.h"
+#include "core/error.h"
+#include "core/relief/number_format.h"
+#include "core/settings/code_files.h"
+#include "core/settings/language.h"
+#include "core/settings/pxl2mm.h"
+#include "core/settings/startup.h"
+
+namespace velkaro::app {
+
+namespace {
+// Client size of the designed window and its smallest size.
+constexpr QSize kClientSize(857, 636);
+constexpr QSize kMinimumSize(865, 690);
+}  // namespace
+
+TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(std::move(dialogs)) {
+    setObjectName("TForm1");
+    build_menus();
+    build_central();
+    port_ = std::make_unique<QtUiPort>(
+        PortControls{this, c_.status, c_.e_opis, c_.Gauge1, c_.SpeedButton1}, *dialogs_);
+    port_->set_on_pump([this] { c_.Image1->update(); });
+    connect_shell();
+    connect_picture_commands(*this);
+    connect_relief_commands(*this);
+    connect_formats_commands(*this);
+    connect_paths_commands(*this);
+
+    job_.regional = regional_from_locale(QLocale());
+    form_create(job_, *port_, program_folder);
+    setWindowTitle(QString::fromStdString("Velkaro " + job_.versja));
+    c_.Edit39->setText(QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
+    show_sizes();
+
+    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    setMinimumSize(kMinimumSize.width() - 8, kMinimumSize.height() - 54 + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::set_dialogs(std::unique_ptr<Dialogs> dialogs) {
+    dialogs_ = std::move(dialogs);
+    port_->set_dialogs(*dialogs_);
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) form_activate();
+    return QMainWindow::event(event);
+}
+
+void TForm1::form_activate() {
+    if (czy1aktyw_) {
+        // Cleared first: a message box shown below re-activates the window when it closes.
+        czy1aktyw_ = false;
+        wczytajwjez(job_, *port_, job_.params.werjez);
+        apply_language();
+        wczytaj_pliki_startstop(job_, *port_);
+    }
+    czy_wcztany_obr();
+}
+
+void TForm1::apply_language() { apply_captions(*this, job_.texts.captions); }
+
+bool TForm1::run_command(const std::function<void()>& body) {
+    if (busy_) {
+        QApplication::beep();
+        return false;
+    }
+    busy_ = true;
+    c_.Edit39->setReadOnly(true);
+    port_->reset_cancel();
+    qApp->installEventFilter(this);
+    std::string failure;
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        failure = "Not enough memory for this command";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    qApp->removeEventFilter(this);
+    c_.Edit39->setReadOnly(false);
+    busy_ = false;
+    if (!failure.empty()) port_->bl(failure);
+    if (close_pending_) {
+        close_pending_ = false;
+        close();
+    }
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (busy_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        port_->request_cancel();
+        return true;
+    }
+    // Leaving the field for another control, not a message box or menu opening over it.
+    if (watched == c_.Edit39 && event->type() == QEvent::FocusOut && !busy_) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Edit39Exit();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        // The running command ends at its next check; the window closes right after it.
+        port_->request_cancel();
+        close_pending_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::zamknij() {
+    if (!busy_) {
+        job_.geometry.tabl_cnc.clear();
+        job_.geometry.tabl_cnc_tmp.clear();
+        job_.geometry.tabltrk.clear();
+    }
+    close();
+}
+
+void TForm1::wire(const QString& name, std::function<void()> command) {
+    auto run = [this, command = std::move(command)] { run_command(command); };
+    if (auto* action = findChild<QAction*>(name)) {
+        action->setProperty("built", true);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, run);
+    } else if (auto* button = findChild<QAbstractButton*>(name)) {
+        button->setProperty("built", true);
+        button->setEnabled(true);
+        connect(button, &QAbstractButton::clicked, this, run);
+    }
+}
+
+bool TForm1::is_built(const QString& name) const {
+    const QObject* object = findChild<QAction*>(name);
+    if (!object) object = findChild<QAbstractButton*>(name);
+    return object && object->property("built").toBool();
+}
+
+void TForm1::show_picture() { c_.Image1->show_bitmap(job_.picture.obraz); }
+
+void TForm1::show_sizes() {
+    c_.Edit45->setText(QString::number(job_.picture.maxx));
+    c_.Edit51->setText(QString::number(job_.picture.maxy));
+    const Pxl2mmWynik size = rozmiar_rzezby(job_);
+    c_.Edit52->setText(QString::fromStdString(size.x_mm));
+    c_.Edit53->setText(QString::fromStdString(size.y_mm));
+}
+
+void TForm1::czy_wcztany_obr() {
+    const bool loaded = job_.picture.obraz.width() > 0;
+    c_.Edycja1->menuAction()->setEnabled(loaded);
+    const Qt::CursorShape shape = loaded ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
+    for (const char* name : {"Image13", "Image14", "Image15", "Image16", "Image17", "SpeedButton1", "Image8",
+                             "Image6", "Image7", "Image4", "Image5", "Image2", "Image3", "Image10", "Image9"})
+        if (auto* w = findChild<QWidget*>(name)) w->setCursor(shape);
+}
+
+}  // namespace velkaro::app

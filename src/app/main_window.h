@@ -1,0 +1,126 @@
+// TForm1, the main window: owns the job, builds the controls and runs every command.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/dialogs.h"
+#include "app/qt_ui_port.h"
+#include "core/job.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QToolButton;
+class QFrame;
+
+namespace velkaro {
+struct Pxl2mmWynik;
+}
+
+namespace velkaro::app {
+
+class PictureView;
+
+/// The controls other code reaches by pointer; every one also carries its designer objectName.
+struct MainControls {
+    QMenu* Plik1 = nullptr;
+    QMenu* Edycja1 = nullptr;
+    QAction* Zapiszbmp1 = nullptr;
+    QAction* SaveCNC1 = nullptr;
+    QMenu* pm = nullptr;  ///< the picture's pop-up menu
+    QScrollArea* ScrollBox1 = nullptr;
+    PictureView* Image1 = nullptr;
+    QLineEdit* Edit39 = nullptr;  ///< mm/1pxl
+    QLineEdit* Edit45 = nullptr;  ///< X pxl
+    QLineEdit* Edit51 = nullptr;  ///< Y pxl
+    QLineEdit* Edit52 = nullptr;  ///< X mm
+    QLineEdit* Edit53 = nullptr;  ///< Y mm
+    QLineEdit* e_opis = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QFrame* Shape1 = nullptr;  ///< selected colour
+    QFrame* Shape2 = nullptr;  ///< its grey
+    QToolButton* SpeedButton1 = nullptr;  ///< 3D preview
+    QToolButton* SpeedButton2 = nullptr;  ///< "?"
+    QLabel* status = nullptr;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Builds the window and runs the start-up sequence with `program_folder` as the program's
+    /// folder (folders, defaults, settings file).
+    explicit TForm1(const std::filesystem::path& program_folder,
+                    std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Job& job() { return job_; }
+    QtUiPort& ui() { return *port_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    const MainControls& controls() const { return c_; }
+    /// Replaces the dialogs (tests answer them from a script).
+    void set_dialogs(std::unique_ptr<Dialogs> dialogs);
+
+    /// Activation: the first time applies the language file and loads the code lists; every
+    /// time refreshes the picture-dependent controls.
+    void form_activate();
+    /// Runs a job command: refused with a beep while another runs; Esc cancels it; a
+    /// velkaro::Error ends it with its message. Returns false when refused.
+    bool run_command(const std::function<void()>& body);
+    bool busy() const { return busy_; }
+
+    /// Connects the menu item or button `name` to `command`, run through run_command, and marks
+    /// it as built (enabled, and taken into account by the menus' enabling rules).
+    void wire(const QString& name, std::function<void()> command);
+    /// True once `name` was wired.
+    bool is_built(const QString& name) const;
+
+    /// Shows the working picture again (after a command changed its pixels or size).
+    void show_picture();
+    /// The size fields: pixels from maxx/maxy, millimetres from maxx/maxy × coile.
+    void show_sizes();
+    /// The picture-dependent look: the "Edycja (edit)" menu and the tool cursors.
+    void czy_wcztany_obr();
+    /// The caption texts of the language file on the window's controls.
+    void apply_language();
+    /// Empties the toolpath tables and closes the window.
+    void zamknij();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_menus();
+    void build_central();
+    QWidget* build_bottom(QWidget* parent);
+    void connect_shell();
+    void Edit39Change();
+    void Edit39Exit();
+    void show_pxl2mm(const Pxl2mmWynik& result);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Plik1Click();
+
+    Job job_;
+    std::unique_ptr<Dialogs> dialogs_;
+    MainControls c_;
+    std::unique_ptr<QtUiPort> port_;
+    bool czy1aktyw_ = true;
+    bool busy_ = false;
+    bool close_pending_ = false;
+};
+
+/// Wires the commands of each subsystem onto the window's controls.
+void connect_picture_commands(TForm1& w);
+void connect_relief_commands(TForm1& w);
+void connect_formats_commands(TForm1& w);
+void connect_paths_commands(TForm1& w);
+
+}  // namespace velkaro::app

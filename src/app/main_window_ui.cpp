@@ -1,0 +1,264 @@
+// Building TForm1's controls: the menu bar, the picture with its tool column, the bottom panel.
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/picture_view.h"
+#include "app/tool_icons.h"
+
+namespace velkaro::app {
+
+namespace {
+
+struct Item {
+    const char* name;
+    const char* caption;
+};
+
+QAction* add_item(QWidget* owner, QMenu* menu, const Item& item) {
+    auto* action = new QAction(QString::fromUtf8(item.caption), owner);
+    action->setObjectName(item.name);
+    action->setEnabled(false);
+    menu->addAction(action);
+    return action;
+}
+
+QToolButton* tool(QWidget* parent, const char* name, const char* hint, Glyph glyph, int size) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setIcon(tool_icon(glyph, size));
+    button->setIconSize(QSize(size, size));
+    button->setAutoRaise(true);
+    button->setEnabled(false);
+    return button;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int width, bool read_only) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFixedWidth(width);
+    edit->setReadOnly(read_only);
+    return edit;
+}
+
+QFrame* swatch(QWidget* parent, const char* name) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFixedSize(22, 22);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet("QFrame { background: white; border: 1px solid #777; }");
+    return frame;
+}
+
+// A group box of two labelled read-only fields, as "o bitmapie" and "o rzeźbie" are.
+QGroupBox* size_group(QWidget* parent, const char* name, const char* caption, const char* label_x,
+                      QLineEdit* edit_x, const char* label_y, QLineEdit* edit_y) {
+    auto* group = new QGroupBox(QString::fromUtf8(caption), parent);
+    group->setObjectName(name);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->addWidget(new QLabel(label_x, group));
+    layout->addWidget(edit_x);
+    layout->addSpacing(4);
+    layout->addWidget(new QLabel(label_y, group));
+    layout->addWidget(edit_y);
+    return group;
+}
+
+}  // namespace
+
+void TForm1::build_menus() {
+    QMenuBar* bar = menuBar();
+    c_.Plik1 = bar->addMenu(QString::fromUtf8("Plik (file)"));
+    c_.Plik1->setObjectName("Plik1");
+    c_.Plik1->setToolTipsVisible(true);
+    add_item(this, c_.Plik1, {"Wczytajbmp1", "Wczytaj obraz (load picture)"})->setToolTip("bmp,jpg,tif,gif,png");
+    c_.Zapiszbmp1 = add_item(this, c_.Plik1, {"Zapiszbmp1", "Zapisz (save) bmp"});
+    c_.Plik1->addSeparator();
+    for (const Item& item : {Item{"Wczytajstl1", "Import STL"}, Item{"Importcnc1", "Import cnc"},
+                             Item{"ImportXYZ1", "Import XYZ"}, Item{"ImportPLT1", "Import PLT"}})
+        add_item(this, c_.Plik1, item);
+    c_.Plik1->addSeparator();
+    c_.SaveCNC1 = add_item(this, c_.Plik1, {"SaveCNC1", "Export CNC"});
+
+    c_.Edycja1 = bar->addMenu(QString::fromUtf8("Edycja (edit)"));
+    c_.Edycja1->setObjectName("Edycja1");
+    const Item edit_items[] = {
+        {"Zamienaskalszaroci1", "Convert to grayscale (Zamień na skalę szarości)"},
+        {"Odwrkolory1", "Negation (Odwróć kolory)"},
+        {"Zamienaczrnobio1", "Convert to black and white (Zamień na czarno bialy)"},
+        {"ConvertnowhiteblackZamienaBWNiebiua1", "Convert [no white=black] Zamień na BW - Nie biale=czarne)"},
+        {"Delete1", "Remove single pixels (Usuń samotne piksele)"},
+        {"Wyostrz1", "Wyostrz"},
+        {nullptr, nullptr},
+        {"ylkokrawdzie1", "To border (Tylko krawędzie)"},
+        {nullptr, nullptr},
+        {"Zamiewkafelek1", "Change the tiles (Zamień w kafelek)"},
+        {"Zamienawcinitykafelek1", "Change the tiles down (Zamień na wciśnięty kafelek)"},
+        {nullptr, nullptr},
+        {"Usukolorszary1", "Delete the gray (Usuń kolor szary)"},
+        {"Usuwszystkooprczszarego1", "Delete everything except the gray (Usuń wszystko oprócz szarego)"},
+        {"Usuwybranykolor1", "Delete the selected color (Usuń wybrany kolor)"},
+        {"Usuwybranykolorwewszytkichjasnociach1",
+         "Delete the selected color in all magnitudes (Usuń wybrany kolor we wszystkich jasnościach)"},
+    };
+    for (const Item& item : edit_items) {
+        if (item.name)
+            add_item(this, c_.Edycja1, item);
+        else
+            c_.Edycja1->addSeparator();
+    }
+
+    for (const Item& item : {Item{"Ustawienia1", "Ustawienia (utils)"}, Item{"Pomoc2", "Pomoc (help)"},
+                             Item{"Koniec1", "Koniec (exit)"}}) {
+        auto* action = bar->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(item.name);
+        action->setEnabled(false);
+    }
+
+    c_.pm = new QMenu(this);
+    c_.pm->setObjectName("pm");
+    for (const Item& item : {Item{"Gumka1", "Rubber (Gumka)"}, Item{"rysuj1", "Draw (Rysuj wybranym kolorem)"},
+                             Item{"Pobierzkolor1", "Read color (Pobierz kolor)"},
+                             Item{"EraseselectedcolorUsuwybranykolor1", "Erase selected color (Usuń wybrany kolor)"}})
+        add_item(this, c_.pm, item);
+}
+
+void TForm1::build_central() {
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 2);
+    outer->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    c_.ScrollBox1 = new QScrollArea(central);
+    c_.ScrollBox1->setObjectName("ScrollBox1");
+    c_.ScrollBox1->setToolTip("Scroll = resize...");
+    c_.ScrollBox1->setBackgroundRole(QPalette::Dark);
+    c_.Image1 = new PictureView;
+    c_.ScrollBox1->setWidget(c_.Image1);
+    c_.ScrollBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(c_.ScrollBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { c_.pm->popup(c_.ScrollBox1->mapToGlobal(at)); });
+    top->addWidget(c_.ScrollBox1, 1);
+
+    auto* column = new QGridLayout;
+    column->setSpacing(2);
+    const struct {
+        const char* name;
+        const char* hint;
+        Glyph glyph;
+    } tools[] = {
+        {"Image8", "OPT", Glyph::fit},
+        {"Image6", "1:1", Glyph::one_to_one},
+        {"Image7", "MAX", Glyph::max},
+        {"Image4", "Powiększenie", Glyph::zoom_in},
+        {"Image5", "Pomniejszenie", Glyph::zoom_out},
+        {"Image2", "Color 2 gray", Glyph::grey},
+        {"Image3", "Negation", Glyph::negation},
+        {"Image10", "Jasność 2 bw", Glyph::black_white},
+        {"Image9", "Krawędz", Glyph::contour},
+        {"Image18", "Wytnij czarne", Glyph::cut_black},
+    };
+    int i = 0;
+    for (const auto& t : tools) {
+        column->addWidget(tool(central, t.name, t.hint, t.glyph, 40), i % 5, i / 5);
+        ++i;
+    }
+    column->setRowStretch(5, 1);
+    top->addLayout(column);
+    outer->addLayout(top, 1);
+
+    outer->addWidget(build_bottom(central));
+    setCentralWidget(central);
+
+    c_.status = new QLabel(this);
+    c_.status->setObjectName("StatusBar1");
+    c_.status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(c_.status, 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+QWidget* TForm1::build_bottom(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+
+    auto* info = new QHBoxLayout;
+    c_.Edit45 = field(panel, "Edit45", 58, true);
+    c_.Edit51 = field(panel, "Edit51", 58, true);
+    info->addWidget(size_group(panel, "GroupBox1", "o bitmapie", "X pxl", c_.Edit45, "Y pxl", c_.Edit51));
+    auto* coile_box = new QVBoxLayout;
+    coile_box->addWidget(new QLabel("mm/1pxl", panel));
+    c_.Edit39 = field(panel, "Edit39", 76, false);
+    c_.Edit39->setAutoFillBackground(true);
+    coile_box->addWidget(c_.Edit39);
+    info->addLayout(coile_box);
+    c_.Edit52 = field(panel, "Edit52", 76, true);
+    c_.Edit53 = field(panel, "Edit53", 76, true);
+    info->addWidget(size_group(panel, "GroupBox2", "o rzeźbie", "X mm", c_.Edit52, "Y mm", c_.Edit53));
+    c_.Gauge1 = new QProgressBar(panel);
+    c_.Gauge1->setObjectName("Gauge1");
+    c_.Gauge1->setRange(0, 100);
+    c_.Gauge1->setValue(0);
+    info->addWidget(c_.Gauge1, 1);
+    c_.Shape1 = swatch(panel, "Shape1");
+    c_.Shape2 = swatch(panel, "Shape2");
+    info->addWidget(c_.Shape1);
+    info->addWidget(c_.Shape2);
+    rows->addLayout(info);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    const struct {
+        const char* name;
+        const char* hint;
+        Glyph glyph;
+    } tools[] = {
+        {"Image11", "Open picture", Glyph::open},
+        {"Image13", "Convert to g-code 3D", Glyph::relief3d},
+        {"Image14", "Convert to g-code 2.5D", Glyph::relief25d},
+        {"Image15", "Convert to cloud points", Glyph::cloud},
+        {"Image16", "Convert to PLY", Glyph::ply},
+        {"Image17", "Convert to STL", Glyph::stl},
+    };
+    for (const auto& t : tools) buttons->addWidget(tool(panel, t.name, t.hint, t.glyph, 48));
+    buttons->addSpacing(8);
+    c_.SpeedButton1 = new QToolButton(panel);
+    c_.SpeedButton1->setObjectName("SpeedButton1");
+    c_.SpeedButton1->setText("3D preview");
+    c_.SpeedButton1->setMinimumHeight(32);
+    c_.SpeedButton1->setEnabled(false);
+    buttons->addWidget(c_.SpeedButton1);
+    buttons->addSpacing(8);
+    c_.e_opis = new QLineEdit(panel);
+    c_.e_opis->setObjectName("e_opis");
+    c_.e_opis->setReadOnly(true);
+    buttons->addWidget(c_.e_opis, 1);
+    c_.SpeedButton2 = new QToolButton(panel);
+    c_.SpeedButton2->setObjectName("SpeedButton2");
+    c_.SpeedButton2->setText("?");
+    c_.SpeedButton2->setToolTip("Min, Max, Size");
+    c_.SpeedButton2->setMinimumSize(28, 28);
+    buttons->addWidget(c_.SpeedButton2);
+    buttons->addSpacing(8);
+    buttons->addWidget(tool(panel, "Image12", "Exit", Glyph::exit, 48));
+    rows->addLayout(buttons);
+    return panel;
+}
+
+}  // namespace velkaro::app

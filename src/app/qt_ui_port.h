@@ -1,0 +1,60 @@
+// The main window's side of UiPort: status line, message box, description field, gauge, events.
+#pragma once
+
+#include <QElapsedTimer>
+#include <functional>
+
+#include "core/ui_port.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
+namespace velkaro::app {
+
+class Dialogs;
+
+/// The controls the port writes to; all belong to the main window.
+struct PortControls {
+    QWidget* window = nullptr;
+    QLabel* status = nullptr;
+    QLineEdit* opis = nullptr;
+    QProgressBar* gauge = nullptr;
+    QWidget* preview_button = nullptr;
+};
+
+class QtUiPort : public UiPort {
+public:
+    QtUiPort(PortControls controls, Dialogs& dialogs) : c_(controls), dialogs_(dialogs) {}
+
+    void kom(const std::string& text) override;
+    void bl(const std::string& text) override;
+    void e_opis(const std::string& text) override;
+    void gauge_max(int maximum) override;
+    void gauge_pos(int position) override;
+    /// Pumps pending events at most about 60 times a second; true once a cancel was requested.
+    bool process_events() override;
+    void beep() override;
+    void enable_preview(bool enabled) override;
+    void message(const std::string& text) override;
+
+    /// Marks the running command as cancelled (Esc, or closing the window).
+    void request_cancel() { cancel_ = true; }
+    /// Clears the cancel mark before a command starts.
+    void reset_cancel() { cancel_ = false; }
+    bool cancel_requested() const { return cancel_; }
+    /// Called on each real pump, so the window can refresh what a command changed.
+    void set_on_pump(std::function<void()> on_pump) { on_pump_ = std::move(on_pump); }
+    /// Replaces the dialogs messages go through (tests script them).
+    void set_dialogs(Dialogs& dialogs) { dialogs_ = dialogs; }
+
+private:
+    PortControls c_;
+    std::reference_wrapper<Dialogs> dialogs_;
+    QElapsedTimer last_pump_;
+    std::function<void()> on_pump_;
+    bool cancel_ = false;
+};
+
+}  // namespace velkaro::app

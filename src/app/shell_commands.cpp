@@ -1,0 +1,66 @@
+// The main window's own commands: mm/1pxl field, "3D preview", "?", the file menu's enabling, exit.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/main_window.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/settings/pxl2mm.h"
+
+namespace velkaro::app {
+
+void TForm1::connect_shell() {
+    connect(c_.Edit39, &QLineEdit::textChanged, this, [this] { Edit39Change(); });
+    c_.Edit39->installEventFilter(this);
+    connect(c_.Plik1, &QMenu::aboutToShow, this, [this] { Plik1Click(); });
+    wire("SpeedButton2", [this] { SpeedButton2Click(); });
+    wire("SpeedButton1", [this] { SpeedButton1Click(); });
+    c_.SpeedButton1->setEnabled(false);
+    for (const char* name : {"Koniec1", "Image12"}) {
+        if (auto* action = findChild<QAction*>(name)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this] { zamknij(); });
+        } else if (auto* button = findChild<QToolButton*>(name)) {
+            button->setEnabled(true);
+            connect(button, &QToolButton::clicked, this, [this] { zamknij(); });
+        }
+    }
+}
+
+void TForm1::Edit39Change() { show_pxl2mm(edit39_change(job_, *port_, c_.Edit39->text().toStdString())); }
+
+void TForm1::Edit39Exit() { show_pxl2mm(edit39_exit(job_, *port_, c_.Edit39->text().toStdString())); }
+
+void TForm1::show_pxl2mm(const Pxl2mmWynik& result) {
+    if (result.tlo != Pxl2mmWynik::Tlo::bez_zmian)
+        c_.Edit39->setStyleSheet(result.tlo == Pxl2mmWynik::Tlo::biale ? "QLineEdit { background: white; }"
+                                                                      : "QLineEdit { background: #ff6060; }");
+    if (result.rozmiar) {
+        c_.Edit52->setText(QString::fromStdString(result.x_mm));
+        c_.Edit53->setText(QString::fromStdString(result.y_mm));
+    }
+}
+
+void TForm1::SpeedButton1Click() {
+    Geometry& g = job_.geometry;
+    if (!g.tabl_cnc.empty()) {
+        ustaw_trackbar3d(g);
+        g.p3d_layer = false;
+    } else {
+        g.p3d_layer = true;
+    }
+}
+
+void TForm1::SpeedButton2Click() {
+    const std::string text = bounds_button_text(job_.geometry, job_.regional.decimal_separator);
+    port_->kom(text);
+    port_->e_opis(text);
+}
+
+void TForm1::Plik1Click() {
+    c_.SaveCNC1->setEnabled(is_built("SaveCNC1") && !job_.geometry.tabl_cnc.empty());
+    c_.Zapiszbmp1->setEnabled(is_built("Zapiszbmp1") && job_.picture.obraz.width() > 0);
+}
+
+}  // namespace velkaro::app

@@ -1,0 +1,53 @@
+// Shared pieces of the window tests: scripted dialogs and a main window in a temporary folder.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+
+namespace velkaro::test {
+
+/// Answers file dialogs from a queue (an empty queue cancels) and records every question.
+class ScriptedDialogs : public app::Dialogs {
+public:
+    std::filesystem::path open_file(QWidget*, const app::FileRequest& request) override { return answer(request); }
+    std::filesystem::path save_file(QWidget*, const app::FileRequest& request) override { return answer(request); }
+    void message(QWidget*, const QString& text) override { messages.push_back(text); }
+
+    std::deque<std::filesystem::path> answers;
+    std::vector<app::FileRequest> requests;
+    std::vector<QString> messages;
+
+private:
+    std::filesystem::path answer(const app::FileRequest& request) {
+        requests.push_back(request);
+        if (answers.empty()) return {};
+        std::filesystem::path next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+};
+
+/// A main window started in its own empty program folder, with scripted dialogs.
+struct WindowFixture {
+    QTemporaryDir dir;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<app::TForm1> window;
+
+    std::filesystem::path folder() const { return app::to_path(dir.path()); }
+
+    /// Creates the window over whatever the test put into the folder.
+    void start() {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        window = std::make_unique<app::TForm1>(folder(), std::move(scripted));
+    }
+};
+
+}  // namespace velkaro::test

@@ -1,0 +1,272 @@
+// The main window: start-up, controls by name, the mm/1pxl field, "?", menus, busy commands, drawing.
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "app_test_support.h"
+#include "core/error.h"
+#include "core/preview/toolpath_ops.h"
+
+using velkaro::test::WindowFixture;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString status(const velkaro::app::TForm1& w) { return w.controls().status->text(); }
+    static void leave_edit39(velkaro::app::TForm1& w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.controls().Edit39, &out);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void opens_with_caption_and_named_controls() {
+        WindowFixture f;
+        f.start();
+        QCOMPARE(f.window->windowTitle(), QString("Velkaro 20141216"));
+        const char* names[] = {"Plik1", "Wczytajbmp1", "Zapiszbmp1", "Wczytajstl1", "Importcnc1", "ImportXYZ1",
+                               "ImportPLT1", "SaveCNC1", "Edycja1", "Zamienaskalszaroci1", "Odwrkolory1",
+                               "Zamienaczrnobio1", "ConvertnowhiteblackZamienaBWNiebiua1", "Delete1", "Wyostrz1",
+                               "ylkokrawdzie1", "Zamiewkafelek1", "Zamienawcinitykafelek1", "Usukolorszary1",
+                               "Usuwszystkooprczszarego1", "Usuwybranykolor1",
+                               "Usuwybranykolorwewszytkichjasnociach1", "Ustawienia1", "Pomoc2", "Koniec1", "pm",
+                               "Gumka1", "rysuj1", "Pobierzkolor1", "EraseselectedcolorUsuwybranykolor1",
+                               "ScrollBox1", "Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image7",
+                               "Image8", "Image9", "Image10", "Image11", "Image12", "Image13", "Image14",
+                               "Image15", "Image16", "Image17", "Image18", "GroupBox1", "GroupBox2", "Edit39",
+                               "Edit45", "Edit51", "Edit52", "Edit53", "e_opis", "Gauge1", "Shape1", "Shape2",
+                               "SpeedButton1", "SpeedButton2", "StatusBar1"};
+        for (const char* name : names) QVERIFY2(f.window->findChild<QObject*>(name), name);
+        QVERIFY(f.window->controls().e_opis->isReadOnly());
+        QVERIFY(!f.window->controls().SpeedButton1->isEnabled());
+        QCOMPARE(f.window->findChild<QToolButton*>("Image13")->toolTip(), QString("Convert to g-code 3D"));
+        QCOMPARE(f.window->controls().SpeedButton2->toolTip(), QString("Min, Max, Size"));
+        QVERIFY(f.window->findChild<QAction*>("Koniec1")->isEnabled());
+        QCOMPARE(f.window->controls().Edit39->text(), QString("0.2"));
+        QCOMPARE(f.window->controls().Edit52->text(), QString("0"));
+    }
+
+    void regional_separator_comes_from_the_locale() {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        WindowFixture f;
+        f.start();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(f.window->job().regional.decimal_separator, ',');
+        QCOMPARE(f.window->controls().Edit39->text(), QString("0,2"));
+    }
+
+    void edit39_change_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("coile");
+        QTest::addColumn<QString>("x_mm");
+        QTest::addColumn<QString>("y_mm");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("number") << "0.5" << 0.5 << "320" << "240" << false;
+        QTest::newRow("extended product") << "0.1" << 0.1 << "64" << "48" << false;
+        QTest::newRow("zero") << "0" << 0.0 << "0" << "0" << false;
+        QTest::newRow("comma is not the separator") << "0,5" << 0.2 << "128" << "96" << true;
+        QTest::newRow("not a number") << "abc" << 0.2 << "128" << "96" << true;
+        QTest::newRow("empty") << "" << 0.2 << "128" << "96" << true;
+    }
+
+    void edit39_change() {
+        QFETCH(QString, text);
+        QFETCH(double, coile);
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.job().picture.maxx = 640;
+        w.job().picture.maxy = 480;
+        w.show_sizes();
+        w.controls().status->clear();
+        w.controls().Edit39->setText(text);
+        QCOMPARE(w.job().params.coile, coile);
+        QTEST(w.controls().Edit52->text(), "x_mm");
+        QTEST(w.controls().Edit53->text(), "y_mm");
+        QFETCH(bool, error);
+        QCOMPARE(w.controls().Edit39->styleSheet().contains("white"), !error);
+        QCOMPARE(status(w), error ? QString("Błąd (error) txt -> number in pxl2mm") : QString());
+    }
+
+    void edit39_exit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("coile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good") << "0.25" << 0.25 << "";
+        QTest::newRow("zero is used after the warning") << "0" << 0.0 << "Liczba musi być większa od 0";
+        QTest::newRow("negative") << "-1" << -1.0 << "Liczba musi być większa od 0";
+        QTest::newRow("not a number") << "x" << 0.2 << "Wpisz poprawnie liczbę";
+    }
+
+    void edit39_exit() {
+        QFETCH(QString, text);
+        QFETCH(double, coile);
+        QFETCH(QString, message);
+        WindowFixture f;
+        f.start();
+        f.window->controls().Edit39->setText(text);
+        leave_edit39(*f.window);
+        QCOMPARE(f.window->job().params.coile, coile);
+        QCOMPARE(f.dialogs->messages.size(), message.isEmpty() ? size_t(0) : size_t(1));
+        if (!message.isEmpty()) QCOMPARE(f.dialogs->messages.front(), message);
+    }
+
+    void edit39_ignores_a_message_box_taking_the_focus() {
+        WindowFixture f;
+        f.start();
+        f.window->controls().Edit39->setText("x");
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(f.window->controls().Edit39, &out);
+        QVERIFY(f.dialogs->messages.empty());
+    }
+
+    void bounds_button_shows_the_reset_bounds() {
+        WindowFixture f;
+        f.start();
+        QTest::mouseClick(f.window->controls().SpeedButton2, Qt::LeftButton);
+        const QString expected =
+            "Min X100000 Y100000 Z100000 Max X-100000 Y-100000 Z-100000 Size X-200000 Y-200000 Z-200000";
+        QCOMPARE(status(*f.window), expected);
+        QCOMPARE(f.window->controls().e_opis->text(), expected);
+    }
+
+    void bounds_button_rounds_to_four_decimals() {
+        WindowFixture f;
+        f.start();
+        auto& g = f.window->job().geometry;
+        g.pmin = {1.23456f, 0, -2};
+        g.pmax = {10.5f, 20, 0};
+        QTest::mouseClick(f.window->controls().SpeedButton2, Qt::LeftButton);
+        QCOMPARE(status(*f.window), QString("Min X1.2346 Y0 Z-2 Max X10.5 Y20 Z0 Size X9.2654 Y20 Z2"));
+    }
+
+    void preview_button_selects_what_the_3d_window_shows() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.ui().enable_preview(true);
+        QTest::mouseClick(w.controls().SpeedButton1, Qt::LeftButton);
+        QVERIFY(w.job().geometry.p3d_layer);
+        w.job().geometry.tabl_cnc.assign(3, velkaro::pkt_cnc{});
+        QTest::mouseClick(w.controls().SpeedButton1, Qt::LeftButton);
+        QVERIFY(!w.job().geometry.p3d_layer);
+        QCOMPARE(w.job().geometry.trackbar.max, 2);
+    }
+
+    void file_menu_enables_by_content() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        emit w.controls().Plik1->aboutToShow();
+        QVERIFY(!w.controls().SaveCNC1->isEnabled());
+        QVERIFY(!w.controls().Zapiszbmp1->isEnabled());
+        w.job().geometry.tabl_cnc.push_back(velkaro::pkt_cnc{});
+        w.job().picture.obraz = velkaro::Bitmap(2, 2);
+        emit w.controls().Plik1->aboutToShow();
+        QCOMPARE(w.controls().SaveCNC1->isEnabled(), w.is_built("SaveCNC1"));
+        QCOMPARE(w.controls().Zapiszbmp1->isEnabled(), w.is_built("Zapiszbmp1"));
+    }
+
+    void edit_menu_follows_the_picture() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.form_activate();
+        QVERIFY(!w.controls().Edycja1->menuAction()->isEnabled());
+        QCOMPARE(w.findChild<QWidget*>("Image13")->cursor().shape(), Qt::ForbiddenCursor);
+        w.job().picture.obraz = velkaro::Bitmap(3, 1);
+        w.form_activate();
+        QVERIFY(w.controls().Edycja1->menuAction()->isEnabled());
+        QCOMPARE(w.findChild<QWidget*>("Image13")->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void a_second_command_is_refused_while_one_runs() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        bool inner_ran = false, refused = false;
+        QVERIFY(w.run_command([&] { refused = !w.run_command([&] { inner_ran = true; }); }));
+        QVERIFY(refused);
+        QVERIFY(!inner_ran);
+        QVERIFY(!w.busy());
+    }
+
+    void escape_cancels_a_running_command() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool cancelled = false;
+        w.run_command([&] {
+            QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            for (int i = 0; i < 200 && !cancelled; ++i) {
+                QTest::qWait(5);
+                cancelled = w.ui().process_events();
+            }
+        });
+        QVERIFY(cancelled);
+        QVERIFY(!w.ui().process_events() || !w.busy());
+    }
+
+    void a_command_error_is_reported_and_ends_the_command() {
+        WindowFixture f;
+        f.start();
+        f.window->run_command([] { throw velkaro::Error("Cannot open file x"); });
+        QCOMPARE(f.dialogs->messages.size(), size_t(1));
+        QCOMPARE(f.dialogs->messages.front(), QString("Cannot open file x"));
+        QVERIFY(!f.window->busy());
+    }
+
+    void gauge_never_turns_into_a_busy_indicator() {
+        WindowFixture f;
+        f.start();
+        f.window->ui().gauge_max(0);
+        f.window->ui().gauge_pos(0);
+        QVERIFY(f.window->controls().Gauge1->maximum() > 0);
+    }
+
+    void exit_empties_the_tables_and_closes() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.job().geometry.tabl_cnc.push_back(velkaro::pkt_cnc{});
+        w.job().geometry.tabltrk.push_back(velkaro::vertstlv{});
+        w.findChild<QAction*>("Koniec1")->trigger();
+        QVERIFY(w.job().geometry.tabl_cnc.empty());
+        QVERIFY(w.job().geometry.tabltrk.empty());
+        QVERIFY(!w.isVisible());
+    }
+
+    void window_renders_with_its_designed_size() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.width() >= 857);
+        QVERIFY(w.minimumWidth() >= 857);
+        const QImage shot = w.grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QRgb first = shot.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < shot.height() && !varied; y += 7)
+            for (int x = 0; x < shot.width() && !varied; x += 7) varied = shot.pixel(x, y) != first;
+        QVERIFY(varied);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
