@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/formats/text_scan.h"
+#include "core/formats/widen_bounds.h"
 #include "core/records.h"
 
 namespace velkaro {
@@ -25,15 +26,6 @@ std::string header_text(std::string_view header) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
     return text;
-}
-
-void widen(pktstl& lo, pktstl& hi, const pktstl& v) {
-    if (v.x > hi.x) hi.x = v.x;
-    if (v.x < lo.x) lo.x = v.x;
-    if (v.y > hi.y) hi.y = v.y;
-    if (v.y < lo.y) lo.y = v.y;
-    if (v.z > hi.z) hi.z = v.z;
-    if (v.z < lo.z) lo.z = v.z;
 }
 
 }  // namespace
@@ -67,9 +59,9 @@ StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
         std::memcpy(&f, facet, sizeof f);
         facet += sizeof f;
         t = {f.v1, f.v2, f.v3, f.n};
-        widen(lo, hi, f.v1);
-        widen(lo, hi, f.v2);
-        widen(lo, hi, f.v3);
+        widen_bounds(lo, hi, f.v1);
+        widen_bounds(lo, hi, f.v2);
+        widen_bounds(lo, hi, f.v3);
     }
     g.tabltrk.swap(table);
     g.pmin = lo;

@@ -1,0 +1,150 @@
+// Model-file commands: reading or writing, then the bounds, scale, slider and folders they keep.
+#include "core/formats/model_commands.h"
+
+#include "core/error.h"
+#include "core/formats/export_names.h"
+#include "core/formats/gcode_table.h"
+#include "core/formats/hpgl.h"
+#include "core/formats/ply.h"
+#include "core/formats/point_cloud.h"
+#include "core/formats/stl_export.h"
+#include "core/formats/stl_import.h"
+#include "core/formats/widen_bounds.h"
+#include "core/formats/xyz.h"
+#include "core/io/file_io.h"
+#include "core/preview/toolpath_ops.h"
+
+namespace velkaro {
+
+namespace {
+
+bool has_pixel_table(const Job& job) {
+    return job.relief.tabl_punktow.width() > 0 && job.relief.tabl_punktow.height() > 0;
+}
+
+char separator(const Job& job) { return job.regional.decimal_separator; }
+
+}  // namespace
+
+bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    Geometry& g = job.geometry;
+    try {
+        ui.e_opis("Please wait");
+        const std::string bytes = read_file(path);
+        kasuj_skale(g);
+        wczytaj_cnc(bytes, g);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    ui.e_opis("OK");
+    wylicz_skale(g, separator(job));
+    ui.enable_preview(has_pixel_table(job));
+    if (g.tabl_cnc.empty()) return false;
+    ustaw_trackbar3d(g);
+    return true;
+}
+
+bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    Geometry& g = job.geometry;
+    std::string bytes;
+    try {
+        bytes = read_file(path);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    kasuj_skale(g);
+    job.picture.naplbmp = path.string();
+    g.tabl_cnc = wczytaj_z_plt1(bytes, job.params, g.ilm_pp, ui);
+    ui.e_opis("OK");
+    spr_minmax_tcnc(g, separator(job), ui);
+    wylicz_skale(g, separator(job));
+    if (g.tabl_cnc.empty()) return false;
+    ui.enable_preview(true);
+    ustaw_trackbar3d(g);
+    return true;
+}
+
+bool import_xyz_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    Geometry& g = job.geometry;
+    ui.e_opis("Please wait");
+    std::string bytes;
+    try {
+        bytes = read_file(path);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    kasuj_skale(g);
+    g.tabl_plt3d = wczytaj_xyz(bytes);
+    for (const pktstl& p : g.tabl_plt3d) widen_bounds(g.pmin, g.pmax, p);
+    wylicz_skale(g, separator(job));
+    ui.e_opis("OK");
+    ui.enable_preview(has_pixel_table(job));
+    g.trackbar.cnc_layer = true;
+    return true;
+}
+
+bool import_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    Geometry& g = job.geometry;
+    try {
+        ui.e_opis("Please wait");
+        const std::string bytes = read_file(path);
+        kasuj_skale(g);
+        wczytaj_stl(bytes, g, ui);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    ui.e_opis("OK");
+    wylicz_skale(g, separator(job));
+    ui.enable_preview(has_pixel_table(job));
+    return true;
+}
+
+bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    try {
+        if (!zapisz_cnc(job.geometry.tabl_cnc, separator(job), path)) return false;
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    ui.beep();
+    return true;
+}
+
+namespace {
+
+// Runs one relief export between the folder rules of `kind`; failures go to ui.bl.
+template <typename Write>
+bool relief_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem::path& path,
+                   const SaveSettings* save, Write write) {
+    try {
+        if (folders_before_export(job.folders, kind, path) && save && *save && !(*save)()) return false;
+        if (!write()) return false;
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    folders_after_export(job.folders, kind, path);
+    return true;
+}
+
+}  // namespace
+
+bool export_cloud_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    return relief_export(job, ui, ExportKind::chmura, path, nullptr,
+                         [&] { return exportdochmpkt(job, ui, path, job.params.znrozdzhp); });
+}
+
+bool export_ply_command(Job& job, UiPort& ui, const std::filesystem::path& path, std::string_view zrodlo,
+                        const SaveSettings& save) {
+    return relief_export(job, ui, ExportKind::ply, path, &save, [&] { return exportdoply(job, ui, path, zrodlo); });
+}
+
+bool export_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save) {
+    return relief_export(job, ui, ExportKind::stl, path, &save, [&] { return exportdostl(job, ui, path); });
+}
+
+}  // namespace velkaro
