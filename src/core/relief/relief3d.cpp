@@ -87,51 +87,20 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
 
 void write_frame(ReliefRun& run, double d) {
     pkt_cnc& pcg = run.job.geometry.pcg;
-    const JobParams& p = run.p;
-    const int w = run.job.picture.obraz.width(), h = run.job.picture.obraz.height();
     check_frame_offset(run, d);
     run.out.p("; " + run.job.texts.txt_frame);
     rapid_z(run);
-    pcg.p1.z = static_cast<float>(p.z_wysnad);
+    pcg.p1.z = static_cast<float>(run.p.z_wysnad);
     pcg.typ = 0;
     run.append();
-    run.text.assign("X");
-    append_negated(run, d);
-    run.text += " Y";
-    append_negated(run, d);
-    run.out.pg0(run.text);
-    pcg.p1.x = pcg.p1.y = static_cast<float>(-d);
-    run.append();
-    pcg.f = p.czyuwzglgl == 1 ? p.predkpracymin : p.predkpracy / 3;
-    run.out.p("F" + std::to_string(pcg.f));
-    run.append();
+    frame_corner(run, d);
+    frame_feed(run);
     run.text.assign("G01 Z");
-    append_r2c(run.text, p.glebramki, p);
+    append_r2c(run.text, run.p.glebramki, run.p);
     run.out.p(run.text);
-    pcg.p1.z = static_cast<float>(p.glebramki);
+    pcg.p1.z = static_cast<float>(run.p.glebramki);
     run.append();
-    const double top = static_cast<double>(static_cast<long double>(h) * p.coile + d);
-    const double right = static_cast<double>(static_cast<long double>(w) * p.coile + d);
-    run.text.assign("Y");
-    append_r2c(run.text, top, p);
-    run.out.pg1(run.text);
-    pcg.p1.y = static_cast<float>(top);
-    run.append();
-    run.text.assign("X");
-    append_r2c(run.text, right, p);
-    run.out.pg1(run.text);
-    pcg.p1.x = static_cast<float>(right);
-    run.append();
-    run.text.assign("Y");
-    append_negated(run, d);
-    run.out.pg1(run.text);
-    pcg.p1.y = static_cast<float>(-d);
-    run.append();
-    run.text.assign("X");
-    append_negated(run, d);
-    run.out.pg1(run.text);
-    pcg.p1.x = static_cast<float>(-d);
-    run.append();
+    frame_sides(run, d);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
         run.out.p(";Max.F=" + std::to_string(p.predkpracy) + ", Min.F=" + std::to_string(p.predkpracymin));
 }
 
+namespace {
+
+// Appends the text of offset d written after "X" or "Y" where the frame lies at -d: "-" and
+// r2c(d), or r2c(-d) for an offset of 0 or less (no doubled sign).
 void append_negated(ReliefRun& run, double d) {
     if (d > 0) {
         run.text += '-';
@@ -82,10 +86,52 @@ void append_negated(ReliefRun& run, double d) {
     }
 }
 
+// One frame line "<axis><value>" written with pg1, the value set on the current point, appended.
+void frame_line(ReliefRun& run, char axis, double value, bool negated) {
+    run.text.assign(1, axis);
+    if (negated) append_negated(run, value);
+    else append_r2c(run.text, value, run.p);
+    run.out.pg1(run.text);
+    float& coordinate = axis == 'X' ? run.job.geometry.pcg.p1.x : run.job.geometry.pcg.p1.y;
+    coordinate = static_cast<float>(negated ? -value : value);
+    run.append();
+}
+
+}  // namespace
+
 void check_frame_offset(ReliefRun& run, double d) {
     if (!(d > 0))
         run.ui.kom("Frame distance " + format_general(d, run.job.regional.decimal_separator) +
                    " mm: the frame touches or crosses the relief");
+}
+
+void frame_corner(ReliefRun& run, double d) {
+    run.text.assign("X");
+    append_negated(run, d);
+    run.text += " Y";
+    append_negated(run, d);
+    run.out.pg0(run.text);
+    pkt_cnc& pcg = run.job.geometry.pcg;
+    pcg.p1.x = pcg.p1.y = static_cast<float>(-d);
+    pcg.typ = 0;
+    run.append();
+}
+
+void frame_feed(ReliefRun& run) {
+    pkt_cnc& pcg = run.job.geometry.pcg;
+    // Integer division truncates toward zero like trunc(predkpracy / 3).
+    pcg.f = run.p.czyuwzglgl == 1 ? run.p.predkpracymin : run.p.predkpracy / 3;
+    run.out.p("F" + std::to_string(pcg.f));
+    run.append();
+}
+
+void frame_sides(ReliefRun& run, double d) {
+    const JobParams& p = run.p;
+    const int w = run.job.picture.obraz.width(), h = run.job.picture.obraz.height();
+    frame_line(run, 'Y', static_cast<double>(static_cast<long double>(h) * p.coile + d), false);
+    frame_line(run, 'X', static_cast<double>(static_cast<long double>(w) * p.coile + d), false);
+    frame_line(run, 'Y', d, true);
+    frame_line(run, 'X', d, true);
 }
 
 }  // namespace velkaro

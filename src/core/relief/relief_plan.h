@@ -31,11 +31,19 @@ std::string rounded_mm(std::int32_t pixels, double coile, char separator);
 /// fifth line. `l` is the width of a single sequence.
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock);
 
-/// Appends the text of an offset d written after "X" or "Y" where the frame lies at -d: "-" and
-/// r2c(d), or r2c(-d) for an offset of 0 or less (no doubled sign).
-void append_negated(ReliefRun& run, double d);
-
 /// Warns on the status line when the frame offset is 0 or less.
 void check_frame_offset(ReliefRun& run, double d);
+
+/// The rapid move to the frame's corner (-d, -d), appended with typ 0. An offset of 0 or less is
+/// written with its own sign ("X1." for d = -1), never "X--1.".
+void frame_corner(ReliefRun& run, double d);
+
+/// The frame's feed line: `predkpracymin` when the feed follows depth, otherwise
+/// trunc(`predkpracy` / 3); it becomes pcg.f and the point is appended.
+void frame_feed(ReliefRun& run);
+
+/// The four sides from (-d, -d): up to H x coile + d, right to W x coile + d, down and back,
+/// each line's point appended.
+void frame_sides(ReliefRun& run, double d);
 
 }  // namespace velkaro

@@ -1,0 +1,148 @@
+// The 2.5D generator: header with the code line, set-up, zig-zag rows of switching codes, frame.
+#include "core/relief/relief25d.h"
+
+#include "core/io/output_file.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/brightness.h"
+#include "core/relief/number_format.h"
+#include "core/relief/relief_emit.h"
+#include "core/relief/relief_plan.h"
+
+namespace velkaro {
+
+namespace {
+
+// True when a and b lie on different sides of zero (one >= 0, the other < 0).
+bool crosses_zero(double a, double b) { return (a >= 0 && b < 0) || (a < 0 && b >= 0); }
+
+// One row of the walk; returns after writing the row's end where its last pixel wrote no line.
+void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
+    ReliefState& rs = run.job.relief;
+    pkt_cnc& pcg = run.job.geometry.pcg;
+    const std::int32_t w = run.job.picture.obraz.width();
+    bool last_wrote = false;
+    for (std::int32_t i = 0; i < w; ++i) {
+        const std::int32_t x = forward ? i : w - 1 - i;
+        const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, x, row, s, run.p.rodz_usredn_y, run.ui);
+        const blxyz pt = run.point(j, x, row);
+        if (differs(pt.y, rs.osty)) {
+            run.text.assign("Y");
+            run.coord(pt.y);
+            run.out.pg1(run.text);
+            pcg.p1.y = pt.y;
+            pcg.typ = forward ? 1 : 0;
+            run.append();
+            rs.osty = pt.y;
+        }
+        last_wrote = false;
+        if (!differs(pt.z, rs.ostz)) {
+            rs.oststx1 = pt.x;
+        } else if (crosses_zero(pt.z, rs.ostz)) {
+            pcg.p1 = pt;
+            pcg.typ = 1;
+            wyslxyz(run, pcg, rs.ostx, rs.osty, rs.ostz, true);
+            last_wrote = true;
+        }
+        rs.ostz = pt.z;
+        rs.ostx = pt.x;
+        run.events();
+    }
+    // The row ends at its last pixel even when that pixel changed depth without a switch.
+    if (!last_wrote) {
+        pcg.p1 = blxyz{static_cast<float>(rs.ostx), static_cast<float>(rs.osty), static_cast<float>(rs.ostz)};
+        if (forward) pcg.typ = 0;
+        wyslxyz(run, pcg, -1, rs.osty, 997, true);
+    }
+}
+
+void write_frame(ReliefRun& run, double d) {
+    check_frame_offset(run, d);
+    run.out.p("; " + run.job.texts.txt_frame);
+    run.out.p(run.p.zd_nad);
+    frame_corner(run, d);
+    frame_feed(run);
+    run.out.p(run.p.zd_pod);
+    run.job.geometry.pcg.typ = 1;
+    run.append();
+    frame_sides(run, d);
+}
+
+void origin_lines(ReliefRun& run) {
+    run.text.assign("X");
+    append_r2c(run.text, 0, run.p);
+    run.text += " Y";
+    append_r2c(run.text, 0, run.p);
+    run.out.pg0(run.text);
+    run.out.p("G01 " + run.text);
+}
+
+}  // namespace
+
+ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
+    ReliefResult result;
+    if (job.picture.obraz.empty()) return result;
+    const JobParams& p = job.params;
+    const char sep = job.regional.decimal_separator;
+    const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
+
+    OutputFile file(plikwyjsc);
+    OutputFileSink sink(file);
+    job.relief.aktl = 0;
+    GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
+    testjasnosci(job, ui);
+    ReliefRun run(job, ui, out);
+
+    if (!p.czy1przebieg) {
+        const std::string text = "Number sequence=" + std::to_string(liczba_przebiegow(p)) +
+                                 " (the 2.5D program makes one pass)";
+        ui.kom(text);
+        ui.message(text);
+    }
+    const std::string size = " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
+    ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
+
+    const double l = szerokosc_sekwencji(p);
+    const std::int32_t s = wiersze_na_krok(p, l);
+    write_header(run, l, true, clock);
+
+    pkt_cnc& pcg = job.geometry.pcg;
+    out.p("G90");
+    out.p("G21");
+    out.p("F" + std::to_string(p.predkpracy));
+    pcg = pkt_cnc{{0, 0, 0}, 0, p.predkpracy};
+    run.append();
+    ui.gauge_max(h + 1);
+    out.p(p.zd_nad);
+    origin_lines(run);
+    pcg.p1 = blxyz{0, 0, 0};
+    pcg.typ = 0;
+    run.append();
+
+    ReliefState& rs = job.relief;
+    rs.ostx = 0;
+    rs.osty = -1;
+    rs.ostz = 997;
+    rs.oststx1 = -1;
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) + " " +
+           job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    bool forward = true;
+    for (std::int64_t row = 0; row < h; row += s) {
+        ui.gauge_pos(static_cast<int>(row + 1));
+        walk_row(run, static_cast<std::int32_t>(row), s, forward);
+        forward = !forward;
+    }
+    if (p.czyramka == 1) write_frame(run, odstep_ramki(p));
+    out.p(p.zd_nad);
+    out.p("M30");
+    file.commit();
+    ui.process_events();
+    ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());
+    minmax_tcnc(job.geometry);
+    ui.beep();
+    result.written = true;
+    result.lines = out.lines();
+    result.bytes = file.size();
+    return result;
+}
+
+}  // namespace velkaro
