@@ -1,0 +1,44 @@
+// Loading a picture file into the working picture (the open command after its dialog) and
+// saving the working picture as BMP.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/job.h"
+#include "core/picture/bitmap.h"
+#include "core/settings/params.h"
+#include "core/ui_port.h"
+
+namespace velkaro {
+
+/// Decodes `plik` by its lower-cased extension. Makes sure the folder "tmp" under folders.katgl
+/// exists and, for every kind but BMP, writes the decoded picture there as "tmp.bmp" (atomically).
+/// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
+Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders);
+
+/// "[W x H pix, 32 bit]" for the working picture.
+std::string info_pict(const Job& job);
+
+/// True when the working picture is wider than 0 pixels: the editing commands look available.
+bool czy_wcztany_obr(const Job& job);
+
+/// Loads `plik` as the working picture: sizes, Y step, status line, per-pixel table, description
+/// field, caption, view at 1:1. Throws Error and leaves the job as it was when the file cannot be
+/// loaded.
+void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
+
+/// The open command after its dialog: remembers `plik` and its folder, writes the settings file,
+/// then load_picture. A failure is shown through ui.bl and leaves the picture as it was. Returns
+/// true when the picture was loaded; the caller then refreshes the view and czy_wcztany_obr.
+bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik);
+
+/// The name the save command proposes: the picture's path with "n.bmp" appended ("n.bmp" alone
+/// before any picture was opened).
+std::string proponowana_nazwa_bmp(const Job& job);
+
+/// The save command after its dialog: writes the working picture, with all edits, as BMP.
+/// Throws Error naming the file.
+void zapisz_bmp(const Job& job, const std::filesystem::path& plik);
+
+}  // namespace velkaro

@@ -1,0 +1,155 @@
+// The open command after its dialog: what a load sets, the converted tmp.bmp, failures that
+// leave the previous picture intact, and the save command's name and file.
+#include "core/picture/picture_load.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/io/file_io.h"
+#include "core/io/output_file.h"
+#include "core/picture/bmp.h"
+#include "core/picture/picture_decode.h"
+#include "picture_test_util.h"
+#include "support/fake_ui.h"
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    OutputFile out(path);
+    out.write(bytes);
+    out.commit();
+}
+
+class PictureLoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velkaro_picture_load_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "program");
+        job_.folders.katgl = (dir_ / "program").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// A copy of fixture `name` in the test folder under `as`.
+    fs::path copy(const std::string& name, const std::string& as) {
+        const fs::path to = dir_ / as;
+        fs::copy_file(test::picture_fixture(name), to, fs::copy_options::overwrite_existing);
+        return to;
+    }
+
+    fs::path dir_;
+    Job job_;
+    test::FakeUi ui_;
+};
+
+TEST_F(PictureLoad, BmpSetsSizesTextsAndTable) {
+    const fs::path file = copy("bmp24.bmp", "cat.bmp");
+    ASSERT_TRUE(wczytajbmp(job_, ui_, file));
+    const PictureState& p = job_.picture;
+    EXPECT_EQ(p.maxx, 7);
+    EXPECT_EQ(p.maxy, 5);
+    EXPECT_EQ(p.obraz, read_bmp(read_file(file)));
+    EXPECT_EQ(p.naplbmp, file.string());
+    EXPECT_EQ(job_.folders.katimport, dir_.string());
+    EXPECT_EQ(p.ycoile, 4);  // trunc(1 / 0.2) in extended precision
+    EXPECT_EQ(ui_.last_kom(), file.string() + " x=7 y=5 x=1 y=1 Y step 4");
+    ASSERT_FALSE(ui_.opis.empty());
+    EXPECT_EQ(ui_.opis.back(), "File: cat.bmp [7 x 5 pix, 32 bit]");
+    EXPECT_EQ(p.caption, "Velkaro 20141216 file:cat.bmp [7 x 5 pix, 32 bit]");
+    EXPECT_EQ(p.view_width, 7);
+    EXPECT_EQ(p.view_height, 5);
+    EXPECT_TRUE(czy_wcztany_obr(job_));
+    EXPECT_TRUE(ui_.preview_enabled);
+    ASSERT_EQ(job_.relief.tabl_punktow.width(), 7);
+    ASSERT_EQ(job_.relief.tabl_punktow.height(), 5);
+    EXPECT_EQ(static_cast<std::uint32_t>(job_.relief.tabl_punktow.at(6, 4).kolor), p.obraz.pixel(6, 4));
+    EXPECT_TRUE(fs::is_directory(dir_ / "program" / "tmp"));
+    EXPECT_FALSE(fs::exists(dir_ / "program" / "tmp" / "tmp.bmp"));
+    EXPECT_TRUE(fs::exists(dir_ / "program" / "kyv.ini"));
+}
+
+TEST_F(PictureLoad, StatusTextOfTheWorkedExample) {
+    const fs::path file = dir_ / "big.bmp";
+    write_bmp(Bitmap(640, 480), file);
+    job_.params.coile = 0.1;
+    job_.params.skoky = 0.2;
+    load_picture(job_, ui_, file);
+    EXPECT_EQ(ui_.last_kom(), file.string() + " x=640 y=480 x=64 y=48 Y step 2");
+    EXPECT_EQ(info_pict(job_), "[640 x 480 pix, 32 bit]");
+}
+
+TEST_F(PictureLoad, OtherKindsWriteTmpBmpAndIgnoreCase) {
+    const std::pair<const char*, const char*> cases[] = {{"png_rgb.png", "PIC.PNG"},
+                                                         {"jpg_rgb.jpg", "PIC.JPG"},
+                                                         {"tif_rgb.tif", "pic.Tiff"},
+                                                         {"ico_two.ico", "pic.ICO"}};
+    for (const auto& [name, as] : cases) {
+        SCOPED_TRACE(as);
+        const fs::path file = copy(name, as);
+        load_picture(job_, ui_, file);
+        EXPECT_EQ(job_.picture.obraz, decode_picture(read_file(file), picture_kind(file)));
+        EXPECT_EQ(read_bmp(read_file(dir_ / "program" / "tmp" / "tmp.bmp")), job_.picture.obraz);
+        fs::remove(dir_ / "program" / "tmp" / "tmp.bmp");
+    }
+}
+
+TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
+    load_picture(job_, ui_, copy("bmp24.bmp", "first.bmp"));
+    const Job before = job_;
+    const std::size_t koms = ui_.koms.size(), opis = ui_.opis.size();
+
+    const std::string bmp = read_file(test::picture_fixture("bmp24.bmp"));
+    const fs::path truncated = dir_ / "cut.bmp", huge = dir_ / "huge.bmp";
+    write_bytes(truncated, bmp.substr(0, bmp.size() - 10));
+    write_bytes(huge, test::bmp_file(test::info_header(100000, 100000, 24), "", std::string(1000, '\0')));
+    const fs::path cases[] = {copy("jpg_rgb.jpg", "photo.jpeg"),
+                              copy("png_rgb.png", "anim.gif"),
+                              copy("png_rgb.png", "noextension"),
+                              copy("png_rgb.png", "wrong.jpg"),
+                              dir_ / "missing.png",
+                              truncated,
+                              huge};
+    for (const fs::path& file : cases) {
+        SCOPED_TRACE(file.string());
+        EXPECT_FALSE(wczytajbmp(job_, ui_, file));
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_NE(ui_.messages.back().find(file.string()), std::string::npos) << ui_.messages.back();
+        EXPECT_EQ(job_.picture.obraz, before.picture.obraz);
+        EXPECT_EQ(job_.picture.maxx, 7);
+        EXPECT_EQ(job_.picture.caption, before.picture.caption);
+        EXPECT_EQ(job_.relief.tabl_punktow.width(), 7);
+        // the choice itself is remembered, as the dialog's steps before the load say
+        EXPECT_EQ(job_.picture.naplbmp, file.string());
+    }
+    EXPECT_EQ(ui_.koms.size(), koms);
+    EXPECT_EQ(ui_.opis.size(), opis);
+}
+
+TEST_F(PictureLoad, UnknownKindNamesTheSupportedOnes) {
+    try {
+        wczytaj_plik_obrazka(copy("png_rgb.png", "x.gif"), job_.folders);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(".bmp, .jpg, .png, .tif, .tiff, .wmf and .ico"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(PictureLoad, SaveProposesNameAndWritesEditedPixels) {
+    EXPECT_EQ(proponowana_nazwa_bmp(job_), "n.bmp");
+    const fs::path file = copy("bmp24.bmp", "a.bmp");
+    ASSERT_TRUE(wczytajbmp(job_, ui_, file));
+    EXPECT_EQ(proponowana_nazwa_bmp(job_), file.string() + "n.bmp");
+    job_.picture.obraz.set_pixel(0, 0, rgb(1, 2, 3));
+    zapisz_bmp(job_, proponowana_nazwa_bmp(job_));
+    EXPECT_EQ(read_bmp(read_file(proponowana_nazwa_bmp(job_))), job_.picture.obraz);
+}
+
+}  // namespace
+}  // namespace velkaro
