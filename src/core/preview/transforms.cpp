@@ -1,0 +1,109 @@
+// Toolpath transforms: double-precision arithmetic on every point, stored back as 4-byte floats.
+#include "core/preview/transforms.h"
+
+#include <cmath>
+
+#include "core/error.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/number_format.h"
+
+namespace velkaro {
+
+namespace {
+
+// Applies `change` to every point with the gauge running from 0 to n - 1.
+template <typename Change>
+void each_point(Geometry& g, UiPort& ui, Change change) {
+    const int n = static_cast<int>(g.tabl_cnc.size());
+    ui.gauge_max(n - 1);
+    ui.gauge_pos(0);
+    for (int i = 0; i < n; ++i) {
+        change(g.tabl_cnc[static_cast<std::size_t>(i)].p1);
+        ui.gauge_pos(i);
+    }
+}
+
+void rebound(Geometry& g, char separator, UiPort& ui) {
+    minmax_tcnc(g);
+    wylicz_skale(g, separator);
+    ui.beep();
+}
+
+float add(float v, double d) { return static_cast<float>(static_cast<double>(v) + d); }
+
+}  // namespace
+
+void move_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
+    const double dx = x - g.pmin.x, dy = y - g.pmin.y, dz = z - g.pmin.z;
+    each_point(g, ui, [&](blxyz& p) {
+        p.x = add(p.x, dx);
+        p.y = add(p.y, dy);
+        p.z = add(p.z, dz);
+    });
+    ui.beep();
+}
+
+void scale_cnc_to(Geometry& g, double x, double y, double z, char separator, UiPort& ui) {
+    each_point(g, ui, [&](blxyz& p) {
+        p.x = static_cast<float>(p.x * x);
+        p.y = static_cast<float>(p.y * y);
+        p.z = static_cast<float>(p.z * z);
+    });
+    rebound(g, separator, ui);
+}
+
+void odwr_pion(Geometry& g, char separator, UiPort& ui) {
+    const double top = g.pmax.y;
+    each_point(g, ui, [&](blxyz& p) { p.y = static_cast<float>(top - p.y); });
+    rebound(g, separator, ui);
+}
+
+void odwr_poziom(Geometry& g, char separator, UiPort& ui) {
+    const double right = g.pmax.x;
+    each_point(g, ui, [&](blxyz& p) { p.x = static_cast<float>(right - p.x); });
+    rebound(g, separator, ui);
+}
+
+CentreFields wysrodkuj(Geometry& g, char separator) {
+    const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
+    const double f = -std::fabs(static_cast<double>(g.pmax.y) - g.pmin.y) / 2;
+    for (pkt_cnc& p : g.tabl_cnc) {
+        p.p1.x = add(p.p1.x, e);
+        p.p1.y = add(p.p1.y, f);
+    }
+    return {format_general(e, separator), format_general(f, separator)};
+}
+
+namespace {
+
+// Reads all three fields before anything changes; false (shown through ui.bl) when one fails.
+bool read_fields(UiPort& ui, std::string_view x, std::string_view y, std::string_view z, double (&v)[3]) {
+    try {
+        v[0] = edit2real(x);
+        v[1] = edit2real(y);
+        v[2] = edit2real(z);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool move_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z) {
+    double v[3];
+    if (!read_fields(ui, x, y, z, v)) return false;
+    move_cnc_to(g, v[0], v[1], v[2], ui);
+    return true;
+}
+
+bool scale_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z,
+                      char separator) {
+    double v[3];
+    if (!read_fields(ui, x, y, z, v)) return false;
+    scale_cnc_to(g, v[0], v[1], v[2], separator, ui);
+    return true;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,76 @@
+// The 3D window's range exports: selection, files, beep, data folder and settings.
+#include "core/preview/range_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "support/fake_ui.h"
+
+namespace velkaro {
+namespace {
+
+class RangeExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("velkaro-range-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+        job_.geometry.tabl_cnc = {{{0, 0, 2}, 1, 0}, {{0, 0, -2}, 2, 0}, {{12.5f, 0, -2}, 2, 0}};
+        job_.geometry.trackbar.sel_start = 0;
+        job_.geometry.trackbar.sel_end = 2;
+        job_.folders.katdane = "/old";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string text(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path dir_;
+    Job job_;
+    test::FakeUi ui_;
+    int saves_ = 0;
+    SaveSettings save_ = [this] {
+        ++saves_;
+        return true;
+    };
+};
+
+TEST_F(RangeExport, CncFileOfTheSelectionThenFolderAndSettings) {
+    EXPECT_TRUE(export_range_cnc_command(job_, ui_, dir_ / "r.cnc", save_));
+    EXPECT_EQ(text("r.cnc"), "F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n");
+    EXPECT_EQ(ui_.beeps, 1);
+    EXPECT_EQ(job_.folders.katdane, dir_.string());
+    EXPECT_EQ(saves_, 1);
+}
+
+TEST_F(RangeExport, PltFileAndSelectionBeyondTheTable) {
+    job_.geometry.trackbar.sel_start = 1;
+    job_.geometry.trackbar.sel_end = 40;  // the slider kept the maximum of a longer path
+    EXPECT_TRUE(export_range_plt_command(job_, ui_, dir_ / "r.plt", save_));
+    EXPECT_EQ(text("r.plt"), "PD0 0;\r\nPD500 0;\r\n");
+    EXPECT_EQ(ui_.beeps, 1);
+}
+
+TEST_F(RangeExport, FailureChangesNoFolder) {
+    EXPECT_FALSE(export_range_cnc_command(job_, ui_, dir_ / "missing" / "r.cnc", save_));
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(job_.folders.katdane, "/old");
+    EXPECT_EQ(saves_, 0);
+}
+
+TEST_F(RangeExport, ProposedNames) {
+    job_.picture.naplbmp = "/p/kot.bmp";
+    EXPECT_EQ(range_export_name(job_, "plt"), "kot.plt");
+    job_.picture.naplbmp = "";
+    job_.geometry.edit1_text = "S120_E4711";
+    EXPECT_EQ(range_export_name(job_, "cnc"), "s120_e4711.cnc");
+}
+
+}  // namespace
+}  // namespace velkaro
