@@ -55,7 +55,11 @@ QString dialog_filter(const QString& filter) {
         QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
         for (const QString& pattern : QStringList(patterns))
             if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
-        entries << parts[i] + " (" + patterns.join(' ') + ")";
+        // A description that names its patterns already ("Bitmapy (*.bmp)") gets them only once.
+        QString description = parts[i];
+        const qsizetype open = description.lastIndexOf(" (");
+        if (open > 0 && description.endsWith(')')) description.truncate(open);
+        entries << description + " (" + patterns.join(' ') + ")";
     }
     return entries.join(";;");
 }

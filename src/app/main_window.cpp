@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/captions.h"
@@ -29,6 +30,8 @@ namespace {
 // Client size of the designed window and its smallest size.
 constexpr QSize kClientSize(857, 636);
 constexpr QSize kMinimumSize(865, 690);
+// How often a running picture command's progress is redrawn; converting the picture costs time.
+constexpr qint64 kLiveRefreshMs = 250;
 }  // namespace
 
 TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dialogs> dialogs, QWidget* parent)
@@ -38,7 +41,12 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     build_central();
     port_ = std::make_unique<QtUiPort>(
         PortControls{this, c_.status, c_.e_opis, c_.Gauge1, c_.SpeedButton1}, *dialogs_);
-    port_->set_on_pump([this] { c_.Image1->update(); });
+    port_->set_on_pump([this] {
+        if (live_picture_ && (!last_live_refresh_.isValid() || last_live_refresh_.elapsed() >= kLiveRefreshMs)) {
+            show_picture();
+            last_live_refresh_.restart();
+        }
+    });
     connect_shell();
     connect_picture_commands(*this);
     connect_relief_commands(*this);
@@ -69,6 +77,11 @@ void TForm1::set_dialogs(std::unique_ptr<Dialogs> dialogs) {
 
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_activate();
+    // Without a window manager nothing activates the window: the first showing stands in for it.
+    if (event->type() == QEvent::Show && czy1aktyw_)
+        QTimer::singleShot(0, this, [this] {
+            if (czy1aktyw_) form_activate();
+        });
     return QMainWindow::event(event);
 }
 
@@ -158,6 +171,20 @@ void TForm1::wire(const QString& name, std::function<void()> command) {
         button->setEnabled(true);
         connect(button, &QAbstractButton::clicked, this, run);
     }
+}
+
+void TForm1::wire_editing(const QString& name, std::function<void()> command) {
+    wire(name, [this, command = std::move(command)] {
+        struct Refresh {
+            TForm1& w;
+            ~Refresh() {
+                w.live_picture_ = false;
+                w.show_picture();
+            }
+        } refresh{*this};
+        live_picture_ = true;
+        command();
+    });
 }
 
 bool TForm1::is_built(const QString& name) const {

@@ -1,6 +1,7 @@
 // TForm1, the main window: owns the job, builds the controls and runs every command.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,9 @@ public:
     /// Connects the menu item or button `name` to `command`, run through run_command, and marks
     /// it as built (enabled, and taken into account by the menus' enabling rules).
     void wire(const QString& name, std::function<void()> command);
+    /// wire() for a command that changes the working picture: the view shows the picture as the
+    /// command runs and again when it ends, finished or not.
+    void wire_editing(const QString& name, std::function<void()> command);
     /// True once `name` was wired.
     bool is_built(const QString& name) const;
 
@@ -115,6 +119,8 @@ private:
     bool czy1aktyw_ = true;
     bool busy_ = false;
     bool close_pending_ = false;
+    bool live_picture_ = false;  ///< a picture command runs: pumps refresh the view now and then
+    QElapsedTimer last_live_refresh_;
 };
 
 /// Wires the commands of each subsystem onto the window's controls.

@@ -1,8 +1,83 @@
-// The formats commands of the main window's menus and tool buttons.
+// The model-file commands: the four imports and "Export CNC" of the file menu, and the cloud,
+// PLY and STL buttons, each asking for its file and then running the core command.
+#include <memory>
+
 #include "app/main_window.h"
+#include "core/formats/export_names.h"
+#include "core/formats/model_commands.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/settings/settings_file.h"
 
 namespace velkaro::app {
 
-void connect_formats_commands(TForm1& w) { (void)w; }
+namespace {
+
+// The open dialog shared by the four imports.
+const QString kImportFilter =
+    "cnc,nc,stl,plt|*.?nc;*.stl;*.xyz;*.txt;*.plt|stl|*.stl|cnc,nc|*.?nc|xyz|*.xyz;*.txt;*.asc|plt|*.plt|All|*.*";
+
+using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
+
+// An import: the shared dialog in `folder` beside the program, then `import`. The chosen file's
+// name is kept in `source` for the PLY header.
+void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
+                 std::shared_ptr<std::string> source) {
+    w.wire(name, [&w, folder, ext, import, source] {
+        const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
+        const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
+        if (path.empty()) return;
+        *source = path.filename().string();
+        import(w.job(), w.ui(), path);
+    });
+}
+
+// A save dialog for an export of `kind`, proposing the picture's name with `ext`.
+std::filesystem::path ask_export(TForm1& w, ExportKind kind, const char* ext, const QString& filter) {
+    const Job& job = w.job();
+    const QString folder = QString::fromStdString(export_folder(job.folders, kind));
+    const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));
+    return w.dialogs().save_file(&w, {folder, folder + "/" + name, filter, ext});
+}
+
+}  // namespace
+
+void connect_formats_commands(TForm1& w) {
+    auto source = std::make_shared<std::string>();
+    // On this system folder names are case-sensitive: "cnc" beside the program is the CNC folder.
+    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command, source);
+    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command, source);
+    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command, source);
+    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command, source);
+
+    w.wire("SaveCNC1", [&w] {
+        const auto path = ask_export(w, ExportKind::cnc, "cnc", "cnc|*.cnc;*.nc|All|*.*");
+        if (!path.empty()) export_cnc_command(w.job(), w.ui(), path);
+    });
+
+    w.wire("Image15", [&w] {
+        Job& job = w.job();
+        kasuj_skale(job.geometry);
+        const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
+        struct AutoReview {
+            Job& job;
+            ~AutoReview() {
+                if (job.params.czy_auto_pokaz_3d) wylicz_skale(job.geometry, job.regional.decimal_separator);
+            }
+        } review{job};
+        if (!path.empty()) export_cloud_command(job, w.ui(), path);
+    });
+
+    w.wire("Image16", [&w, source] {
+        const auto path = ask_export(w, ExportKind::ply, "ply", "ply|*.ply|All|*.*");
+        if (path.empty()) return;
+        export_ply_command(w.job(), w.ui(), path, *source, [&w] { return zapisz_ini(w.job(), w.ui()); });
+    });
+
+    w.wire("Image17", [&w] {
+        const auto path = ask_export(w, ExportKind::stl, "stl", "stl|*.stl|All|*.*");
+        if (path.empty()) return;
+        export_stl_command(w.job(), w.ui(), path, [&w] { return zapisz_ini(w.job(), w.ui()); });
+    });
+}
 
 }  // namespace velkaro::app

@@ -1,8 +1,39 @@
-// The picture commands of the main window's menus and tool buttons.
+// Opening and saving the working picture; the "Edycja (edit)" menu and the filter tool images.
 #include "app/main_window.h"
+#include "core/picture/picture_load.h"
 
 namespace velkaro::app {
 
-void connect_picture_commands(TForm1& w) { (void)w; }
+namespace {
+
+const QString kPictureFilter =
+    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|bmp|*.bmp|jpg|*.jpg|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*.ico|"
+    "all|*.*";
+
+void open_picture(TForm1& w) {
+    Job& job = w.job();
+    const auto path =
+        w.dialogs().open_file(&w, {QString::fromStdString(job.folders.katimport), {}, kPictureFilter, "bmp"});
+    if (!path.empty() && wczytajbmp(job, w.ui(), path)) {
+        w.show_picture();
+        w.show_sizes();
+        w.setWindowTitle(QString::fromStdString(job.picture.caption));
+    }
+    w.czy_wcztany_obr();
+}
+
+void save_picture(TForm1& w) {
+    const QString proposed = QString::fromStdString(proponowana_nazwa_bmp(w.job()));
+    const auto path = w.dialogs().save_file(&w, {{}, proposed, "Bitmapy (*.bmp)|*.bmp", "bmp"});
+    if (!path.empty()) zapisz_bmp(w.job(), path);
+}
+
+}  // namespace
+
+void connect_picture_commands(TForm1& w) {
+    w.wire("Wczytajbmp1", [&w] { open_picture(w); });
+    w.wire("Image11", [&w] { open_picture(w); });
+    w.wire("Zapiszbmp1", [&w] { save_picture(w); });
+}
 
 }  // namespace velkaro::app

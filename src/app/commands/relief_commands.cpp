@@ -1,8 +1,46 @@
-// The relief commands of the main window's menus and tool buttons.
+// "Convert to g-code 3D" and "Convert to g-code 2.5D": the save dialog, the data folder, the
+// generator, and the view scale and range slider set up for the 3D window afterwards.
 #include "app/main_window.h"
+#include "core/formats/export_names.h"
+#include "core/preview/toolpath_ops.h"
+#include "core/relief/relief25d.h"
+#include "core/relief/relief3d.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/startup.h"
 
 namespace velkaro::app {
 
-void connect_relief_commands(TForm1& w) { (void)w; }
+namespace {
+
+// The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
+// the scale and the slider, also when nothing was written or the run failed.
+void convert(TForm1& w, const char* ext, bool save_settings,
+             ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
+    Job& job = w.job();
+    kasuj_skale(job.geometry);
+    struct AutoReview {
+        Job& job;
+        ~AutoReview() {
+            if (!job.params.czy_auto_pokaz_3d) return;
+            wylicz_skale(job.geometry, job.regional.decimal_separator);
+            ustaw_trackbar3d(job.geometry);
+        }
+    } review{job};
+    if (job.picture.obraz.empty()) return;
+    const QString folder = QString::fromStdString(job.folders.katdane);
+    const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));
+    const auto path = w.dialogs().save_file(&w, {folder, folder + "/" + name, "cnc|*.cnc;*.nc|All|*.*", "cnc"});
+    if (path.empty()) return;
+    job.folders.katdane = katalog_programu(path.parent_path());
+    if (save_settings && !zapisz_ini(job, w.ui())) return;
+    generate(job, w.ui(), path, local_time_now);
+}
+
+}  // namespace
+
+void connect_relief_commands(TForm1& w) {
+    w.wire("Image13", [&w] { convert(w, "cnc", true, generuj_ufrez); });
+    w.wire("Image14", [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d); });
+}
 
 }  // namespace velkaro::app

@@ -1,0 +1,219 @@
+// The commands wired onto the main window: their dialogs, what they change and what they show.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+
+#include "app/picture_view.h"
+#include "app_test_support.h"
+#include "core/io/file_io.h"
+#include "core/picture/bmp.h"
+#include "core/settings/startup.h"
+
+using velkaro::Bitmap;
+using velkaro::test::WindowFixture;
+
+namespace {
+
+// A 40 × 30 white picture with a black 10 × 10 square in it.
+Bitmap square_picture() {
+    Bitmap b(40, 30, velkaro::kWhite);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) b.set_pixel(x, y, velkaro::kBlack);
+    return b;
+}
+
+void click(velkaro::app::TForm1& w, const char* name) {
+    if (auto* action = w.findChild<QAction*>(name)) {
+        QVERIFY2(action->isEnabled(), name);
+        action->trigger();
+    } else {
+        auto* button = w.findChild<QToolButton*>(name);
+        QVERIFY2(button && button->isEnabled(), name);
+        button->click();
+    }
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Starts a window and opens a picture through the "Open picture" tool image.
+    static void start_with_picture(WindowFixture& f, const std::string& name = "face.bmp") {
+        f.start();
+        const auto file = f.folder() / "import" / name;
+        velkaro::write_bmp(square_picture(), file);
+        f.dialogs->answers.push_back(file);
+        click(*f.window, "Image11");
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void open_picture_shows_it_and_its_sizes() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const auto& request = f.dialogs->requests.front();
+        QCOMPARE(velkaro::app::to_path(request.start_folder), f.folder() / "import");
+        QCOMPARE(request.default_ext, QString("bmp"));
+        QVERIFY(request.filter.startsWith("Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|"));
+        QCOMPARE(w.controls().Edit45->text(), QString("40"));
+        QCOMPARE(w.controls().Edit51->text(), QString("30"));
+        QCOMPARE(w.controls().Edit52->text(), QString("8"));
+        QCOMPARE(w.controls().Edit53->text(), QString("6"));
+        QCOMPARE(w.controls().Image1->size(), QSize(40, 30));
+        QCOMPARE(w.controls().Image1->image().pixel(15, 15), qRgb(0, 0, 0));
+        QVERIFY(w.windowTitle().startsWith("Velkaro 20141216 file:face.bmp"));
+        QVERIFY(w.controls().e_opis->text().startsWith("File: face.bmp"));
+        QVERIFY(w.controls().Edycja1->menuAction()->isEnabled());
+        QVERIFY(w.controls().SpeedButton1->isEnabled());
+    }
+
+    void cancelled_open_changes_nothing() {
+        WindowFixture f;
+        f.start();
+        click(*f.window, "Wczytajbmp1");
+        QCOMPARE(f.window->job().picture.maxx, 0);
+        QVERIFY(!f.window->controls().Edycja1->menuAction()->isEnabled());
+        QCOMPARE(f.window->windowTitle(), QString("Velkaro 20141216"));
+    }
+
+    void a_picture_that_does_not_load_keeps_the_old_one() {
+        WindowFixture f;
+        start_with_picture(f);
+        const auto bad = f.folder() / "import" / "broken.bmp";
+        std::ofstream(bad, std::ios::binary) << "BM not a picture";
+        f.dialogs->answers.push_back(bad);
+        click(*f.window, "Image11");
+        QCOMPARE(f.dialogs->messages.size(), size_t(1));
+        QCOMPARE(f.window->job().picture.maxx, 40);
+        QCOMPARE(f.window->controls().Edit45->text(), QString("40"));
+    }
+
+    void save_bmp_proposes_the_picture_name_and_writes_the_edited_picture() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        w.job().picture.obraz.set_pixel(0, 0, velkaro::rgb(255, 0, 0));
+        emit w.controls().Plik1->aboutToShow();
+        const auto target = f.folder() / "saved.bmp";
+        f.dialogs->answers.push_back(target);
+        click(w, "Zapiszbmp1");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name),
+                 f.folder() / "import" / "face.bmpn.bmp");
+        QCOMPARE(velkaro::read_bmp(velkaro::read_file(target)), w.job().picture.obraz);
+    }
+
+    void relief_3d_writes_the_file_remembers_the_folder_and_prepares_the_view() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const auto out_folder = f.folder() / "out";
+        std::filesystem::create_directories(out_folder);
+        f.dialogs->answers.push_back(out_folder / "face.cnc");
+        click(w, "Image13");
+        const auto& request = f.dialogs->requests.back();
+        QCOMPARE(velkaro::app::to_path(request.proposed_name), f.folder() / "CNC" / "face.cnc");
+        QVERIFY(std::filesystem::file_size(out_folder / "face.cnc") > 0);
+        QCOMPARE(w.job().folders.katdane, velkaro::katalog_programu(out_folder));
+        QVERIFY(velkaro::read_file(f.folder() / "kyv.ini").find(velkaro::katalog_programu(out_folder)) !=
+                std::string::npos);
+        QVERIFY(!w.job().geometry.tabl_cnc.empty());
+        QCOMPARE(w.job().geometry.trackbar.max, int(w.job().geometry.tabl_cnc.size()) - 1);
+        QVERIFY(f.dialogs->messages.empty());
+    }
+
+    void relief_25d_proposes_its_own_name_and_keeps_the_settings_file() {
+        WindowFixture f;
+        start_with_picture(f);
+        const std::string ini = velkaro::read_file(f.folder() / "kyv.ini");
+        f.dialogs->answers.push_back(f.folder() / "face.25d.cnc");
+        click(*f.window, "Image14");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name),
+                 f.folder() / "CNC" / "face.25d.cnc");
+        QVERIFY(std::filesystem::exists(f.folder() / "face.25d.cnc"));
+        QCOMPARE(velkaro::read_file(f.folder() / "kyv.ini"), ini);
+    }
+
+    void relief_without_a_picture_asks_nothing_but_resets_the_bounds() {
+        WindowFixture f;
+        f.start();
+        auto& g = f.window->job().geometry;
+        g.pmin = {1, 2, 3};
+        click(*f.window, "Image13");
+        QVERIFY(f.dialogs->requests.empty());
+        QCOMPARE(g.pmin.x, 100000.0f);
+    }
+
+    void export_and_import_cnc_round_trip() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.job().geometry.tabl_cnc = {{{1, 2, -0.5f}, 2, 400}, {{3, 4, 0}, 1, 400}};
+        emit w.controls().Plik1->aboutToShow();
+        const auto file = f.folder() / "CNC" / "dump.cnc";
+        f.dialogs->answers.push_back(file);
+        click(w, "SaveCNC1");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
+        QCOMPARE(f.dialogs->requests.back().proposed_name.section('/', -1), QString("cnc"));
+        QCOMPARE(velkaro::read_file(file), std::string("G01 x1 y2 z-0.5\r\nG00 x3 y4 z0\r\n"));
+
+        w.job().geometry.tabl_cnc.clear();
+        f.dialogs->answers.push_back(file);
+        click(w, "Importcnc1");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
+        QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(2));
+        QCOMPARE(w.controls().e_opis->text(), QString("OK"));
+    }
+
+    void stl_export_saves_its_folder_and_import_reads_it_back() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const auto folder = f.folder() / "meshes";
+        std::filesystem::create_directories(folder);
+        f.dialogs->answers.push_back(folder / "face.stl");
+        click(w, "Image17");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name), f.folder() / "stl" / "face.stl");
+        QCOMPARE(w.job().folders.katstl, velkaro::katalog_programu(folder));
+
+        f.dialogs->answers.push_back(folder / "face.stl");
+        click(w, "Wczytajstl1");
+        QVERIFY(!w.job().geometry.tabltrk.empty());
+        QVERIFY(f.dialogs->messages.empty());
+    }
+
+    void contour_tool_traces_the_picture_into_the_toolpath() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        click(w, "Image9");
+        QVERIFY(!w.job().geometry.tabl_cnc.empty());
+        QVERIFY(!w.busy());
+    }
+
+    void file_menu_items_follow_content_once_built() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        QVERIFY(w.is_built("SaveCNC1"));
+        QVERIFY(w.is_built("Zapiszbmp1"));
+        emit w.controls().Plik1->aboutToShow();
+        QVERIFY(!w.controls().SaveCNC1->isEnabled());
+        QVERIFY(!w.controls().Zapiszbmp1->isEnabled());
+        w.job().geometry.tabl_cnc.push_back(velkaro::pkt_cnc{});
+        w.job().picture.obraz = Bitmap(1, 1);
+        emit w.controls().Plik1->aboutToShow();
+        QVERIFY(w.controls().SaveCNC1->isEnabled());
+        QVERIFY(w.controls().Zapiszbmp1->isEnabled());
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
