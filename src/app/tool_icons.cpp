@@ -48,7 +48,7 @@ void relief(QPainter& p, qreal s, const QString& label) {
     p.setPen(QPen(QColor(80, 50, 20), s * 0.03));
     p.setBrush(QColor(230, 190, 130));
     p.drawPath(path);
-    word(p, QRectF(0, s * 0.6, s, s * 0.38), label, 0.3);
+    word(p, QRectF(0, s * 0.6, s, s * 0.38), label, 0.62);
 }
 
 void draw(QPainter& p, Glyph glyph, qreal s) {
@@ -74,7 +74,7 @@ void draw(QPainter& p, Glyph glyph, qreal s) {
             for (int j = 0; j < 3; ++j)
                 p.drawEllipse(QPointF(s * (0.2 + 0.15 * i), s * (0.2 + 0.12 * j + 0.04 * (i % 2))), s * 0.03,
                               s * 0.03);
-        word(p, QRectF(0, s * 0.55, s, s * 0.4), "XYZ", 0.28);
+        word(p, QRectF(0, s * 0.55, s, s * 0.4), "XYZ", 0.6);
         return;
     case Glyph::ply:
     case Glyph::stl:
@@ -84,7 +84,7 @@ void draw(QPainter& p, Glyph glyph, qreal s) {
         p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.5), QPointF(s * 0.5, s * 0.15),
                                  QPointF(s * 0.8, s * 0.5)}));
         p.drawLine(QPointF(s * 0.5, s * 0.15), QPointF(s * 0.5, s * 0.5));
-        word(p, QRectF(0, s * 0.55, s, s * 0.4), glyph == Glyph::ply ? "PLY" : "STL", 0.28);
+        word(p, QRectF(0, s * 0.55, s, s * 0.4), glyph == Glyph::ply ? "PLY" : "STL", 0.6);
         return;
     case Glyph::fit: tile(p, all, QColor(170, 175, 185), grey); word(p, all, "OPT", 0.3); return;
     case Glyph::one_to_one: tile(p, all, QColor(170, 175, 185), grey); word(p, all, "1:1", 0.34); return;
