@@ -1,6 +1,8 @@
 // Contour tracing: chain starts in row order, chain following by preferred direction.
 #include "core/paths/tracing.h"
 
+#include <bit>
+
 #include "core/picture/bitmap.h"
 #include "core/preview/toolpath_ops.h"
 
@@ -18,22 +20,45 @@ constexpr int kDy[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
 // Right, down, left, up before the diagonals down-right, down-left, up-left, up-right.
 constexpr char kPreference[] = "13572468";
 
-int preferred_direction(const std::string& digits) {
+// Bit k - 1 set for every available neighbour in direction k.
+unsigned available_neighbours(TraceRun& run, const piksel& p) {
+    unsigned mask = 0;
+    for (int kier = 1; kier <= 8; ++kier)
+        if (sprawdzpkt(run, piksel{p.x + kDx[kier], p.y + kDy[kier], 0})) mask |= 1u << (kier - 1);
+    return mask;
+}
+
+int preferred_direction(unsigned mask) {
     for (const char* d = kPreference; *d != '\0'; ++d)
-        if (digits.find(*d) != std::string::npos) return *d - '0';
+        if ((mask & (1u << (*d - '1'))) != 0) return *d - '0';
     return 0;
 }
 
 }  // namespace
 
-TraceRun::TraceRun(Job& j, UiPort& u) : job(j), ui(u), pump(u, j.relief.tabl_punktow.width()) {}
+TraceRun::TraceRun(Job& j, UiPort& u)
+    : job(j), ui(u), pump(u, j.relief.tabl_punktow.width()), width_(j.relief.tabl_punktow.width()) {
+    const PixelTable& t = job.relief.tabl_punktow;
+    free_.assign((static_cast<std::size_t>(t.width()) * t.height() + 63) / 64, 0);
+    std::size_t i = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x, ++i) {
+            const pktobr& cell = t.at(x, y);
+            if (cell.kolor == 0 && cell.kolejnosc == -1) free_[i >> 6] |= std::uint64_t{1} << (i & 63);
+        }
+}
+
+std::int64_t TraceRun::first_available() {
+    while (first_word_ < free_.size() && free_[first_word_] == 0) ++first_word_;
+    if (first_word_ == free_.size()) return -1;
+    return static_cast<std::int64_t>(first_word_ * 64 + std::countr_zero(free_[first_word_]));
+}
 
 bool sprawdzpkt(TraceRun& run, const piksel& ppp) {
     const PixelTable& t = run.job.relief.tabl_punktow;
     if (ppp.x < 0 || ppp.y < 0 || ppp.x >= t.width() || ppp.y >= t.height()) return false;
     run.pump.tick();
-    const pktobr& cell = t.at(ppp.x, ppp.y);
-    return cell.kolor == 0 && cell.kolejnosc == -1;
+    return run.available(ppp.x, ppp.y);
 }
 
 void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
@@ -48,8 +73,10 @@ void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
     dodaj_do_tabl_cnc(g, p);
     if (run.job.params.czy_pok_post_pracy) run.job.picture.obraz.set_pixel(kolpkt1.x, kolpkt1.y, kRed);
     run.pump.tick();
-    if (kolpkt1.stan == 2)
+    if (kolpkt1.stan == 2) {
         run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc = static_cast<std::int32_t>(g.tabl_cnc.size());
+        run.visit(kolpkt1.x, kolpkt1.y);
+    }
 }
 
 void dod_kol_pkt_k(TraceRun& run, piksel& kolpkt_tmp, int kier) {
@@ -59,11 +86,10 @@ void dod_kol_pkt_k(TraceRun& run, piksel& kolpkt_tmp, int kier) {
 }
 
 std::string sprdookola(TraceRun& run, const piksel& kolpkt_tmp) {
+    const unsigned mask = available_neighbours(run, kolpkt_tmp);
     std::string digits;
-    for (int kier = 1; kier <= 8; ++kier) {
-        const piksel n{kolpkt_tmp.x + kDx[kier], kolpkt_tmp.y + kDy[kier], 0};
-        if (sprawdzpkt(run, n)) digits += static_cast<char>('0' + kier);
-    }
+    for (int kier = 1; kier <= 8; ++kier)
+        if ((mask & (1u << (kier - 1))) != 0) digits += static_cast<char>('0' + kier);
     return digits;
 }
 
@@ -72,7 +98,8 @@ void generuj_linie_plt(TraceRun& run, piksel& ppp) {
     while (sprawdzpkt(run, t)) {
         t.stan = 2;
         dod_kol_pkt(run, t);
-        for (std::string s = sprdookola(run, t); !s.empty(); s = sprdookola(run, t))
+        // The digits of sprdookola, kept as a bit mask on this hot path.
+        for (unsigned s = available_neighbours(run, t); s != 0; s = available_neighbours(run, t))
             dod_kol_pkt_k(run, t, preferred_direction(s));
         t.stan = 1;
         ppp = t;
@@ -81,20 +108,13 @@ void generuj_linie_plt(TraceRun& run, piksel& ppp) {
 }
 
 piksel znajdz_pocz(TraceRun& run) {
-    const PixelTable& t = run.job.relief.tabl_punktow;
-    const std::int64_t w = t.width();
-    const std::int64_t cells = w * t.height();
-    for (std::int64_t i = run.next_start; i < cells; ++i) {
-        const pktobr& cell = t.at(static_cast<int>(i % w), static_cast<int>(i / w));
-        if (cell.kolor != 0 || cell.kolejnosc != -1) continue;
-        run.next_start = i;
-        const piksel p{static_cast<std::int32_t>(i % w), static_cast<std::int32_t>(i / w), 2};
-        run.job.picture.obraz.set_pixel(p.x, p.y, kBlue);
-        run.pump.tick();
-        return p;
-    }
-    run.next_start = cells;
-    return piksel{-1, -1, 0};
+    const std::int64_t i = run.first_available();
+    if (i < 0) return piksel{-1, -1, 0};
+    const int w = run.job.relief.tabl_punktow.width();
+    const piksel p{static_cast<std::int32_t>(i % w), static_cast<std::int32_t>(i / w), 2};
+    run.job.picture.obraz.set_pixel(p.x, p.y, kBlue);
+    run.pump.tick();
+    return p;
 }
 
 piksel znajdz_pocz_czarny(TraceRun& run) {

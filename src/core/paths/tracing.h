@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/job.h"
 #include "core/paths/event_pump.h"
@@ -14,14 +15,35 @@ namespace velkaro {
 inline constexpr float kZLift = 0.0f;
 inline constexpr float kZCut = -1.0f;
 
-/// One tracing run: the job, its port, the event throttle and where the search for the next
-/// chain start resumes (visited pixels never become available again, so it only moves forward).
-struct TraceRun {
+/// One tracing run: the job, its port, the event throttle and a bit per pixel mirroring the
+/// table's availability (edge pixel, not yet visited), so the walk reads 1.5 MB per 12
+/// megapixels instead of 24-byte cells. The table must not change outside the run meanwhile.
+class TraceRun {
+public:
     TraceRun(Job& j, UiPort& u);
     Job& job;
     UiPort& ui;
     EventPump pump;
-    std::int64_t next_start = 0;  ///< row-order index where znajdz_pocz resumes
+
+    /// Whether (x, y), inside the table, is an edge pixel not yet visited.
+    bool available(int x, int y) const {
+        const std::size_t i = index(x, y);
+        return (free_[i >> 6] >> (i & 63) & 1) != 0;
+    }
+    /// Marks (x, y), inside the table, as visited.
+    void visit(int x, int y) {
+        const std::size_t i = index(x, y);
+        free_[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
+    }
+    /// Row-order position of the first available pixel; -1 when none. Visited pixels never
+    /// become available again, so each search resumes where the last one stopped.
+    std::int64_t first_available();
+
+private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+    int width_;
+    std::vector<std::uint64_t> free_;
+    std::size_t first_word_ = 0;
 };
 
 /// Traces every chain of the edge picture into `tabl_cnc` (emptied first); the per-pixel table

@@ -95,11 +95,14 @@ TEST(Tracing, DirectionDigitsOfAvailableNeighbours) {
     EXPECT_EQ(sprdookola(run, {1, 1, 0}), "12345678");
     EXPECT_EQ(sprdookola(run, {0, 0, 0}), "123");
     EXPECT_EQ(sprdookola(run, {2, 2, 0}), "567");
-    job.relief.tabl_punktow.at(2, 1).kolejnosc = 4;  // visited
-    job.relief.tabl_punktow.at(1, 2).kolor = 0xFF;   // not an edge pixel
-    EXPECT_EQ(sprdookola(run, {1, 1, 0}), "245678");
     EXPECT_FALSE(sprawdzpkt(run, {-1, 0, 0}));
     EXPECT_FALSE(sprawdzpkt(run, {0, 3, 0}));
+    job.relief.tabl_punktow.at(2, 1).kolejnosc = 4;  // visited
+    job.relief.tabl_punktow.at(1, 2).kolor = 0xFF;   // not an edge pixel
+    TraceRun later(job, ui);
+    EXPECT_EQ(sprdookola(later, {1, 1, 0}), "245678");
+    dod_kol_pkt(later, {1, 0, 2});  // a cutting point is visited from then on
+    EXPECT_EQ(sprdookola(later, {1, 1, 0}), "24568");
 }
 
 TEST(Tracing, BlackPixelListAndStartPixels) {
