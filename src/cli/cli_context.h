@@ -1,8 +1,10 @@
 // What every velkaro-cli command gets: the job as the program would have it, and a port.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/job.h"
 #include "core/ui_port.h"
@@ -20,6 +22,24 @@ struct CliContext {
     /// Loads settings, codes and language texts; called once before a command runs.
     std::function<void()> load;
 };
+
+/// The global options, accepted before the command name and after it.
+struct GlobalOptions {
+    std::string settings;           ///< --settings FILE; empty: kyv.ini beside the program, if any
+    std::vector<std::string> sets;  ///< --set KEY=VALUE, applied in this order after the file
+    std::string start_codes;        ///< --start-codes FILE; empty: txt_start.txt beside the program
+    std::string stop_codes;         ///< --stop-codes FILE; empty: txt_stop.txt beside the program
+};
+
+/// Defines the global options on `app` (subcommands created afterwards fall through to them).
+void add_global_options(CLI::App& app, GlobalOptions& options);
+
+/// Loads ctx.job as the program would start (ctx.job.regional filled before): start state for
+/// `program_folder`, the settings file, the --set values, the code files, then the language file
+/// (a missing one is reported through ctx.ui and loading goes on). Never writes a file. Throws
+/// Error for a named file that is missing or unreadable, a settings value that does not convert,
+/// an unknown --set key or a --set value that does not convert.
+void load_job(CliContext& ctx, const GlobalOptions& options, const std::filesystem::path& program_folder);
 
 /// A command's body: returns the exit status (0 success, 1 error).
 using CommandBody = std::function<int(CliContext&)>;

@@ -1,14 +1,48 @@
 // velkaro-cli: the batch front end.
-#include <CLI/CLI.hpp>
+#include <langinfo.h>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <clocale>
 #include <iostream>
 
 #include "cli/cli_context.h"
+#include "cli/stderr_ui.h"
+#include "core/error.h"
+#include "core/settings/regional.h"
+
+namespace {
+
+// The decimal separator and date and time patterns of the user's locale; afterwards LC_NUMERIC
+// is "C" again so that no library call depends on it.
+velkaro::RegionalSettings regional_from_system() {
+    std::setlocale(LC_ALL, "");
+    velkaro::RegionalSettings r;
+    const std::lconv* lc = std::localeconv();
+    // Only "." and "," can be written into numbers the rest of the program reads back.
+    r.decimal_separator = lc && lc->decimal_point && lc->decimal_point[0] == ',' ? ',' : '.';
+    r.short_date_format = velkaro::wzorzec_qt(nl_langinfo(D_FMT));
+    r.long_time_format = velkaro::wzorzec_qt(nl_langinfo(T_FMT));
+    std::setlocale(LC_NUMERIC, "C");
+    return r;
+}
+
+std::filesystem::path program_folder(const char* argv0) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+    return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace velkaro::cli;
+    const velkaro::RegionalSettings regional = regional_from_system();
     CLI::App app{"Velkaro: pictures to relief G-code and toolpaths"};
     app.set_version_flag("--version", std::string("velkaro-cli ") + velkaro::kVersja);
+    GlobalOptions options;
+    add_global_options(app, options);
     CommandBody run;
     add_settings_commands(app, run);
     add_picture_commands(app, run);
@@ -24,8 +58,16 @@ int main(int argc, char** argv) {
         std::cerr << app.help();
         return 2;
     }
-    velkaro::NullUiPort ui;
+    StderrUi ui;
     CliContext ctx;
     ctx.ui = &ui;
-    return run(ctx);
+    ctx.job.regional = regional;
+    const std::filesystem::path folder = program_folder(argv[0]);
+    ctx.load = [&] { load_job(ctx, options, folder); };
+    try {
+        return run(ctx);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
 }
