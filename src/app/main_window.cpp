@@ -49,6 +49,7 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     });
     connect_shell();
     connect_picture_commands(*this);
+    connect_editing_commands(*this);
     connect_relief_commands(*this);
     connect_formats_commands(*this);
     connect_paths_commands(*this);

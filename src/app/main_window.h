@@ -125,6 +125,7 @@ private:
 
 /// Wires the commands of each subsystem onto the window's controls.
 void connect_picture_commands(TForm1& w);
+void connect_editing_commands(TForm1& w);
 void connect_relief_commands(TForm1& w);
 void connect_formats_commands(TForm1& w);
 void connect_paths_commands(TForm1& w);

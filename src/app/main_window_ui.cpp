@@ -150,9 +150,12 @@ void TForm1::build_central() {
     c_.ScrollBox1->setBackgroundRole(QPalette::Dark);
     c_.Image1 = new PictureView;
     c_.ScrollBox1->setWidget(c_.Image1);
-    c_.ScrollBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(c_.ScrollBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { c_.pm->popup(c_.ScrollBox1->mapToGlobal(at)); });
+    // The pop-up menu belongs to the picture and to the scroll box around it.
+    for (QWidget* owner : {static_cast<QWidget*>(c_.Image1), c_.ScrollBox1->viewport()}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [this, owner](const QPoint& at) { c_.pm->popup(owner->mapToGlobal(at)); });
+    }
     top->addWidget(c_.ScrollBox1, 1);
 
     auto* column = new QGridLayout;

@@ -1,0 +1,79 @@
+// The "Edycja (edit)" menu, the filter tool images and the picture's pop-up menu and mouse clicks.
+#include <QCursor>
+#include <QFile>
+#include <QFrame>
+#include <QMenu>
+#include <QPixmap>
+
+#include "app/main_window.h"
+#include "app/picture_view.h"
+#include "core/picture/colour_removal.h"
+#include "core/picture/picture_mouse.h"
+#include "core/picture/tile.h"
+#include "core/picture/tone_filters.h"
+
+namespace velkaro::app {
+
+namespace {
+
+void show_colour(QFrame* swatch, std::uint32_t c) {
+    swatch->setStyleSheet(QString("QFrame { background: rgb(%1, %2, %3); border: 1px solid #777; }")
+                              .arg(c & 0xFF)
+                              .arg((c >> 8) & 0xFF)
+                              .arg((c >> 16) & 0xFF));
+}
+
+// A cursor file beside the program; the standard arrow when it is missing or unreadable.
+QCursor cursor_file(const Job& job, const char* name) {
+    const QPixmap image(QString::fromStdString(job.folders.katgl) + "/" + name);
+    return image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(image);
+}
+
+// The pop-up's tool choice: the left button now rubs out (0), draws (1) or reads a colour (2).
+void choose_tool(TForm1& w, std::int32_t fpkm, const char* cursor) {
+    w.job().picture.fpkm = fpkm;
+    w.controls().Image1->setCursor(cursor ? cursor_file(w.job(), cursor) : QCursor(Qt::ArrowCursor));
+}
+
+void click_picture(TForm1& w, int x, int y) {
+    Job& job = w.job();
+    klik_na_obrazku(job, w.ui(), x, y);
+    if (job.picture.fpkm == 2) {
+        show_colour(w.controls().Shape1, job.picture.wybrkolor);
+        show_colour(w.controls().Shape2, 0x010101u * static_cast<std::uint32_t>(job.picture.wybrjasn));
+    } else {
+        w.show_picture();
+    }
+}
+
+}  // namespace
+
+void connect_editing_commands(TForm1& w) {
+    const auto grey = [&w] { zamien_na_szary(w.job(), w.ui()); };
+    const auto negative = [&w] { negacja(w.job(), w.ui()); };
+    const auto black_white = [&w] { szary2bw(w.job(), w.ui(), 127); };
+    for (const char* name : {"Image2", "Zamienaskalszaroci1"}) w.wire_editing(name, grey);
+    for (const char* name : {"Image3", "Odwrkolory1"}) w.wire_editing(name, negative);
+    for (const char* name : {"Image10", "Zamienaczrnobio1"}) w.wire_editing(name, black_white);
+    w.wire_editing("ConvertnowhiteblackZamienaBWNiebiua1", [&w] { szary2bw(w.job(), w.ui(), 254); });
+    w.wire_editing("Wyostrz1", [&w] { wyostrz(w.job(), w.ui()); });
+    w.wire_editing("Delete1", [&w] { usun_sam_pix(w.job(), w.ui()); });
+    w.wire_editing("Zamiewkafelek1", [&w] { zamien_w_kafelek(w.job(), 0); });
+    w.wire_editing("Zamienawcinitykafelek1", [&w] { zamien_w_kafelek(w.job(), 1); });
+    w.wire_editing("Usukolorszary1", [&w] { usun_szary(w.job(), w.ui()); });
+    w.wire_editing("Usuwszystkooprczszarego1", [&w] { usun_oprocz_szary(w.job(), w.ui()); });
+    w.wire_editing("Usuwybranykolor1", [&w] { usun_wybrany_kolor(w.job(), w.ui(), 1); });
+    for (const char* name : {"Usuwybranykolorwewszytkichjasnociach1", "EraseselectedcolorUsuwybranykolor1"})
+        w.wire_editing(name, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 2); });
+
+    w.wire("Gumka1", [&w] { choose_tool(w, 0, "rubber.cur"); });
+    w.wire("rysuj1", [&w] { choose_tool(w, 1, nullptr); });
+    w.wire("Pobierzkolor1", [&w] { choose_tool(w, 2, "syringe.cur"); });
+
+    PictureView* picture = w.controls().Image1;
+    QObject::connect(picture, &PictureView::pressed, &w, [&w](int x, int y, Qt::MouseButton button) {
+        if (button == Qt::LeftButton) w.run_command([&w, x, y] { click_picture(w, x, y); });
+    });
+}
+
+}  // namespace velkaro::app
