@@ -1,12 +1,12 @@
 // Times edge extraction with tracing, and black-area clearing with the default cutter, on a
 // 4000 x 3000 line drawing the benchmark draws itself (deterministic).
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "core/job.h"
 #include "core/paths/commands.h"
@@ -97,15 +97,17 @@ int main() {
     const std::string contour_s = contour_time.text();
     std::size_t chains = 0;
     for (const pkt_cnc& p : contour.geometry.tabl_cnc) chains += p.typ == 3;
-    std::printf("edges + tracing %dx%d: %s; %zu edge pixels, %zu chains, %zu points\n", w, h, contour_s.c_str(),
-                contour.geometry.tabl_cnc_tmp.size(), chains, contour.geometry.tabl_cnc.size());
+    std::printf("edges + tracing %dx%d: %s; %zu edge pixels, %zu chains, %zu points\n", w, h,
+                contour_s.c_str(), contour.geometry.tabl_cnc_tmp.size(), chains,
+                contour.geometry.tabl_cnc.size());
 
     Job clearing = loaded(picture, folder);
     Stopwatch clearing_time;
     Image18Click(clearing, ui);
     const std::string clearing_s = clearing_time.text();
-    std::printf("clearing %dx%d, cutter %.3g mm at %.3g mm/1pxl: %s; %zu points\n", w, h, clearing.params.srfreza,
-                clearing.params.coile, clearing_s.c_str(), clearing.geometry.tabl_cnc.size());
+    std::printf("clearing %dx%d, cutter %.3g mm at %.3g mm/1pxl: %s; %zu points\n", w, h,
+                clearing.params.srfreza, clearing.params.coile, clearing_s.c_str(),
+                clearing.geometry.tabl_cnc.size());
 
     std::filesystem::remove_all(folder);
     return 0;

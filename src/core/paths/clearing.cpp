@@ -35,7 +35,9 @@ bool near_half(long double v) {
     return std::fabs(frac - 0.5L) < 0x1p-30L;
 }
 
-int rounded(long double v) { return static_cast<int>(std::nearbyint(v)); }
+int rounded(long double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace
 

@@ -17,14 +17,14 @@ std::int32_t promien_freza_w_pkt(double srfreza, double coile);
 /// The sample offsets of a cutter of radius r: the circles i = 1..r, each sampled every s(i)
 /// degrees from 0 to 360 inclusive, duplicates removed, outer circles first.
 class CutterSamples {
-public:
+  public:
     explicit CutterSamples(std::int32_t r);
     std::int32_t radius() const { return r_; }
 
     /// Whether every sample around (x, y) has brightness 127 or less.
     bool all_dark(const PixelTable& t, int x, int y) const;
 
-private:
+  private:
     struct Offset {
         int dx, dy;
     };

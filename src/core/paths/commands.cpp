@@ -48,8 +48,8 @@ void Image18Click(Job& job, UiPort& ui, const MsClock& clock) {
     wylicz_skale(g, job.regional.decimal_separator);
     ustaw_suwak_pozycji(g);
     const char sep = job.regional.decimal_separator;
-    ui.message("Time: " + czas_trwania(clock() - start, job.regional) + " Coile=" +
-               format_general(job.params.coile, sep));
+    ui.message("Time: " + czas_trwania(clock() - start, job.regional) +
+               " Coile=" + format_general(job.params.coile, sep));
 }
 
 }  // namespace velkaro

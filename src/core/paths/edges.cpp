@@ -37,7 +37,9 @@ bool czy_sasiad_kolor(const Bitmap& imgtmp, int x, int y, std::uint32_t colr) {
     return false;
 }
 
-std::filesystem::path katalog_tmp(const Folders& folders) { return std::filesystem::path(folders.katgl) / "tmp"; }
+std::filesystem::path katalog_tmp(const Folders& folders) {
+    return std::filesystem::path(folders.katgl) / "tmp";
+}
 
 void krawedzie(Job& job, UiPort& ui) {
     Bitmap& obraz = job.picture.obraz;

@@ -11,7 +11,7 @@ namespace velkaro {
 /// Lets pending window events run at most once per `interval` units of work; a cancel request
 /// ends the running command with Error("Cancelled").
 class EventPump {
-public:
+  public:
     EventPump(UiPort& ui, std::int64_t interval) : ui_(ui), interval_(interval > 0 ? interval : 1) {}
 
     /// One unit of work done; pumps when the interval is full.
@@ -24,7 +24,7 @@ public:
         if (ui_.process_events()) throw Error("Cancelled");
     }
 
-private:
+  private:
     UiPort& ui_;
     std::int64_t interval_;
     std::int64_t count_ = 0;

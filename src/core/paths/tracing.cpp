@@ -74,7 +74,8 @@ void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
     if (run.job.params.czy_pok_post_pracy) run.job.picture.obraz.set_pixel(kolpkt1.x, kolpkt1.y, kRed);
     run.pump.tick();
     if (kolpkt1.stan == 2) {
-        run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc = static_cast<std::int32_t>(g.tabl_cnc.size());
+        run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc =
+            static_cast<std::int32_t>(g.tabl_cnc.size());
         run.visit(kolpkt1.x, kolpkt1.y);
     }
 }

@@ -19,7 +19,7 @@ inline constexpr float kZCut = -1.0f;
 /// table's availability (edge pixel, not yet visited), so the walk reads 1.5 MB per 12
 /// megapixels instead of 24-byte cells. The table must not change outside the run meanwhile.
 class TraceRun {
-public:
+  public:
     TraceRun(Job& j, UiPort& u);
     Job& job;
     UiPort& ui;
@@ -39,7 +39,7 @@ public:
     /// become available again, so each search resumes where the last one stopped.
     std::int64_t first_available();
 
-private:
+  private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
     int width_;
     std::vector<std::uint64_t> free_;

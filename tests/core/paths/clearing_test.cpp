@@ -16,7 +16,9 @@ namespace {
 
 using test::FakeUi;
 
-std::uint32_t grey(int v) { return rgb(v, v, v); }
+std::uint32_t grey(int v) {
+    return rgb(v, v, v);
+}
 
 Job job_of(const Bitmap& picture, double srfreza, double coile) {
     Job job;
@@ -42,8 +44,8 @@ TEST(Clearing, RadiusInPixelsRoundsHalfToEvenInExtendedPrecision) {
         double srfreza, coile;
         int r;
     } cases[] = {
-        {5, 1, 2}, {7, 1, 4}, {3, 0.2, 7}, {3, 1, 2}, {1, 1, 0}, {0.5, 1, 0}, {6, 0.5, 6}, {0, 1, 0},
-        {3, 0, 1 << 30},  // an infinite radius fits no picture
+        {5, 1, 2},   {7, 1, 4},   {3, 0.2, 7}, {3, 1, 2},       {1, 1, 0},
+        {0.5, 1, 0}, {6, 0.5, 6}, {0, 1, 0},   {3, 0, 1 << 30},  // an infinite radius fits no picture
     };
     for (const auto& c : cases)
         EXPECT_EQ(promien_freza_w_pkt(c.srfreza, c.coile), c.r) << c.srfreza << " / " << c.coile;
@@ -78,7 +80,8 @@ TEST(Clearing, SampleTableAgreesWithTheCircles) {
             std::bernoulli_distribution white(noise);
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x)
-                    if ((x - c) * (x - c) + (y - c) * (y - c) <= big && !white(random)) b.set_pixel(x, y, kBlack);
+                    if ((x - c) * (x - c) + (y - c) * (y - c) <= big && !white(random))
+                        b.set_pixel(x, y, kBlack);
             Job job = job_of(b, 2 * r, 1);
             FakeUi ui;
             wypelnij_tablpkt_obrazkiem(job, ui);

@@ -18,7 +18,9 @@ using test::fresh_folder;
 using test::job_with;
 using test::picture_from;
 
-std::uint32_t grey(int v) { return rgb(v, v, v); }
+std::uint32_t grey(int v) {
+    return rgb(v, v, v);
+}
 
 // Runs edge extraction and returns the edge picture as text: '#' black, '.' white, '?' other.
 std::vector<std::string> edges_of(Job& job, FakeUi& ui) {
@@ -47,9 +49,7 @@ TEST(Edges, OutlinesAndBorders) {
         {"a 3 x 3 area keeps only its outline",
          {".....", ".###.", ".###.", ".###.", "....."},
          {".....", ".###.", ".#.#.", ".###.", "....."}},
-        {"a line one pixel wide stays whole",
-         {"......", ".####.", "......"},
-         {"......", ".####.", "......"}},
+        {"a line one pixel wide stays whole", {"......", ".####.", "......"}, {"......", ".####.", "......"}},
         {"a white picture has no edges", {"...", "..."}, {"...", "..."}},
     };
     for (const auto& c : cases) {

@@ -16,9 +16,15 @@ using test::picture_from;
 constexpr std::uint32_t kBlue = rgb(0, 0, 255);
 constexpr std::uint32_t kRed = rgb(255, 0, 0);
 
-pkt_cnc lift(float x, float y) { return {{x, y, 0}, 1, 0}; }
-pkt_cnc travel(float x, float y) { return {{x, y, 0}, 3, 0}; }
-pkt_cnc cut(float x, float y) { return {{x, y, -1}, 2, 0}; }
+pkt_cnc lift(float x, float y) {
+    return {{x, y, 0}, 1, 0};
+}
+pkt_cnc travel(float x, float y) {
+    return {{x, y, 0}, 3, 0};
+}
+pkt_cnc cut(float x, float y) {
+    return {{x, y, -1}, 2, 0};
+}
 
 // An edge picture in a job whose per-pixel table has been filled from it.
 Job edge_job(const Bitmap& picture, double coile = 1) {
@@ -42,8 +48,8 @@ TEST(Tracing, FivePixelLineAtHalfMillimetre) {
     for (int x = 10; x < 15; ++x) b.set_pixel(x, 20, kBlack);
     Job job = edge_job(b, 0.5);
     FakeUi ui;
-    const Ttabl_cnc expected = {lift(5, 10),  travel(5, 10), cut(5, 10), cut(5.5, 10),
-                                cut(6, 10),   cut(6.5, 10),  cut(7, 10), lift(7, 10)};
+    const Ttabl_cnc expected = {lift(5, 10), travel(5, 10), cut(5, 10), cut(5.5, 10),
+                                cut(6, 10),  cut(6.5, 10),  cut(7, 10), lift(7, 10)};
     EXPECT_EQ(trace(job, ui), expected);
     for (int x = 10; x < 15; ++x) EXPECT_EQ(job.relief.tabl_punktow.at(x, 20).kolejnosc, x - 7) << x;
     EXPECT_EQ(job.relief.tabl_punktow.at(9, 20).kolejnosc, -1);
@@ -71,8 +77,8 @@ TEST(Tracing, ForkTakesStraightNeighboursBeforeDiagonals) {
           cut(2, 4), lift(2, 4)}},
         {"right, then up",
          {".....", ".#.#.", ".#.#.", ".###."},
-         {lift(1, 1), travel(1, 1), cut(1, 1), cut(1, 2), cut(1, 3), cut(2, 3), cut(3, 3), cut(3, 2), cut(3, 1),
-          lift(3, 1)}},
+         {lift(1, 1), travel(1, 1), cut(1, 1), cut(1, 2), cut(1, 3), cut(2, 3), cut(3, 3), cut(3, 2),
+          cut(3, 1), lift(3, 1)}},
         {"an isolated pixel is one cutting point",
          {"....", ".#..", "....", "..#."},
          {lift(1, 1), travel(1, 1), cut(1, 1), lift(1, 1), travel(2, 3), cut(2, 3), lift(2, 3)}},
