@@ -1,0 +1,82 @@
+// The device back end libwmf plays a metafile into: the picture being drawn, how libwmf's device
+// coordinates map onto its pixels, and the table of drawing functions libwmf calls.
+#pragma once
+
+#include <libwmf/api.h>
+#include <libwmf/ipa.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/picture/bitmap.h"
+#include "core/picture/draw.h"
+
+namespace velkaro {
+
+/// Where the picture's frame lies in the metafile's coordinates.
+struct WmfFrame {
+    int columns = 0, rows = 0;  ///< the picture's size, pixels
+    bool placeable = false;
+    double left = 0, top = 0, width = 0, height = 0;  ///< placeable box, metafile units (signed extents)
+    bool window_org = false;                          ///< the records set the window origin
+    bool window_ext = false;                          ///< the records set the window extent
+    double scan_left = 0, scan_top = 0;               ///< drawn extent's corner when nothing else is known
+};
+
+/// libwmf's device data while a metafile plays.
+struct WmfDevice {
+    Bitmap picture;
+    WmfFrame frame;
+    std::string error;                             ///< first failure inside a call back
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;  ///< decoded bitmaps libwmf still refers to
+};
+
+/// One axis of the map from libwmf's device units to pixels, through the metafile's own
+/// (integer) logical coordinates.
+struct WmfAxis {
+    double unit = 1;    ///< device units per logical unit, signed as libwmf applied it
+    double window = 0;  ///< libwmf's window origin, logical units
+    double origin = 0;  ///< logical coordinate of the frame's left or top edge
+    double factor = 1;  ///< pixels per logical unit, signed
+
+    /// The pixel coordinate of a device coordinate.
+    double pixel(double device) const;
+    /// Pixels per device unit along this axis, signed.
+    double per_device() const { return factor / unit; }
+};
+
+/// The map in force for `dc`; false when its window is degenerate and nothing can be drawn.
+bool wmf_mapping(const WmfFrame& frame, const wmfDC* dc, WmfAxis& x, WmfAxis& y);
+
+/// The device data of `api`.
+WmfDevice& wmf_device(wmfAPI* api);
+
+/// Runs a call back's body; a failure is kept in the device and stops playback, since no exception
+/// may cross libwmf's C code.
+template <class Body>
+void wmf_guarded(wmfAPI* api, Body&& body) {
+    WmfDevice& dev = wmf_device(api);
+    if (!dev.error.empty()) return;
+    try {
+        body(dev);
+        return;
+    } catch (const std::bad_alloc&) {
+        dev.error = "not enough memory to draw the metafile";
+    } catch (const std::exception& e) {
+        dev.error = e.what();
+    }
+    api->err = wmf_E_DeviceError;
+}
+
+/// Fills libwmf's table of device functions (given to wmf_api_create as the device initialiser).
+void wmf_device_functions(wmfAPI* api);
+
+/// Call backs kept in their own files.
+void wmf_bmp_read(wmfAPI* api, wmfBMP_Read_t* read);
+void wmf_bmp_draw(wmfAPI* api, wmfBMP_Draw_t* draw);
+void wmf_bmp_free(wmfAPI* api, wmfBMP* bmp);
+void wmf_draw_text(wmfAPI* api, wmfDrawText_t* text);
+
+}  // namespace velkaro

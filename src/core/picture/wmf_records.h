@@ -1,0 +1,25 @@
+// A first pass over a Windows metafile's bytes: the headers, the frame they describe, and a check
+// that every record lies inside the file and is long enough for what it holds, so that libwmf
+// only ever sees records it can read safely.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkaro {
+
+struct WmfLayout {
+    bool placeable = false;
+    int left = 0, top = 0, right = 0, bottom = 0;  ///< placeable bounding box, metafile units
+    int units_per_inch = 0;                        ///< placeable metafile units per inch
+    bool sets_window_org = false;                  ///< some record sets or moves the window origin
+    bool sets_window_ext = false;                  ///< some record sets the window extent
+    int window_width = 0, window_height = 0;       ///< the first window extent the records set
+    std::string playable;  ///< the bytes for libwmf, its header's size fields made to match the records
+};
+
+/// Reads the headers and walks every record up to the end record; throws Error saying which record
+/// is cut short, runs past the end of the file or is too short for its points, text or bitmap.
+WmfLayout check_wmf_records(std::string_view bytes);
+
+}  // namespace velkaro

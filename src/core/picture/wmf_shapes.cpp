@@ -1,0 +1,142 @@
+// Outlines of ellipses, rounded rectangles and arcs, and the pen-and-brush painting of shapes.
+#include "core/picture/wmf_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velkaro {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// Enough segments that the polygon stays within a tenth of a pixel of the curve.
+int segments_for(double radius, double sweep) {
+    const double full = 8 * std::sqrt(std::max(radius, 0.0)) + 16;
+    return std::clamp(static_cast<int>(full * std::abs(sweep) / kTwoPi) + 2, 2, 4096);
+}
+
+struct Ellipse {
+    double cx, cy, rx, ry;
+};
+
+Ellipse inscribed(const BoxD& box, double inset) {
+    return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, std::max((box.x2 - box.x1) / 2 - inset, 0.0),
+            std::max((box.y2 - box.y1) / 2 - inset, 0.0)};
+}
+
+void append_arc(std::vector<PointD>& out, const Ellipse& e, double from, double sweep) {
+    const int n = segments_for(std::max(e.rx, e.ry), sweep);
+    for (int k = 0; k <= n; ++k) {
+        const double t = from + sweep * k / n;
+        out.push_back({e.cx + e.rx * std::cos(t), e.cy + e.ry * std::sin(t)});
+    }
+}
+
+// Whether pixel column x of a row mask (one pixel of margin on each side) is inside.
+bool inside(const std::vector<std::uint8_t>& row, int x) {
+    return row[static_cast<std::size_t>(x)] != 0;
+}
+
+}  // namespace
+
+std::vector<PointD> ellipse_outline(const BoxD& box, double inset) {
+    std::vector<PointD> out;
+    append_arc(out, inscribed(box, inset), 0, kTwoPi);
+    out.pop_back();  // the last point repeats the first
+    return out;
+}
+
+std::vector<PointD> round_rect_outline(const BoxD& box, double corner_w, double corner_h, double inset) {
+    const double x1 = box.x1 + inset, y1 = box.y1 + inset, x2 = box.x2 - inset, y2 = box.y2 - inset;
+    const double a =
+        std::clamp(std::min(corner_w, box.x2 - box.x1) / 2 - inset, 0.0, std::max((x2 - x1) / 2, 0.0));
+    const double b =
+        std::clamp(std::min(corner_h, box.y2 - box.y1) / 2 - inset, 0.0, std::max((y2 - y1) / 2, 0.0));
+    if (a == 0 || b == 0) return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    const double pi = std::numbers::pi;
+    std::vector<PointD> out;
+    append_arc(out, {x1 + a, y1 + b, a, b}, pi, pi / 2);
+    append_arc(out, {x2 - a, y1 + b, a, b}, 1.5 * pi, pi / 2);
+    append_arc(out, {x2 - a, y2 - b, a, b}, 0, pi / 2);
+    append_arc(out, {x1 + a, y2 - b, a, b}, pi / 2, pi / 2);
+    return out;
+}
+
+std::vector<PointD> ellipse_arc(const BoxD& box, double inset, double from, double sweep) {
+    std::vector<PointD> out;
+    append_arc(out, inscribed(box, inset), from, sweep);
+    return out;
+}
+
+void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const std::vector<PointD>& pen_path,
+                        const ShapeStyle& style) {
+    const bool thin_pen = style.pen && style.pen_width <= 1;
+    if ((style.brush || thin_pen) && !outline.empty()) {
+        // Spans over the shape's box with one pixel of margin, so the border test sees outside
+        // neighbours; mask cell (x, y) is picture pixel (x + x0, y + y0).
+        double min_x = outline[0].x, max_x = min_x, min_y = outline[0].y, max_y = min_y;
+        for (const PointD& p : outline) {
+            min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+            min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+        }
+        if (!std::isfinite(min_x + max_x + min_y + max_y)) return;
+        const auto limit = [](double v, int size) {
+            return static_cast<int>(std::clamp(v, -1.0, double(size)));
+        };
+        const int x0 = limit(std::floor(min_x) - 1, bmp.width()),
+                  x1 = limit(std::ceil(max_x) + 1, bmp.width());
+        const int y0 = limit(std::floor(min_y) - 1, bmp.height()),
+                  y1 = limit(std::ceil(max_y) + 1, bmp.height());
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        std::vector<PointD> shifted(outline);
+        for (PointD& p : shifted) p = {p.x - x0, p.y - y0};
+        std::vector<std::vector<std::pair<int, int>>> rows(static_cast<std::size_t>(h));
+        polygon_spans({shifted}, FillRule::winding, w, h,
+                      [&](int y, int a, int b) { rows[static_cast<std::size_t>(y)].emplace_back(a, b); });
+        std::vector<std::uint8_t> above(w), here(w), below(w);
+        auto load = [&](std::vector<std::uint8_t>& row, int y) {
+            std::fill(row.begin(), row.end(), 0);
+            if (y < 0 || y >= h) return;
+            for (auto [a, b] : rows[static_cast<std::size_t>(y)])
+                std::fill(row.begin() + a, row.begin() + b, 1);
+        };
+        load(here, 0);
+        load(below, 1);
+        for (int y = 1; y + 1 < h; ++y) {
+            std::swap(above, here);
+            std::swap(here, below);
+            load(below, y + 1);
+            for (auto [a, b] : rows[static_cast<std::size_t>(y)]) {
+                for (int x = std::max(a, 1); x < std::min(b, w - 1); ++x) {
+                    const bool border = !inside(above, x) || !inside(below, x) || !inside(here, x - 1) ||
+                                        !inside(here, x + 1);
+                    if (thin_pen && border)
+                        bmp.set_pixel(x + x0, y + y0, *style.pen);
+                    else if (style.brush)
+                        bmp.set_pixel(x + x0, y + y0, *style.brush);
+                }
+            }
+        }
+    }
+    if (style.pen && !thin_pen) stroke_path(bmp, pen_path, true, style.pen_width, *style.pen);
+}
+
+void paint_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, const ShapeStyle& style) {
+    if (!style.pen || path.empty()) return;
+    if (style.pen_width > 1) {
+        stroke_path(bmp, path, closed, style.pen_width, *style.pen);
+        return;
+    }
+    std::vector<Point> pts;
+    for (const PointD& p : path) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        pts.push_back({static_cast<int>(std::clamp(std::floor(p.x), -1e9, 1e9)),
+                       static_cast<int>(std::clamp(std::floor(p.y), -1e9, 1e9))});
+    }
+    if (closed) pts.push_back(pts.front());
+    polyline(bmp, pts, *style.pen);
+    if (closed && pts.size() == 2) bmp.set_pixel(pts[0].x, pts[0].y, *style.pen);
+}
+
+}  // namespace velkaro
