@@ -11,12 +11,7 @@
 #include "core/picture/jpeg_decode.h"
 #include "core/picture/png_decode.h"
 #include "core/picture/tiff_decode.h"
-
-// Windows metafiles are drawn by the metafile renderer once it is part of the build.
-#if __has_include("core/picture/wmf.h")
 #include "core/picture/wmf.h"
-#define VELKARO_HAS_WMF 1
-#endif
 
 namespace velkaro {
 
@@ -45,11 +40,7 @@ Bitmap decode_picture(std::string_view bytes, PictureKind kind) {
         case PictureKind::bmp:
             return read_bmp(bytes);
         case PictureKind::wmf:
-#ifdef VELKARO_HAS_WMF
             return convertwmf2bmp(bytes);
-#else
-            throw Error("Windows metafile pictures (.wmf) cannot be loaded yet");
-#endif
         case PictureKind::unknown:
             break;
     }

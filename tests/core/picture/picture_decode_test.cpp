@@ -88,8 +88,8 @@ TEST(DecodePicture, DamagedFilesAreErrors) {
         EXPECT_THROW(decode_picture("", kind), Error);
         EXPECT_THROW(decode_picture(std::string_view(bytes).substr(0, bytes.size() / 2), kind), Error);
         EXPECT_THROW(decode_picture(std::string_view(bytes).substr(0, 20), kind), Error);
-        for (PictureKind other :
-             {PictureKind::bmp, PictureKind::jpg, PictureKind::png, PictureKind::tif, PictureKind::ico}) {
+        for (PictureKind other : {PictureKind::bmp, PictureKind::jpg, PictureKind::png, PictureKind::tif,
+                                  PictureKind::ico, PictureKind::wmf}) {
             if (other != kind) {
                 EXPECT_THROW(decode_picture(bytes, other), Error);
             }
