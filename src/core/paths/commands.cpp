@@ -38,6 +38,7 @@ void ylkokrawdzie1Click(Job& job, UiPort& ui) {
 
 void Image18Click(Job& job, UiPort& ui, const MsClock& clock) {
     if (job.picture.obraz.empty()) return;
+    promien_freza_w_pkt(job.params.srfreza, job.params.coile);  // a cutter without a radius changes nothing
     const std::int64_t start = clock();
     Geometry& g = job.geometry;
     kasuj_skale(g);

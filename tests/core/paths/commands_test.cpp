@@ -115,5 +115,15 @@ TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
     EXPECT_EQ(again.shown, (std::vector<std::string>{"Time: 0:0:0.0 Coile=0,5"}));
 }
 
+TEST(ClearCommand, CutterWithoutRadiusChangesNothing) {
+    Job job = job_with(Bitmap(7, 5, kBlack), fresh_folder());
+    job.params.srfreza = -3;
+    job.geometry.tabl_cnc = {pkt_cnc{}};
+    FakeUi ui;
+    EXPECT_THROW(Image18Click(job, ui, clock_until(1000)), Error);
+    EXPECT_EQ(job.geometry.tabl_cnc.size(), 1u);
+    EXPECT_EQ(job.picture.obraz, Bitmap(7, 5, kBlack));
+}
+
 }  // namespace
 }  // namespace velkaro
