@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace velkaro {
 namespace {
 
@@ -48,6 +50,20 @@ TEST(IniFile, EmptyFileGetsItsFirstSectionWithoutBlankLine) {
     IniFile ini = IniFile::parse("");
     ini.set("Program", "versja", "20141216");
     EXPECT_EQ(ini.text(), "[Program]\r\nversja=20141216\r\n");
+}
+
+TEST(IniFile, AnyBytesParseAndWriteStably) {
+    std::mt19937 rng(20141216);
+    const std::string alphabet = "[]=; \t\r\nab\xC5\xBC";
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(rng() % 64, ' ');
+        for (char& c : bytes) c = alphabet[rng() % alphabet.size()];
+        IniFile ini = IniFile::parse(bytes);
+        ini.set("a", "b", "c");
+        const std::string once = ini.text();
+        EXPECT_EQ(IniFile::parse(once).text(), once) << round;
+        EXPECT_EQ(IniFile::parse(once).get("A", "B"), "c") << round;
+    }
 }
 
 }  // namespace

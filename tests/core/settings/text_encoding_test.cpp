@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace velkaro {
 namespace {
 
@@ -60,6 +62,17 @@ TEST(TextEncoding, SplitsAtEveryKindOfLineEnd) {
         {"a\r\rb", {"a", "", "b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(podziel_linie(c.text), c.lines) << c.text;
+}
+
+TEST(TextEncoding, AnyBytesBecomeValidUtf8) {
+    std::mt19937 rng(1250);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(rng() % 16, ' ');
+        for (char& c : bytes) c = static_cast<char>(rng());
+        if (round % 3 == 1) bytes.insert(0, "\xFF\xFE");
+        if (round % 3 == 2) bytes.insert(0, "\xFE\xFF");
+        EXPECT_TRUE(poprawny_utf8(tekst_na_utf8(bytes))) << round;
+    }
 }
 
 }  // namespace
