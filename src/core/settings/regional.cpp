@@ -5,58 +5,24 @@ namespace velkaro {
 
 namespace {
 
+struct Pole {
+    char strftime;
+    const char* qt;
+};
+
+constexpr Pole kPola[] = {
+    {'d', "dd"},         {'e', "d"},        {'m', "MM"},    {'y', "yy"},          {'Y', "yyyy"},
+    {'G', "yyyy"},       {'H', "HH"},       {'k', "H"},     {'I', "hh"},          {'l', "h"},
+    {'M', "mm"},         {'S', "ss"},       {'p', "AP"},    {'P', "ap"},          {'b', "MMM"},
+    {'h', "MMM"},        {'B', "MMMM"},     {'a', "ddd"},   {'A', "dddd"},        {'D', "MM/dd/yy"},
+    {'F', "yyyy-MM-dd"}, {'T', "HH:mm:ss"}, {'R', "HH:mm"}, {'r', "hh:mm:ss AP"},
+};
+
 // The Qt pattern of one conversion character, or nullptr when it has none.
 const char* pole_qt(char c) {
-    switch (c) {
-        case 'd':
-            return "dd";
-        case 'e':
-            return "d";
-        case 'm':
-            return "MM";
-        case 'y':
-            return "yy";
-        case 'Y':
-        case 'G':
-            return "yyyy";
-        case 'H':
-            return "HH";
-        case 'k':
-            return "H";
-        case 'I':
-            return "hh";
-        case 'l':
-            return "h";
-        case 'M':
-            return "mm";
-        case 'S':
-            return "ss";
-        case 'p':
-            return "AP";
-        case 'P':
-            return "ap";
-        case 'b':
-        case 'h':
-            return "MMM";
-        case 'B':
-            return "MMMM";
-        case 'a':
-            return "ddd";
-        case 'A':
-            return "dddd";
-        case 'D':
-            return "MM/dd/yy";
-        case 'F':
-            return "yyyy-MM-dd";
-        case 'T':
-            return "HH:mm:ss";
-        case 'R':
-            return "HH:mm";
-        case 'r':
-            return "hh:mm:ss AP";
-        default:
-            return nullptr;
-    }
+    for (const Pole& p : kPola)
+        if (p.strftime == c) return p.qt;
+    return nullptr;
 }
 
 bool litera(char c) {
