@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("velkaro-cli ") + velkaro::kVersja);
     GlobalOptions options;
     add_global_options(app, options);
+    app.require_subcommand(0, 1);
     CommandBody run;
     add_settings_commands(app, run);
     add_picture_commands(app, run);

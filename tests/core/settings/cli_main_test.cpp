@@ -53,6 +53,7 @@ TEST(CliMain, ExitStatuses) {
         {"--help", 0, ""},
         {"", 2, "Usage"},
         {"no-such-command", 2, "no-such-command"},
+        {"settings settings", 2, "settings"},
         {"settings --no-such-option", 2, "--no-such-option"},
         {"--set coile settings", 2, "KEY=VALUE"},
         {"settings --set foo=1", 1, "unknown settings key \"foo\""},
