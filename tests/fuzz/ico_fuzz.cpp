@@ -1,0 +1,15 @@
+// Fuzz target: any bytes given to our icon reader either decode or throw Error.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/error.h"
+#include "core/picture/ico_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        velkaro::decode_ico(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const velkaro::Error&) {
+    }
+    return 0;
+}
