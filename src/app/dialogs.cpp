@@ -15,8 +15,7 @@ std::filesystem::path run_file_dialog(QWidget* parent, const FileRequest& reques
                                       QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(dialog_filter(request.filter).split(";;"));
     dialog.setDefaultSuffix(request.default_ext);
     if (!request.start_folder.isEmpty() && QDir(request.start_folder).exists())

@@ -18,7 +18,7 @@ struct FileRequest {
 
 /// The user's answers; the window holds one and tests put in a scripted one.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     /// The chosen existing file, or an empty path when the user cancelled.
     virtual std::filesystem::path open_file(QWidget* parent, const FileRequest& request) = 0;
@@ -30,7 +30,7 @@ public:
 
 /// The toolkit's own dialogs.
 class QtDialogs : public Dialogs {
-public:
+  public:
     std::filesystem::path open_file(QWidget* parent, const FileRequest& request) override;
     std::filesystem::path save_file(QWidget* parent, const FileRequest& request) override;
     void message(QWidget* parent, const QString& text) override;

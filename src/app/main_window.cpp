@@ -39,10 +39,11 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     setObjectName("TForm1");
     build_menus();
     build_central();
-    port_ = std::make_unique<QtUiPort>(
-        PortControls{this, c_.status, c_.e_opis, c_.Gauge1, c_.SpeedButton1}, *dialogs_);
+    port_ = std::make_unique<QtUiPort>(PortControls{this, c_.status, c_.e_opis, c_.Gauge1, c_.SpeedButton1},
+                                       *dialogs_);
     port_->set_on_pump([this] {
-        if (live_picture_ && (!last_live_refresh_.isValid() || last_live_refresh_.elapsed() >= kLiveRefreshMs)) {
+        if (live_picture_ &&
+            (!last_live_refresh_.isValid() || last_live_refresh_.elapsed() >= kLiveRefreshMs)) {
             show_picture();
             last_live_refresh_.restart();
         }
@@ -57,7 +58,8 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     job_.regional = regional_from_locale(QLocale());
     form_create(job_, *port_, program_folder);
     setWindowTitle(QString::fromStdString("Velkaro " + job_.versja));
-    c_.Edit39->setText(QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
+    c_.Edit39->setText(
+        QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
     show_sizes();
 
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
@@ -97,7 +99,9 @@ void TForm1::form_activate() {
     czy_wcztany_obr();
 }
 
-void TForm1::apply_language() { apply_captions(*this, job_.texts.captions); }
+void TForm1::apply_language() {
+    apply_captions(*this, job_.texts.captions);
+}
 
 bool TForm1::run_command(const std::function<void()>& body) {
     if (busy_) {
@@ -194,7 +198,9 @@ bool TForm1::is_built(const QString& name) const {
     return object && object->property("built").toBool();
 }
 
-void TForm1::show_picture() { c_.Image1->show_bitmap(job_.picture.obraz); }
+void TForm1::show_picture() {
+    c_.Image1->show_bitmap(job_.picture.obraz);
+}
 
 void TForm1::show_sizes() {
     c_.Edit45->setText(QString::number(job_.picture.maxx));

@@ -44,8 +44,8 @@ struct MainControls {
     QLineEdit* Edit53 = nullptr;  ///< Y mm
     QLineEdit* e_opis = nullptr;
     QProgressBar* Gauge1 = nullptr;
-    QFrame* Shape1 = nullptr;  ///< selected colour
-    QFrame* Shape2 = nullptr;  ///< its grey
+    QFrame* Shape1 = nullptr;             ///< selected colour
+    QFrame* Shape2 = nullptr;             ///< its grey
     QToolButton* SpeedButton1 = nullptr;  ///< 3D preview
     QToolButton* SpeedButton2 = nullptr;  ///< "?"
     QLabel* status = nullptr;
@@ -53,11 +53,12 @@ struct MainControls {
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     /// Builds the window and runs the start-up sequence with `program_folder` as the program's
     /// folder (folders, defaults, settings file).
     explicit TForm1(const std::filesystem::path& program_folder,
-                    std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
+                    std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     Job& job() { return job_; }
@@ -95,12 +96,12 @@ public:
     /// Empties the toolpath tables and closes the window.
     void zamknij();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build_menus();
     void build_central();
     QWidget* build_bottom(QWidget* parent);

@@ -85,7 +85,8 @@ void TForm1::build_menus() {
     c_.Plik1 = bar->addMenu(QString::fromUtf8("Plik (file)"));
     c_.Plik1->setObjectName("Plik1");
     c_.Plik1->setToolTipsVisible(true);
-    add_item(this, c_.Plik1, {"Wczytajbmp1", "Wczytaj obraz (load picture)"})->setToolTip("bmp,jpg,tif,gif,png");
+    add_item(this, c_.Plik1, {"Wczytajbmp1", "Wczytaj obraz (load picture)"})
+        ->setToolTip("bmp,jpg,tif,gif,png");
     c_.Zapiszbmp1 = add_item(this, c_.Plik1, {"Zapiszbmp1", "Zapisz (save) bmp"});
     c_.Plik1->addSeparator();
     for (const Item& item : {Item{"Wczytajstl1", "Import STL"}, Item{"Importcnc1", "Import cnc"},
@@ -131,9 +132,10 @@ void TForm1::build_menus() {
 
     c_.pm = new QMenu(this);
     c_.pm->setObjectName("pm");
-    for (const Item& item : {Item{"Gumka1", "Rubber (Gumka)"}, Item{"rysuj1", "Draw (Rysuj wybranym kolorem)"},
-                             Item{"Pobierzkolor1", "Read color (Pobierz kolor)"},
-                             Item{"EraseselectedcolorUsuwybranykolor1", "Erase selected color (Usuń wybrany kolor)"}})
+    for (const Item& item :
+         {Item{"Gumka1", "Rubber (Gumka)"}, Item{"rysuj1", "Draw (Rysuj wybranym kolorem)"},
+          Item{"Pobierzkolor1", "Read color (Pobierz kolor)"},
+          Item{"EraseselectedcolorUsuwybranykolor1", "Erase selected color (Usuń wybrany kolor)"}})
         add_item(this, c_.pm, item);
 }
 

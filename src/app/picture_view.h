@@ -14,21 +14,21 @@ QImage to_qimage(const Bitmap& bitmap);
 /// Shows one picture at 1:1; the widget takes the picture's size so the scroll box scrolls it.
 class PictureView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureView(QWidget* parent = nullptr);
     /// Shows `bitmap` (copied) and takes its size.
     void show_bitmap(const Bitmap& bitmap);
     const QImage& image() const { return image_; }
 
-signals:
+  signals:
     /// A mouse button was pressed at picture pixel (x, y).
     void pressed(int x, int y, Qt::MouseButton button);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };
 

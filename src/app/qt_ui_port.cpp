@@ -15,7 +15,9 @@ namespace {
 constexpr qint64 kPumpIntervalMs = 16;  // about 60 pumps a second
 }
 
-void QtUiPort::kom(const std::string& text) { c_.status->setText(QString::fromStdString(text)); }
+void QtUiPort::kom(const std::string& text) {
+    c_.status->setText(QString::fromStdString(text));
+}
 
 void QtUiPort::bl(const std::string& text) {
     QApplication::beep();
@@ -36,7 +38,9 @@ void QtUiPort::gauge_max(int maximum) {
     c_.gauge->setRange(0, std::max(maximum, 1));
 }
 
-void QtUiPort::gauge_pos(int position) { c_.gauge->setValue(std::clamp(position, 0, c_.gauge->maximum())); }
+void QtUiPort::gauge_pos(int position) {
+    c_.gauge->setValue(std::clamp(position, 0, c_.gauge->maximum()));
+}
 
 bool QtUiPort::process_events() {
     if (!last_pump_.isValid() || last_pump_.elapsed() >= kPumpIntervalMs) {
@@ -47,8 +51,12 @@ bool QtUiPort::process_events() {
     return cancel_;
 }
 
-void QtUiPort::beep() { QApplication::beep(); }
+void QtUiPort::beep() {
+    QApplication::beep();
+}
 
-void QtUiPort::enable_preview(bool enabled) { c_.preview_button->setEnabled(enabled); }
+void QtUiPort::enable_preview(bool enabled) {
+    c_.preview_button->setEnabled(enabled);
+}
 
 }  // namespace velkaro::app

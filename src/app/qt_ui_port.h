@@ -25,7 +25,7 @@ struct PortControls {
 };
 
 class QtUiPort : public UiPort {
-public:
+  public:
     QtUiPort(PortControls controls, Dialogs& dialogs) : c_(controls), dialogs_(dialogs) {}
 
     void kom(const std::string& text) override;
@@ -49,7 +49,7 @@ public:
     /// Replaces the dialogs messages go through (tests script them).
     void set_dialogs(Dialogs& dialogs) { dialogs_ = dialogs; }
 
-private:
+  private:
     PortControls c_;
     std::reference_wrapper<Dialogs> dialogs_;
     QElapsedTimer last_pump_;

@@ -28,14 +28,19 @@ void TForm1::connect_shell() {
     }
 }
 
-void TForm1::Edit39Change() { show_pxl2mm(edit39_change(job_, *port_, c_.Edit39->text().toStdString())); }
+void TForm1::Edit39Change() {
+    show_pxl2mm(edit39_change(job_, *port_, c_.Edit39->text().toStdString()));
+}
 
-void TForm1::Edit39Exit() { show_pxl2mm(edit39_exit(job_, *port_, c_.Edit39->text().toStdString())); }
+void TForm1::Edit39Exit() {
+    show_pxl2mm(edit39_exit(job_, *port_, c_.Edit39->text().toStdString()));
+}
 
 void TForm1::show_pxl2mm(const Pxl2mmWynik& result) {
     if (result.tlo != Pxl2mmWynik::Tlo::bez_zmian)
-        c_.Edit39->setStyleSheet(result.tlo == Pxl2mmWynik::Tlo::biale ? "QLineEdit { background: white; }"
-                                                                      : "QLineEdit { background: #ff6060; }");
+        c_.Edit39->setStyleSheet(result.tlo == Pxl2mmWynik::Tlo::biale
+                                     ? "QLineEdit { background: white; }"
+                                     : "QLineEdit { background: #ff6060; }");
     if (result.rozmiar) {
         c_.Edit52->setText(QString::fromStdString(result.x_mm));
         c_.Edit53->setText(QString::fromStdString(result.y_mm));

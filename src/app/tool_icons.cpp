@@ -55,89 +55,112 @@ void draw(QPainter& p, Glyph glyph, qreal s) {
     const QRectF all(0, 0, s, s);
     const QColor blue(70, 130, 200), green(60, 150, 90), grey(110, 115, 125);
     switch (glyph) {
-    case Glyph::open:
-        tile(p, all, QColor(250, 215, 110), QColor(215, 160, 40));
-        p.setPen(QPen(QColor(120, 80, 10), s * 0.03));
-        p.setBrush(QColor(255, 240, 190));
-        p.drawRect(QRectF(s * 0.18, s * 0.3, s * 0.64, s * 0.45));
-        p.setBrush(QColor(255, 225, 140));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.18, s * 0.75), QPointF(s * 0.3, s * 0.45),
-                                 QPointF(s * 0.9, s * 0.45), QPointF(s * 0.82, s * 0.75)}));
-        return;
-    case Glyph::relief3d: tile(p, all, QColor(120, 180, 240), blue); relief(p, s, "3D"); return;
-    case Glyph::relief25d: tile(p, all, QColor(120, 180, 240), blue); relief(p, s, "2.5D"); return;
-    case Glyph::cloud:
-        tile(p, all, QColor(130, 200, 150), green);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 3; ++j)
-                p.drawEllipse(QPointF(s * (0.2 + 0.15 * i), s * (0.2 + 0.12 * j + 0.04 * (i % 2))), s * 0.03,
-                              s * 0.03);
-        word(p, QRectF(0, s * 0.55, s, s * 0.4), "XYZ", 0.6);
-        return;
-    case Glyph::ply:
-    case Glyph::stl:
-        tile(p, all, QColor(130, 200, 150), green);
-        p.setPen(QPen(Qt::white, s * 0.03));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.5), QPointF(s * 0.5, s * 0.15),
-                                 QPointF(s * 0.8, s * 0.5)}));
-        p.drawLine(QPointF(s * 0.5, s * 0.15), QPointF(s * 0.5, s * 0.5));
-        word(p, QRectF(0, s * 0.55, s, s * 0.4), glyph == Glyph::ply ? "PLY" : "STL", 0.6);
-        return;
-    case Glyph::fit: tile(p, all, QColor(170, 175, 185), grey); word(p, all, "OPT", 0.3); return;
-    case Glyph::one_to_one: tile(p, all, QColor(170, 175, 185), grey); word(p, all, "1:1", 0.34); return;
-    case Glyph::max: tile(p, all, QColor(170, 175, 185), grey); word(p, all, "MAX", 0.3); return;
-    case Glyph::zoom_in: tile(p, all, QColor(170, 175, 185), grey); magnifier(p, s, true); return;
-    case Glyph::zoom_out: tile(p, all, QColor(170, 175, 185), grey); magnifier(p, s, false); return;
-    case Glyph::grey: {
-        QLinearGradient g(0, 0, s, 0);
-        g.setColorAt(0, QColor(230, 60, 60));
-        g.setColorAt(0.5, QColor(60, 160, 230));
-        g.setColorAt(0.51, QColor(200, 200, 200));
-        g.setColorAt(1, QColor(60, 60, 60));
-        p.setPen(QPen(QColor(60, 60, 60), 1));
-        p.setBrush(g);
-        p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), s * 0.16, s * 0.16);
-        return;
-    }
-    case Glyph::negation:
-        tile(p, all, Qt::white, QColor(200, 200, 200));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPie(QRectF(s * 0.2, s * 0.2, s * 0.6, s * 0.6), 90 * 16, 180 * 16);
-        p.setPen(QPen(Qt::black, s * 0.03));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(s * 0.2, s * 0.2, s * 0.6, s * 0.6));
-        return;
-    case Glyph::black_white:
-        tile(p, all, Qt::white, QColor(200, 200, 200));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPolygon(QPolygonF({QPointF(s * 0.1, s * 0.9), QPointF(s * 0.9, s * 0.1), QPointF(s * 0.9, s * 0.9)}));
-        return;
-    case Glyph::contour:
-        tile(p, all, Qt::white, QColor(215, 215, 215));
-        p.setPen(QPen(QColor(30, 60, 200), s * 0.05));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(s * 0.18, s * 0.25, s * 0.4, s * 0.5));
-        p.drawRect(QRectF(s * 0.45, s * 0.4, s * 0.37, s * 0.37));
-        return;
-    case Glyph::cut_black:
-        tile(p, all, Qt::white, QColor(215, 215, 215));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(s * 0.15, s * 0.2, s * 0.7, s * 0.6), s * 0.1, s * 0.1);
-        p.setBrush(QColor(230, 40, 40));
-        for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(s * (0.3 + 0.2 * i), s * 0.5), s * 0.08, s * 0.08);
-        return;
-    case Glyph::exit:
-        tile(p, all, QColor(240, 110, 100), QColor(190, 40, 40));
-        p.setPen(QPen(Qt::white, s * 0.1, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
-        p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
-        return;
+        case Glyph::open:
+            tile(p, all, QColor(250, 215, 110), QColor(215, 160, 40));
+            p.setPen(QPen(QColor(120, 80, 10), s * 0.03));
+            p.setBrush(QColor(255, 240, 190));
+            p.drawRect(QRectF(s * 0.18, s * 0.3, s * 0.64, s * 0.45));
+            p.setBrush(QColor(255, 225, 140));
+            p.drawPolygon(QPolygonF({QPointF(s * 0.18, s * 0.75), QPointF(s * 0.3, s * 0.45),
+                                     QPointF(s * 0.9, s * 0.45), QPointF(s * 0.82, s * 0.75)}));
+            return;
+        case Glyph::relief3d:
+            tile(p, all, QColor(120, 180, 240), blue);
+            relief(p, s, "3D");
+            return;
+        case Glyph::relief25d:
+            tile(p, all, QColor(120, 180, 240), blue);
+            relief(p, s, "2.5D");
+            return;
+        case Glyph::cloud:
+            tile(p, all, QColor(130, 200, 150), green);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 3; ++j)
+                    p.drawEllipse(QPointF(s * (0.2 + 0.15 * i), s * (0.2 + 0.12 * j + 0.04 * (i % 2))),
+                                  s * 0.03, s * 0.03);
+            word(p, QRectF(0, s * 0.55, s, s * 0.4), "XYZ", 0.6);
+            return;
+        case Glyph::ply:
+        case Glyph::stl:
+            tile(p, all, QColor(130, 200, 150), green);
+            p.setPen(QPen(Qt::white, s * 0.03));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(QPolygonF(
+                {QPointF(s * 0.2, s * 0.5), QPointF(s * 0.5, s * 0.15), QPointF(s * 0.8, s * 0.5)}));
+            p.drawLine(QPointF(s * 0.5, s * 0.15), QPointF(s * 0.5, s * 0.5));
+            word(p, QRectF(0, s * 0.55, s, s * 0.4), glyph == Glyph::ply ? "PLY" : "STL", 0.6);
+            return;
+        case Glyph::fit:
+            tile(p, all, QColor(170, 175, 185), grey);
+            word(p, all, "OPT", 0.3);
+            return;
+        case Glyph::one_to_one:
+            tile(p, all, QColor(170, 175, 185), grey);
+            word(p, all, "1:1", 0.34);
+            return;
+        case Glyph::max:
+            tile(p, all, QColor(170, 175, 185), grey);
+            word(p, all, "MAX", 0.3);
+            return;
+        case Glyph::zoom_in:
+            tile(p, all, QColor(170, 175, 185), grey);
+            magnifier(p, s, true);
+            return;
+        case Glyph::zoom_out:
+            tile(p, all, QColor(170, 175, 185), grey);
+            magnifier(p, s, false);
+            return;
+        case Glyph::grey: {
+            QLinearGradient g(0, 0, s, 0);
+            g.setColorAt(0, QColor(230, 60, 60));
+            g.setColorAt(0.5, QColor(60, 160, 230));
+            g.setColorAt(0.51, QColor(200, 200, 200));
+            g.setColorAt(1, QColor(60, 60, 60));
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            p.setBrush(g);
+            p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), s * 0.16, s * 0.16);
+            return;
+        }
+        case Glyph::negation:
+            tile(p, all, Qt::white, QColor(200, 200, 200));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawPie(QRectF(s * 0.2, s * 0.2, s * 0.6, s * 0.6), 90 * 16, 180 * 16);
+            p.setPen(QPen(Qt::black, s * 0.03));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(s * 0.2, s * 0.2, s * 0.6, s * 0.6));
+            return;
+        case Glyph::black_white:
+            tile(p, all, Qt::white, QColor(200, 200, 200));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawPolygon(
+                QPolygonF({QPointF(s * 0.1, s * 0.9), QPointF(s * 0.9, s * 0.1), QPointF(s * 0.9, s * 0.9)}));
+            return;
+        case Glyph::contour:
+            tile(p, all, Qt::white, QColor(215, 215, 215));
+            p.setPen(QPen(QColor(30, 60, 200), s * 0.05));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(s * 0.18, s * 0.25, s * 0.4, s * 0.5));
+            p.drawRect(QRectF(s * 0.45, s * 0.4, s * 0.37, s * 0.37));
+            return;
+        case Glyph::cut_black:
+            tile(p, all, Qt::white, QColor(215, 215, 215));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawRoundedRect(QRectF(s * 0.15, s * 0.2, s * 0.7, s * 0.6), s * 0.1, s * 0.1);
+            p.setBrush(QColor(230, 40, 40));
+            for (int i = 0; i < 3; ++i)
+                p.drawEllipse(QPointF(s * (0.3 + 0.2 * i), s * 0.5), s * 0.08, s * 0.08);
+            return;
+        case Glyph::exit:
+            tile(p, all, QColor(240, 110, 100), QColor(190, 40, 40));
+            p.setPen(QPen(Qt::white, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+            p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+            return;
     }
 }
 

@@ -6,9 +6,22 @@
 namespace velkaro::app {
 
 enum class Glyph {
-    open, relief3d, relief25d, cloud, ply, stl,       // bottom row
-    fit, one_to_one, max, zoom_in, zoom_out,          // view tools
-    grey, negation, black_white, contour, cut_black,  // picture tools
+    open,
+    relief3d,
+    relief25d,
+    cloud,
+    ply,
+    stl,  // bottom row
+    fit,
+    one_to_one,
+    max,
+    zoom_in,
+    zoom_out,  // view tools
+    grey,
+    negation,
+    black_white,
+    contour,
+    cut_black,  // picture tools
     exit
 };
 

@@ -15,16 +15,20 @@ namespace velkaro::test {
 
 /// Answers file dialogs from a queue (an empty queue cancels) and records every question.
 class ScriptedDialogs : public app::Dialogs {
-public:
-    std::filesystem::path open_file(QWidget*, const app::FileRequest& request) override { return answer(request); }
-    std::filesystem::path save_file(QWidget*, const app::FileRequest& request) override { return answer(request); }
+  public:
+    std::filesystem::path open_file(QWidget*, const app::FileRequest& request) override {
+        return answer(request);
+    }
+    std::filesystem::path save_file(QWidget*, const app::FileRequest& request) override {
+        return answer(request);
+    }
     void message(QWidget*, const QString& text) override { messages.push_back(text); }
 
     std::deque<std::filesystem::path> answers;
     std::vector<app::FileRequest> requests;
     std::vector<QString> messages;
 
-private:
+  private:
     std::filesystem::path answer(const app::FileRequest& request) {
         requests.push_back(request);
         if (answers.empty()) return {};

@@ -42,7 +42,7 @@ void click(velkaro::app::TForm1& w, const char* name) {
 class CommandsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     // Starts a window and opens a picture through the "Open picture" tool image.
     static void start_with_picture(WindowFixture& f, const std::string& name = "face.bmp") {
         f.start();
@@ -52,7 +52,7 @@ private:
         click(*f.window, "Image11");
     }
 
-private slots:
+  private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void open_picture_shows_it_and_its_sizes() {
@@ -180,7 +180,8 @@ private slots:
         std::filesystem::create_directories(folder);
         f.dialogs->answers.push_back(folder / "face.stl");
         click(w, "Image17");
-        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name), f.folder() / "stl" / "face.stl");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name),
+                 f.folder() / "stl" / "face.stl");
         QCOMPARE(w.job().folders.katstl, velkaro::katalog_programu(folder));
 
         f.dialogs->answers.push_back(folder / "face.stl");

@@ -19,7 +19,7 @@ using velkaro::test::WindowFixture;
 class EditingTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     // A window showing a 6 × 4 picture: (0, 0) red, (1, 0) of brightness 126, (2, 0) of 127, the rest white.
     static void start(WindowFixture& f) {
         f.start();
@@ -43,10 +43,14 @@ private:
             button->click();
         }
     }
-    static std::uint32_t pixel(WindowFixture& f, int x, int y) { return f.window->job().picture.obraz.pixel(x, y); }
-    static QRgb shown(WindowFixture& f, int x, int y) { return f.window->controls().Image1->image().pixel(x, y); }
+    static std::uint32_t pixel(WindowFixture& f, int x, int y) {
+        return f.window->job().picture.obraz.pixel(x, y);
+    }
+    static QRgb shown(WindowFixture& f, int x, int y) {
+        return f.window->controls().Image1->image().pixel(x, y);
+    }
 
-private slots:
+  private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void filters_change_the_picture_data() {
@@ -58,14 +62,14 @@ private slots:
                                    << uint(rgb(127, 127, 127));
         QTest::newRow("negation menu") << "Odwrkolory1" << uint(rgb(0, 255, 255)) << uint(rgb(129, 129, 129))
                                        << uint(rgb(128, 128, 128));
-        QTest::newRow("black and white tool") << "Image10" << uint(velkaro::kBlack) << uint(velkaro::kBlack)
-                                              << uint(velkaro::kWhite);
+        QTest::newRow("black and white tool")
+            << "Image10" << uint(velkaro::kBlack) << uint(velkaro::kBlack) << uint(velkaro::kWhite);
         QTest::newRow("no white = black") << "ConvertnowhiteblackZamienaBWNiebiua1" << uint(velkaro::kBlack)
                                           << uint(velkaro::kBlack) << uint(velkaro::kBlack);
         QTest::newRow("sharpen") << "Wyostrz1" << uint(rgb(80, 80, 80)) << uint(rgb(121, 121, 121))
                                  << uint(rgb(132, 132, 132));
-        QTest::newRow("remove the greys") << "Usukolorszary1" << uint(rgb(255, 0, 0)) << uint(velkaro::kWhite)
-                                          << uint(velkaro::kWhite);
+        QTest::newRow("remove the greys")
+            << "Usukolorszary1" << uint(rgb(255, 0, 0)) << uint(velkaro::kWhite) << uint(velkaro::kWhite);
         QTest::newRow("keep only greys") << "Usuwszystkooprczszarego1" << uint(velkaro::kWhite)
                                          << uint(rgb(126, 126, 126)) << uint(rgb(127, 127, 127));
     }
@@ -127,7 +131,8 @@ private slots:
         WindowFixture f;
         f.start();
         for (QAction* action : f.window->controls().Edycja1->actions())
-            if (!action->isSeparator()) QVERIFY2(f.window->is_built(action->objectName()), qPrintable(action->objectName()));
+            if (!action->isSeparator())
+                QVERIFY2(f.window->is_built(action->objectName()), qPrintable(action->objectName()));
     }
 };
 

@@ -20,32 +20,83 @@ using velkaro::test::WindowFixture;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     static QString status(const velkaro::app::TForm1& w) { return w.controls().status->text(); }
     static void leave_edit39(velkaro::app::TForm1& w) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w.controls().Edit39, &out);
     }
 
-private slots:
+  private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void opens_with_caption_and_named_controls() {
         WindowFixture f;
         f.start();
         QCOMPARE(f.window->windowTitle(), QString("Velkaro 20141216"));
-        const char* names[] = {"Plik1", "Wczytajbmp1", "Zapiszbmp1", "Wczytajstl1", "Importcnc1", "ImportXYZ1",
-                               "ImportPLT1", "SaveCNC1", "Edycja1", "Zamienaskalszaroci1", "Odwrkolory1",
-                               "Zamienaczrnobio1", "ConvertnowhiteblackZamienaBWNiebiua1", "Delete1", "Wyostrz1",
-                               "ylkokrawdzie1", "Zamiewkafelek1", "Zamienawcinitykafelek1", "Usukolorszary1",
-                               "Usuwszystkooprczszarego1", "Usuwybranykolor1",
-                               "Usuwybranykolorwewszytkichjasnociach1", "Ustawienia1", "Pomoc2", "Koniec1", "pm",
-                               "Gumka1", "rysuj1", "Pobierzkolor1", "EraseselectedcolorUsuwybranykolor1",
-                               "ScrollBox1", "Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image7",
-                               "Image8", "Image9", "Image10", "Image11", "Image12", "Image13", "Image14",
-                               "Image15", "Image16", "Image17", "Image18", "GroupBox1", "GroupBox2", "Edit39",
-                               "Edit45", "Edit51", "Edit52", "Edit53", "e_opis", "Gauge1", "Shape1", "Shape2",
-                               "SpeedButton1", "SpeedButton2", "StatusBar1"};
+        const char* names[] = {"Plik1",
+                               "Wczytajbmp1",
+                               "Zapiszbmp1",
+                               "Wczytajstl1",
+                               "Importcnc1",
+                               "ImportXYZ1",
+                               "ImportPLT1",
+                               "SaveCNC1",
+                               "Edycja1",
+                               "Zamienaskalszaroci1",
+                               "Odwrkolory1",
+                               "Zamienaczrnobio1",
+                               "ConvertnowhiteblackZamienaBWNiebiua1",
+                               "Delete1",
+                               "Wyostrz1",
+                               "ylkokrawdzie1",
+                               "Zamiewkafelek1",
+                               "Zamienawcinitykafelek1",
+                               "Usukolorszary1",
+                               "Usuwszystkooprczszarego1",
+                               "Usuwybranykolor1",
+                               "Usuwybranykolorwewszytkichjasnociach1",
+                               "Ustawienia1",
+                               "Pomoc2",
+                               "Koniec1",
+                               "pm",
+                               "Gumka1",
+                               "rysuj1",
+                               "Pobierzkolor1",
+                               "EraseselectedcolorUsuwybranykolor1",
+                               "ScrollBox1",
+                               "Image1",
+                               "Image2",
+                               "Image3",
+                               "Image4",
+                               "Image5",
+                               "Image6",
+                               "Image7",
+                               "Image8",
+                               "Image9",
+                               "Image10",
+                               "Image11",
+                               "Image12",
+                               "Image13",
+                               "Image14",
+                               "Image15",
+                               "Image16",
+                               "Image17",
+                               "Image18",
+                               "GroupBox1",
+                               "GroupBox2",
+                               "Edit39",
+                               "Edit45",
+                               "Edit51",
+                               "Edit52",
+                               "Edit53",
+                               "e_opis",
+                               "Gauge1",
+                               "Shape1",
+                               "Shape2",
+                               "SpeedButton1",
+                               "SpeedButton2",
+                               "StatusBar1"};
         for (const char* name : names) QVERIFY2(f.window->findChild<QObject*>(name), name);
         QVERIFY(f.window->controls().e_opis->isReadOnly());
         QVERIFY(!f.window->controls().SpeedButton1->isEnabled());
@@ -71,12 +122,18 @@ private slots:
         QTest::addColumn<QString>("x_mm");
         QTest::addColumn<QString>("y_mm");
         QTest::addColumn<bool>("error");
-        QTest::newRow("number") << "0.5" << 0.5 << "320" << "240" << false;
-        QTest::newRow("extended product") << "0.1" << 0.1 << "64" << "48" << false;
-        QTest::newRow("zero") << "0" << 0.0 << "0" << "0" << false;
-        QTest::newRow("comma is not the separator") << "0,5" << 0.2 << "128" << "96" << true;
-        QTest::newRow("not a number") << "abc" << 0.2 << "128" << "96" << true;
-        QTest::newRow("empty") << "" << 0.2 << "128" << "96" << true;
+        QTest::newRow("number") << "0.5" << 0.5 << "320"
+                                << "240" << false;
+        QTest::newRow("extended product") << "0.1" << 0.1 << "64"
+                                          << "48" << false;
+        QTest::newRow("zero") << "0" << 0.0 << "0"
+                              << "0" << false;
+        QTest::newRow("comma is not the separator") << "0,5" << 0.2 << "128"
+                                                    << "96" << true;
+        QTest::newRow("not a number") << "abc" << 0.2 << "128"
+                                      << "96" << true;
+        QTest::newRow("empty") << "" << 0.2 << "128"
+                               << "96" << true;
     }
 
     void edit39_change() {

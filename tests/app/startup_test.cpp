@@ -1,4 +1,6 @@
 // Start-up in an empty program folder and the first activation: folders, kyv.ini, language, codes.
+#include "core/settings/startup.h"
+
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
@@ -9,7 +11,6 @@
 #include <sstream>
 
 #include "app_test_support.h"
-#include "core/settings/startup.h"
 
 using velkaro::test::WindowFixture;
 
@@ -32,7 +33,7 @@ void write(const std::filesystem::path& file, const std::string& text) {
 class StartupTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void first_start_creates_the_folders_and_the_settings_file() {
@@ -70,7 +71,8 @@ private slots:
         QCOMPARE(f.window->controls().Plik1->title(), QString("File"));
         QCOMPARE(f.window->findChild<QAction*>("Koniec1")->text(), QString("Quit"));
         QCOMPARE(f.window->findChild<QGroupBox*>("GroupBox1")->title(), QString("Picture"));
-        QCOMPARE(f.window->findChild<QToolButton*>("Image14")->toolTip(), QString("Export BMP -> G-CODE 2.5D"));
+        QCOMPARE(f.window->findChild<QToolButton*>("Image14")->toolTip(),
+                 QString("Export BMP -> G-CODE 2.5D"));
         QCOMPARE(f.window->controls().SpeedButton1->text(), QString("3D preview"));
 
         f.window->setWindowTitle("changed");

@@ -14,7 +14,8 @@ namespace {
 
 // The open dialog shared by the four imports.
 const QString kImportFilter =
-    "cnc,nc,stl,plt|*.?nc;*.stl;*.xyz;*.txt;*.plt|stl|*.stl|cnc,nc|*.?nc|xyz|*.xyz;*.txt;*.asc|plt|*.plt|All|*.*";
+    "cnc,nc,stl,plt|*.?nc;*.stl;*.xyz;*.txt;*.plt|stl|*.stl|cnc,nc|*.?nc|xyz|*.xyz;*.txt;*.asc|plt|*.plt|All|"
+    "*.*";
 
 using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 

@@ -7,7 +7,8 @@ namespace velkaro::app {
 namespace {
 
 const QString kPictureFilter =
-    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|bmp|*.bmp|jpg|*.jpg|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*.ico|"
+    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|bmp|*.bmp|jpg|*.jpg|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*"
+    ".ico|"
     "all|*.*";
 
 void open_picture(TForm1& w) {

@@ -29,7 +29,8 @@ void convert(TForm1& w, const char* ext, bool save_settings,
     if (job.picture.obraz.empty()) return;
     const QString folder = QString::fromStdString(job.folders.katdane);
     const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));
-    const auto path = w.dialogs().save_file(&w, {folder, folder + "/" + name, "cnc|*.cnc;*.nc|All|*.*", "cnc"});
+    const auto path =
+        w.dialogs().save_file(&w, {folder, folder + "/" + name, "cnc|*.cnc;*.nc|All|*.*", "cnc"});
     if (path.empty()) return;
     job.folders.katdane = katalog_programu(path.parent_path());
     if (save_settings && !zapisz_ini(job, w.ui())) return;
