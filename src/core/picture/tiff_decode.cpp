@@ -18,8 +18,16 @@
 namespace velkaro {
 namespace {
 
-/// Fax coding packs a blank page very tightly; no real file comes near this many pixels a byte.
+/// No real file of the general codings comes near this many pixels a byte.
 constexpr std::int64_t kMaxPixelsPerByte = 8192;
+/// Fax codings give a blank row of any width in one bit.
+constexpr std::int64_t kMaxFaxPixelsPerByte = 8 * kMaxPictureSide;
+
+bool fax_coding(std::uint16_t compression) {
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
+           compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW ||
+           compression == COMPRESSION_JBIG;
+}
 /// The most libtiff may allocate at once for its own buffers.
 constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{512} << 20;
 
@@ -96,7 +104,10 @@ Bitmap decode_tiff(std::string_view bytes) {
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
         fail(src, "the picture size is missing");
     check_picture_size(w, h);
-    check_data_holds(std::int64_t{w} * h, bytes.size(), kMaxPixelsPerByte);
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    check_data_holds(std::int64_t{w} * h, bytes.size(),
+                     fax_coding(compression) ? kMaxFaxPixelsPerByte : kMaxPixelsPerByte);
     char why[1024] = "";
     if (!TIFFRGBAImageOK(tif, why)) throw Error(std::string("TIFF: ") + why);
 

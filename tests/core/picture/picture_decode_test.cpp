@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixture{"jpg_cmyk.jpg", 1}, Fixture{"jpg_progressive.jpg", 1},
                       Fixture{"tif_rgb.tif", 0}, Fixture{"tif_rgb_lzw.tif", 0}, Fixture{"tif_rgba.tif", 1},
                       Fixture{"tif_grey.tif", 0}, Fixture{"tif_pal.tif", 0}, Fixture{"tif_1bit.tif", 0},
-                      Fixture{"tif_rgb16.tif", 0}, Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0},
-                      Fixture{"ico_alpha.ico", 1}),
+                      Fixture{"tif_blank_g4.tif", 0}, Fixture{"tif_rgb16.tif", 0},
+                      Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0}, Fixture{"ico_alpha.ico", 1}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace(name.begin(), name.end(), '.', '_');
