@@ -31,6 +31,8 @@ void QtUiPort::message(const std::string& text) {
 void QtUiPort::e_opis(const std::string& text) {
     c_.opis->setText(QString::fromStdString(text));
     c_.opis->setCursorPosition(0);
+    // Commands write "Please wait" here before long work that pumps no events.
+    c_.opis->repaint();
 }
 
 void QtUiPort::gauge_max(int maximum) {

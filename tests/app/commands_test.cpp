@@ -1,5 +1,7 @@
 // The commands wired onto the main window: their dialogs, what they change and what they show.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +129,21 @@ class CommandsTest : public QObject {
         QVERIFY(!w.job().geometry.tabl_cnc.empty());
         QCOMPARE(w.job().geometry.trackbar.max, int(w.job().geometry.tabl_cnc.size()) - 1);
         QVERIFY(f.dialogs->messages.empty());
+    }
+
+    void escape_stops_the_relief_and_keeps_the_earlier_file() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const auto target = f.folder() / "face.cnc";
+        std::ofstream(target, std::ios::binary) << "old";
+        f.dialogs->answers.push_back(target);
+        QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        click(w, "Image13");
+        QCOMPARE(velkaro::read_file(target), std::string("old"));
+        QCOMPARE(f.dialogs->messages.size(), size_t(1));
+        QVERIFY(f.dialogs->messages.front().startsWith("Cancelled"));
+        QVERIFY(!w.busy());
     }
 
     void relief_25d_proposes_its_own_name_and_keeps_the_settings_file() {
