@@ -10,14 +10,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 #include "app/captions.h"
 #include "app/picture_view.h"
 #include "app/regional.h"
-#include "core/error.h"
 #include "core/relief/number_format.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
@@ -27,9 +24,9 @@
 namespace velkaro::app {
 
 namespace {
-// Client size of the designed window and its smallest size.
+// Client area of the designed window below its menu bar. Its smallest outer size, 865 × 690, is
+// this area with the frame, caption and menu bar around it, so the window does not shrink below it.
 constexpr QSize kClientSize(857, 636);
-constexpr QSize kMinimumSize(865, 690);
 // How often a running picture command's progress is redrawn; converting the picture costs time.
 constexpr qint64 kLiveRefreshMs = 250;
 }  // namespace
@@ -62,8 +59,9 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
         QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
     show_sizes();
 
-    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
-    setMinimumSize(kMinimumSize.width() - 8, kMinimumSize.height() - 54 + menuBar()->sizeHint().height());
+    const QSize designed(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    resize(designed);
+    setMinimumSize(designed);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -9,6 +9,7 @@ namespace velkaro::app {
 
 QImage to_qimage(const Bitmap& bitmap) {
     QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
+    if (image.isNull()) return image;  // empty picture, or no memory for the copy: nothing shown
     const std::uint32_t* src = bitmap.pixels().data();
     for (int y = 0; y < bitmap.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
