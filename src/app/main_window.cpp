@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/captions.h"
 #include "app/picture_view.h"
