@@ -131,7 +131,8 @@ bool TForm1::run_command(const std::function<void()>& body) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (busy_ && event->type() == QEvent::KeyPress &&
+    // Esc cancels the running command, unless a dialog of that command (file, message) has it.
+    if (busy_ && event->type() == QEvent::KeyPress && !QApplication::activeModalWidget() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         port_->request_cancel();
         return true;

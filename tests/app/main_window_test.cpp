@@ -1,6 +1,7 @@
 // The main window: start-up, controls by name, the mm/1pxl field, "?", menus, busy commands, drawing.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -274,6 +275,24 @@ class MainWindowTest : public QObject {
         });
         QVERIFY(cancelled);
         QVERIFY(!w.ui().process_events() || !w.busy());
+    }
+
+    void escape_in_a_dialog_of_the_command_does_not_cancel_it() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool cancelled = true;
+        w.run_command([&] {
+            QDialog dialog(&w);
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            cancelled = w.ui().cancel_requested();
+        });
+        QVERIFY(!cancelled);
     }
 
     void a_command_error_is_reported_and_ends_the_command() {
