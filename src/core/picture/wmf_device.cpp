@@ -82,7 +82,9 @@ ShapeStyle style_of(const WmfDevice& dev, const wmfDC* dc, const Mapper& m) {
     }
     if (const wmfPen* p = dc->pen; p && (p->lopnStyle & PS_STYLE_MASK) != PS_NULL) {
         s.pen = colour(p->lopnColor);
-        s.pen_width = std::max(1.0, std::floor(std::min(m.length(p->width), 1e5) + 0.5));
+        // A pen wider than the picture paints no more than one as wide, only slower.
+        const double widest = 2.0 * std::max(dev.frame.columns, dev.frame.rows) + 2;
+        s.pen_width = std::max(1.0, std::floor(std::min(m.length(p->width), widest) + 0.5));
     }
     return s;
 }

@@ -26,6 +26,19 @@ char32_t unicode_of(unsigned char c) {
     return c >= 0x80 && c < 0xA0 ? kCp1252[c - 0x80] : c;
 }
 
+// The glyph of a text byte: its Windows-1252 character in the face's Unicode map, else the byte
+// itself in any other map the face has (symbol fonts code their glyphs by byte).
+FT_UInt glyph_of(FT_Face face, unsigned char c) {
+    FT_CharMap unicode = face->charmap;
+    FT_UInt glyph = unicode != nullptr ? FT_Get_Char_Index(face, unicode_of(c)) : 0;
+    for (int i = 0; glyph == 0 && i < face->num_charmaps; ++i) {
+        if (face->charmaps[i] == unicode || FT_Set_Charmap(face, face->charmaps[i]) != 0) continue;
+        glyph = FT_Get_Char_Index(face, c);
+    }
+    if (unicode != nullptr) FT_Set_Charmap(face, unicode);
+    return glyph;
+}
+
 struct Ink {
     Bitmap* picture;
     std::uint32_t colour;
@@ -72,7 +85,7 @@ void draw_string(Bitmap& picture, FT_Face face, const char* text, PointD pen, do
     const double reach = 4.0 * (picture.width() + picture.height() + height);
     for (const char* c = text; *c != '\0'; ++c) {
         if (std::abs(pen.x) > reach || std::abs(pen.y) > reach) break;
-        const FT_UInt glyph = FT_Get_Char_Index(face, unicode_of(static_cast<unsigned char>(*c)));
+        const FT_UInt glyph = glyph_of(face, static_cast<unsigned char>(*c));
         if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -319,6 +319,12 @@ TEST(Wmf, TextIsDrawnBelowItsTopLeftCorner) {
     EXPECT_EQ(b.pixel(12, 20), kBlack);  // the left stem of the H
 }
 
+TEST(Wmf, SymbolFontTextFindsItsGlyphs) {
+    WmfWriter m;
+    m.window(0, 0, 80, 40).font(-20, "Symbol").text(10, 10, "ab");  // alpha and beta in the symbol code
+    EXPECT_GT(count_not_white(convertwmf2bmp(m.bytes()), 10, 10, 40, 36), 40);
+}
+
 TEST(Wmf, DamagedFilesGiveClearMessages) {
     WmfWriter good = solid(10, 10);
     good.rectangle(1, 1, 5, 5).points(0x0324, {{0, 0}, {4, 0}, {4, 4}});
