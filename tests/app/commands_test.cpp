@@ -216,6 +216,41 @@ class CommandsTest : public QObject {
         QVERIFY(!w.busy());
     }
 
+    void black_area_tool_and_border_item_fill_the_toolpath() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        w.job().params.srfreza = 1;  // a cutter of 5 pixels fits the 10-pixel square
+        click(w, "Image18");
+        QVERIFY(!w.job().geometry.tabl_cnc.empty());
+        QVERIFY(f.dialogs->messages.size() <= 1);  // the "Time: ..." note, when the core shows one
+        w.job().geometry.tabl_cnc.clear();
+        click(w, "ylkokrawdzie1");
+        QVERIFY(!w.job().geometry.tabl_cnc.empty());
+    }
+
+    void plotter_and_point_imports_open_in_their_folders() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        const auto plt = f.folder() / "plt" / "a.plt";
+        std::ofstream(plt, std::ios::binary) << "IN;PU0,0;PD400,0;PD400,400;PU;";
+        f.dialogs->answers.push_back(plt);
+        click(w, "ImportPLT1");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "plt");
+        QCOMPARE(f.dialogs->requests.back().default_ext, QString("plt"));
+        QVERIFY(!w.job().geometry.tabl_cnc.empty());
+        QCOMPARE(w.job().picture.naplbmp, plt.string());
+
+        const auto xyz = f.folder() / "xyz" / "p.xyz";
+        std::ofstream(xyz, std::ios::binary) << "1 2 3\r\n4 5 6\r\n";
+        f.dialogs->answers.push_back(xyz);
+        click(w, "ImportXYZ1");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "xyz");
+        QCOMPARE(w.job().geometry.tabl_plt3d.size(), size_t(2));
+        QVERIFY(f.dialogs->messages.empty());
+    }
+
     void file_menu_items_follow_content_once_built() {
         WindowFixture f;
         f.start();
