@@ -313,6 +313,7 @@ void wmf_device_functions(wmfAPI* api) {
     f->bmp_free = wmf_bmp_free;
     f->draw_text = wmf_draw_text;
     f->region_paint = region_paint;
+    f->region_clip = wmf_region_clip;
 }
 
 }  // namespace velkaro

@@ -5,6 +5,7 @@
 #include <libwmf/api.h>
 #include <libwmf/ipa.h>
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,12 +26,32 @@ struct WmfFrame {
     double scan_left = 0, scan_top = 0;               ///< drawn extent's corner when nothing else is known
 };
 
+/// A run of pixels in one row: x_begin <= x < x_end.
+struct WmfRun {
+    int y, x_begin, x_end;
+};
+
 /// libwmf's device data while a metafile plays.
 struct WmfDevice {
     Bitmap picture;
     WmfFrame frame;
     std::string error;                             ///< first failure inside a call back
     std::vector<std::unique_ptr<Bitmap>> bitmaps;  ///< decoded bitmaps libwmf still refers to
+    bool clipped = false;                          ///< a clip region is in force
+    std::vector<WmfRun> outside;                   ///< the pixels outside it
+};
+
+/// Keeps the pixels outside the clip region as they are across one drawing call.
+class WmfClipKeeper {
+  public:
+    /// Saves the pixels outside the clip region (nothing when there is none).
+    explicit WmfClipKeeper(WmfDevice& dev);
+    /// Puts the saved pixels back.
+    void restore();
+
+  private:
+    WmfDevice& dev_;
+    std::vector<std::uint32_t> saved_;
 };
 
 /// One axis of the map from libwmf's device units to pixels, through the metafile's own
@@ -53,14 +74,20 @@ bool wmf_mapping(const WmfFrame& frame, const wmfDC* dc, WmfAxis& x, WmfAxis& y)
 /// The device data of `api`.
 WmfDevice& wmf_device(wmfAPI* api);
 
-/// Runs a call back's body; a failure is kept in the device and stops playback, since no exception
-/// may cross libwmf's C code.
+/// Runs a call back's body, keeping what it draws inside the clip region when `draws`; a failure is
+/// kept in the device and stops playback, since no exception may cross libwmf's C code.
 template <class Body>
-void wmf_guarded(wmfAPI* api, Body&& body) {
+void wmf_guarded(wmfAPI* api, Body&& body, bool draws = true) {
     WmfDevice& dev = wmf_device(api);
     if (!dev.error.empty()) return;
     try {
+        if (!draws || !dev.clipped) {
+            body(dev);
+            return;
+        }
+        WmfClipKeeper keeper(dev);
         body(dev);
+        keeper.restore();
         return;
     } catch (const std::bad_alloc&) {
         dev.error = "not enough memory to draw the metafile";
@@ -78,5 +105,6 @@ void wmf_bmp_read(wmfAPI* api, wmfBMP_Read_t* read);
 void wmf_bmp_draw(wmfAPI* api, wmfBMP_Draw_t* draw);
 void wmf_bmp_free(wmfAPI* api, wmfBMP* bmp);
 void wmf_draw_text(wmfAPI* api, wmfDrawText_t* text);
+void wmf_region_clip(wmfAPI* api, wmfPolyRectangle_t* clip);
 
 }  // namespace velkaro

@@ -64,23 +64,26 @@ std::uint32_t combine(std::uint32_t src, std::uint32_t dst, std::uint32_t rop) {
 }  // namespace
 
 void wmf_bmp_read(wmfAPI* api, wmfBMP_Read_t* read) {
-    wmf_guarded(api, [&](WmfDevice& dev) {
-        read->bmp.data = nullptr;
-        // A record without a bitmap of its own is skipped, like libwmf does.
-        if (read->buffer == nullptr || read->length < 16 || le32(read->buffer) < 12) return;
-        Bitmap decoded;
-        try {
-            decoded = read_bmp(bmp_file_of(read->buffer, static_cast<std::size_t>(read->length)));
-        } catch (const Error& e) {
-            throw Error(std::string("a bitmap inside the metafile cannot be read: ") + e.what());
-        }
-        if (decoded.width() > 0xFFFF || decoded.height() > 0xFFFF)
-            throw Error("a bitmap inside the metafile is too large");
-        dev.bitmaps.push_back(std::make_unique<Bitmap>(std::move(decoded)));
-        read->bmp.width = static_cast<U16>(dev.bitmaps.back()->width());
-        read->bmp.height = static_cast<U16>(dev.bitmaps.back()->height());
-        read->bmp.data = dev.bitmaps.back().get();
-    });
+    wmf_guarded(
+        api,
+        [&](WmfDevice& dev) {
+            read->bmp.data = nullptr;
+            // A record without a bitmap of its own is skipped, like libwmf does.
+            if (read->buffer == nullptr || read->length < 16 || le32(read->buffer) < 12) return;
+            Bitmap decoded;
+            try {
+                decoded = read_bmp(bmp_file_of(read->buffer, static_cast<std::size_t>(read->length)));
+            } catch (const Error& e) {
+                throw Error(std::string("a bitmap inside the metafile cannot be read: ") + e.what());
+            }
+            if (decoded.width() > 0xFFFF || decoded.height() > 0xFFFF)
+                throw Error("a bitmap inside the metafile is too large");
+            dev.bitmaps.push_back(std::make_unique<Bitmap>(std::move(decoded)));
+            read->bmp.width = static_cast<U16>(dev.bitmaps.back()->width());
+            read->bmp.height = static_cast<U16>(dev.bitmaps.back()->height());
+            read->bmp.data = dev.bitmaps.back().get();
+        },
+        false);
 }
 
 void wmf_bmp_free(wmfAPI* api, wmfBMP* bmp) {

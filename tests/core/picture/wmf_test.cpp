@@ -203,6 +203,22 @@ TEST(Wmf, FrameComesFromPlaceableBoxOrWindow) {
     }
 }
 
+TEST(Wmf, ClipRegionsKeepDrawingInside) {
+    WmfWriter m;
+    m.window(0, 0, 10, 8).no_pen();
+    m.record(0x0416, {6, 8, 1, 2});  // intersect the clip with (2,1)-(8,6)
+    m.record(0x001E, {});            // save the clip
+    m.record(0x0415, {5, 6, 3, 4});  // cut (4,3)-(6,5) out of it
+    m.brush(0, kBlack).rectangle(0, 0, 10, 8);
+    m.record(0x0127, {-1});  // back to the saved clip
+    m.brush(0, kBlue).rectangle(0, 4, 10, 5);
+    const Bitmap b = convertwmf2bmp(m.bytes());
+    const std::map<std::uint32_t, char> legend = {{kWhite, '.'}, {kBlack, '#'}, {kBlue, 'b'}};
+    EXPECT_EQ(mask(b, legend),
+              (std::vector<std::string>{"..........", "..######..", "..######..", "..##..##..", "..bbbbbb..",
+                                        "..######..", "..........", ".........."}));
+}
+
 TEST(Wmf, PolygonFillModes) {
     // Two squares wound the same way overlap in the middle.
     const std::vector<std::pair<int, int>> ring1 = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
