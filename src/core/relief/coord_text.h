@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/relief/gcode_lines.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -19,11 +20,13 @@ public:
 
     /// Appends r2c(v) to `out`; the same text append_r2c writes.
     void append(std::string& out, float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
-        if (slot.len == 0 || slot.key != bits) fill(slot, bits, v);
+        const Slot& slot = find(v);
         out.append(slot.text, slot.len);
+    }
+    /// Appends r2c(v) to the line begun last in `out` (through its room for small texts).
+    void append(GcodeLines& out, float v) {
+        const Slot& slot = find(v);
+        out.append_small(slot.text, slot.len);
     }
 
 private:
@@ -34,6 +37,13 @@ private:
         std::uint8_t len = 0;  // 0: empty
         char text[27];
     };
+    const Slot& find(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+        if (slot.len == 0 || slot.key != bits) fill(slot, bits, v);
+        return slot;
+    }
     void fill(Slot& slot, std::uint32_t bits, float v);
 
     JobParams params_;

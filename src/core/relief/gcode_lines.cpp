@@ -1,4 +1,4 @@
-// Line assembly for the G-code writers.
+// Buffering, line numbers and long texts of the G-code line writers.
 #include "core/relief/gcode_lines.h"
 
 #include <charconv>
@@ -9,22 +9,49 @@ namespace velkaro {
 
 void OutputFileSink::write(std::string_view text) { file_.write(text); }
 
-void GcodeLines::put(std::string_view text, bool rapid) {
-    // Unsigned addition: the counter wraps like the 32-bit field instead of overflowing.
-    aktl_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(aktl_) + 1u);
-    ++lines_;
-    line_.clear();
-    if (numbered_) {
-        char digits[16];
-        digits[0] = 'N';
-        const auto r = std::to_chars(digits + 1, digits + sizeof digits, aktl_);
-        *r.ptr = ' ';
-        line_.append(digits, r.ptr + 1);
+GcodeLines::GcodeLines(TextSink& sink, std::int32_t& aktl, bool numbered)
+    : sink_(sink), aktl_(aktl), numbered_(numbered), buffer_(new char[kBufferSize]) {
+    pos_ = buffer_.get();
+    end_ = pos_ + kBufferSize;
+}
+
+void GcodeLines::flush() {
+    const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
+    pos_ = buffer_.get();
+    flushed_ += n;
+    sink_.write(std::string_view(buffer_.get(), n));
+}
+
+void GcodeLines::append_long(std::string_view text) {
+    flush();
+    if (text.size() >= kBufferSize) {
+        sink_.write(text);
+        flushed_ += text.size();
+        return;
     }
-    if (rapid) line_.append("G0 ");
-    line_.append(text);
-    line_.append("\r\n");
-    sink_.write(line_);
+    std::memcpy(pos_, text.data(), text.size());
+    pos_ += text.size();
+}
+
+void GcodeLines::next_number() {
+    // Unsigned addition: the counter wraps like the 32-bit field instead of overflowing.
+    const std::int32_t previous = aktl_;
+    aktl_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(aktl_) + 1u);
+    if (!numbered_) return;
+    // Counting up in text holds while the text holds `previous` and the number stays positive.
+    if (number_length_ > 0 && previous == number_value_ && previous >= 0 && aktl_ > 0) {
+        std::size_t i = number_length_ - 1;
+        while (number_[i] == '9') number_[i--] = '0';
+        if (number_[i] != 'N') {
+            ++number_[i];
+            number_value_ = aktl_;
+            return;
+        }
+    }
+    number_[0] = 'N';
+    const auto r = std::to_chars(number_ + 1, number_ + sizeof number_, aktl_);
+    number_length_ = static_cast<std::size_t>(r.ptr - number_);
+    number_value_ = aktl_;
 }
 
 }  // namespace velkaro

@@ -26,9 +26,7 @@ void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
         const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, x, row, s, run.p.rodz_usredn_y, run.ui);
         const blxyz pt = run.point(j, x, row);
         if (differs(pt.y, rs.osty)) {
-            run.text.assign("Y");
-            run.coord(pt.y);
-            run.out.pg1(run.text);
+            run.coord_line('Y', pt.y);
             pcg.p1.y = pt.y;
             pcg.typ = forward ? 1 : 0;
             run.append();
@@ -134,6 +132,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     if (p.czyramka == 1) write_frame(run, odstep_ramki(p));
     out.p(p.zd_nad);
     out.p("M30");
+    out.flush();
     file.commit();
     ui.process_events();
     ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());

@@ -1,6 +1,8 @@
 // The 3D generator: header, start codes, set-up, passes of zig-zag or X+ rows, frame, stop codes.
 #include "core/relief/relief3d.h"
 
+#include <algorithm>
+
 #include "core/io/output_file.h"
 #include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
@@ -144,6 +146,12 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     rapid_to_origin(run);
     feed_to_origin(run);
 
+    // At most a Y line per walked row and two points per pixel: reserved once, never moved.
+    // Only the pages written are ever touched, so the reservation costs address space alone.
+    const std::uint64_t rows = (static_cast<std::uint64_t>(h) + s - 1) / s;
+    const std::uint64_t most = (rows * (2ull * w + 8) + 16) * static_cast<std::uint64_t>(r) + 64;
+    job.geometry.tabl_cnc.reserve(job.geometry.tabl_cnc.size() + std::min<std::uint64_t>(most, 1ull << 26));
+
     ReliefState& rs = job.relief;
     Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
     ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) + " " +
@@ -181,6 +189,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     run.append();
     for (const std::string& code : job.stop_codes) out.p(code);
     out.p("M30");
+    out.flush();
     file.commit();
     ui.process_events();
     ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());

@@ -10,8 +10,8 @@
 
 namespace velkaro {
 
-std::int32_t oddajsrjasn(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                         std::int32_t rodzaj, UiPort& ui) {
+std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
+                                std::int32_t rodzaj, UiPort& ui) {
     if (rodzaj < 0 || rodzaj > 2) {
         ui.bl("bez zrodzaju aktx=" + std::to_string(aktx) + " poczy=" + std::to_string(poczy));
         return table.at(aktx, poczy).jasnosc;
@@ -45,13 +45,7 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_)
     set_pass(1, 1);
 }
 
-blxyz ReliefRun::point(std::int32_t j, std::int32_t x, std::int32_t y) {
-    const DepthLevel& level = levels_[static_cast<std::size_t>(j) & 255];
-    BrightnessStats& s = job.relief.stats;
-    s.procgleb = level.procgleb;
-    if (level.warn) ui.bl("Z>1000 =" + format_general(level.z, s.separator));
-    return blxyz{column_mm_[x], pixel_mm(y, p.coile), level.z};
-}
+void ReliefRun::warn_depth(float z) { ui.bl("Z>1000 =" + format_general(z, job.relief.stats.separator)); }
 
 void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
     for (int j = 0; j < 256; ++j)
@@ -63,43 +57,44 @@ void ReliefRun::events() {
 }
 
 void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
-    std::string& t = run.text;
-    t.clear();
+    GcodeLines& out = run.out;
+    out.start(false);
     pkt_cnc& pcg = run.job.geometry.pcg;
     const float x = pt.p1.x, y = pt.p1.y, z = pt.p1.z;
     if (differs(ox, x)) {
-        t += 'X';
-        run.coord(x);
+        out.put('X');
+        run.coords.append(out, x);
     }
     if (differs(oy, y)) {
-        t += t.empty() ? "Y" : " Y";
-        run.coord(y);
+        if (out.text_length() != 0) out.put(' ');
+        out.put('Y');
+        run.coords.append(out, y);
     }
     if (differs(oz, z)) {
-        if (!t.empty()) t += ' ';
+        if (out.text_length() != 0) out.put(' ');
         if (!czy_25d) {
-            t += 'Z';
-            run.coord(z);
+            out.put('Z');
+            run.coords.append(out, z);
         } else if (z < 0) {
-            t += run.p.zd_pod;
+            out.append(run.p.zd_pod);
             pcg.typ = 1;
         } else {
-            t += run.p.zd_nad;
+            out.append(run.p.zd_nad);
             pcg.typ = 0;
         }
     }
     if (run.p.czyuwzglgl == 1) {
         const std::int32_t f = oddprakt(run.p, run.job.relief.stats);
         if (f != run.job.relief.ost_f) {
-            char digits[16];
-            const auto r = std::to_chars(digits, digits + sizeof digits, f);
-            t += " F";
-            t.append(digits, r.ptr);
+            char word[16] = {' ', 'F'};
+            const auto r = std::to_chars(word + 2, word + sizeof word, f);
+            out.append(std::string_view(word, static_cast<std::size_t>(r.ptr - word)));
         }
         run.job.relief.ost_f = f;
     }
-    run.out.pg1(t);
-    if (!t.empty()) {
+    const bool empty = out.text_length() == 0;
+    out.finish();
+    if (!empty) {
         pcg.p1 = pt.p1;
         run.append();
     }
@@ -112,18 +107,14 @@ void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int3
     xyz1.z = run.pass_z(j);
     pkt_cnc& pcg = run.job.geometry.pcg;
     if (differs(xyz1.y, osty1)) {
-        run.text.assign("Y");
-        run.coord(xyz1.y);
-        run.out.pg1(run.text);
+        run.coord_line('Y', xyz1.y);
         pcg.p1.y = xyz1.y;
         run.append();
         osty1 = xyz1.y;
     }
     if (differs(xyz1.z, ostz1)) {
         if (!differs(oststx1, ostx1)) {
-            run.text.assign("X");
-            run.coord(static_cast<float>(oststx1));
-            run.out.pg1(run.text);
+            run.coord_line('X', static_cast<float>(oststx1));
             pcg.p1.x = static_cast<float>(oststx1);
             run.append();
         }

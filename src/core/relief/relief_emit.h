@@ -8,17 +8,25 @@
 #include <vector>
 
 #include "core/job.h"
+#include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
 #include "core/relief/gcode_lines.h"
 #include "core/ui_port.h"
 
 namespace velkaro {
 
+/// oddajsrjasn over more than one row, or with an unknown `rodzaj`.
+std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
+                                std::int32_t rodzaj, UiPort& ui);
+
 /// Brightness standing for column `aktx` over `zilupkt` rows from `poczy` (cut at the table's
 /// height): `rodzaj` 0 the largest, 1 the truncated mean, 2 the smallest. Another `rodzaj` uses
 /// the single cell and warns "bez zrodzaju aktx=...".
-std::int32_t oddajsrjasn(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                         std::int32_t rodzaj, UiPort& ui);
+inline std::int32_t oddajsrjasn(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
+                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
+    if (zilupkt == 1 && rodzaj >= 0 && rodzaj <= 2) return table.at(aktx, poczy).jasnosc;
+    return sampled_brightness(table, aktx, poczy, zilupkt, rodzaj, ui);
+}
 
 /// The depth of each brightness 0..255 for one run, computed once with the model of genruchnpk.
 struct DepthLevel {
@@ -40,7 +48,16 @@ public:
     std::string text;  ///< scratch for the line being built
 
     /// The point of table cell column x, row y with brightness j at full depth; sets procgleb.
-    blxyz point(std::int32_t j, std::int32_t x, std::int32_t y);
+    blxyz point(std::int32_t j, std::int32_t x, std::int32_t y) {
+        const DepthLevel& level = levels_[static_cast<std::size_t>(j) & 255];
+        job.relief.stats.procgleb = level.procgleb;
+        if (level.warn) warn_depth(level.z);
+        if (y != row_) {
+            row_ = y;
+            row_mm_ = pixel_mm(y, p.coile);
+        }
+        return blxyz{column_mm_[x], row_mm_, level.z};
+    }
     /// Sets the depth of pass `kolprzeb` of `ilprzeb` for every brightness.
     void set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb);
     /// Z of brightness j in the current pass.
@@ -49,13 +66,22 @@ public:
     void events();
     /// Appends the current point `pcg` to the toolpath.
     void append() { job.geometry.tabl_cnc.push_back(job.geometry.pcg); }
-    /// Appends r2c(v) of a 4-byte value to `text`.
-    void coord(float v) { coords.append(text, v); }
+    /// Writes the line `axis` + r2c(v) with pg1.
+    void coord_line(char axis, float v) {
+        out.start(false);
+        out.put(axis);
+        coords.append(out, v);
+        out.finish();
+    }
 
 private:
+    void warn_depth(float z);
+
     std::array<DepthLevel, 256> levels_;
     std::array<float, 256> pass_z_;
     std::vector<float> column_mm_;
+    std::int32_t row_ = -1;
+    float row_mm_ = 0;
 };
 
 /// True when a and b differ; a comparison with a value that is not a number counts as equal.

@@ -19,6 +19,7 @@ TEST(GcodeLines, NumberedLinesStartAtOneAndRapidsCarryG0) {
     out.pg0("Z2.");
     out.pg1("X0.4 Z-0.996");
     out.p("");
+    out.flush();
     EXPECT_EQ(sink.text(), "N1 G90\r\nN2 G0 Z2.\r\nN3 X0.4 Z-0.996\r\nN4 \r\n");
     EXPECT_EQ(aktl, 4);
     EXPECT_EQ(out.lines(), 4u);
@@ -31,6 +32,7 @@ TEST(GcodeLines, UnnumberedLinesStillAdvanceTheCounter) {
     out.pg0("Z2.");
     out.p("");
     out.p("M30");
+    out.flush();
     EXPECT_EQ(sink.text(), "G0 Z2.\r\n\r\nM30\r\n");
     EXPECT_EQ(aktl, 9);
 }
@@ -41,7 +43,39 @@ TEST(GcodeLines, NumbersGrowWithoutLeadingZeros) {
     GcodeLines out(sink, aktl, true);
     out.pg0("Z2.");
     out.p("M30");
+    out.flush();
     EXPECT_EQ(sink.text(), "N10 G0 Z2.\r\nN11 M30\r\n");
+}
+
+TEST(GcodeLines, NumbersCountUpAcrossDigitChanges) {
+    StringSink sink;
+    std::int32_t aktl = 0;
+    GcodeLines out(sink, aktl, true);
+    std::string expected;
+    for (int i = 1; i <= 1001; ++i) {
+        out.p("M");
+        expected += "N" + std::to_string(i) + " M\r\n";
+    }
+    aktl = 99;  // changed from outside: the next number follows it
+    out.pg0("Z");
+    expected += "N100 G0 Z\r\n";
+    out.flush();
+    EXPECT_EQ(sink.text(), expected);
+}
+
+TEST(GcodeLines, LongTextsAndManyLinesCrossTheBuffer) {
+    StringSink sink;
+    std::int32_t aktl = 0;
+    GcodeLines out(sink, aktl, true);
+    const std::string long_code(300000, 'M'), medium(200000, 'G');
+    std::string expected;
+    for (int i = 1; i <= 30000; ++i) {
+        const std::string& text = i == 5 ? long_code : i == 20000 ? medium : "X0.2";
+        out.p(text);
+        expected += "N" + std::to_string(i) + " " + text + "\r\n";
+    }
+    out.flush();
+    EXPECT_EQ(sink.text(), expected);
 }
 
 TEST(GcodeLines, CounterWrapsInsteadOfOverflowing) {
@@ -49,6 +83,7 @@ TEST(GcodeLines, CounterWrapsInsteadOfOverflowing) {
     std::int32_t aktl = 2147483647;
     GcodeLines out(sink, aktl, true);
     out.p("M30");
+    out.flush();
     EXPECT_EQ(sink.text(), "N-2147483648 M30\r\n");
 }
 
@@ -62,6 +97,7 @@ TEST(GcodeLines, WritesThroughAnOutputFile) {
         std::int32_t aktl = 0;
         GcodeLines out(sink, aktl, true);
         out.p("G21");
+        out.flush();
         file.commit();
     }
     EXPECT_EQ(read_file(target), "N1 G21\r\n");

@@ -64,6 +64,7 @@ TEST(Wyslxyz, WritesOnlyWhatChanged) {
         GcodeLines out(sink, aktl, false);
         ReliefRun run(job, ui, out);
         wyslxyz(run, c.point, c.ox, c.oy, c.oz, c.czy_25d);
+        out.flush();
         EXPECT_EQ(sink.text(), std::string(c.line) + "\r\n") << c.line;
         EXPECT_EQ(job.geometry.pcg.typ, c.typ) << c.line;
         // A non-empty line makes the point current and appends it; an empty line appends nothing.
@@ -88,6 +89,7 @@ TEST(Wyslxyz, FeedWordOnlyWhenItChanges) {
     wyslxyz(run, pkt_cnc{{2, 0, -1}, 0, 0}, 1, 0, -1, false);
     job.relief.stats.procgleb = 0;
     wyslxyz(run, pkt_cnc{{3, 0, 0}, 0, 0}, 2, 0, -1, false);
+    out.flush();
     EXPECT_EQ(sink.text(), "X1. Z-1. F225\r\nX2.\r\nX3. Z0. F400\r\n");
     EXPECT_EQ(job.relief.ost_f, 400);
 }

@@ -1,0 +1,149 @@
+// Relief G-code generation on a 4000 x 3000 photo-like picture made here, with the default
+// settings: megapixels per second, output megabytes per second and peak memory, beside the time
+// `cat` needs to write the same bytes to the same folder.
+//
+// Usage: relief_bench [FOLDER] [WIDTH HEIGHT]   (FOLDER defaults to the current folder)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/job.h"
+#include "core/relief/relief25d.h"
+#include "core/relief/relief3d.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds (user + system) of this process, or of its finished children.
+double cpu_seconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Smooth shapes, a shaded disc, fine texture and sensor-like noise of about one grey level.
+velkaro::Bitmap photo_like(int w, int h) {
+    velkaro::Bitmap picture(w, h);
+    std::uint32_t seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 30) - 1;  // -1, 0, 1, 2 -> about one level
+    };
+    auto& pixels = picture.pixels();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+            double g = 200 - 120 * v + 25 * std::sin(6.0 * u + 3.0 * v);  // sky-to-ground light
+            const double dx = u - 0.5, dy = (v - 0.55) * h / w;
+            const double r2 = (dx * dx + dy * dy) / 0.06;
+            if (r2 < 1) g = 70 + 150 * std::sqrt(1 - r2) * (0.6 + 0.4 * std::cos(4 * dx));  // lit sphere
+            g += 8 * std::sin(u * 90) * std::sin(v * 70);                                      // texture
+            const int grey = std::clamp(static_cast<int>(g) + noise(), 0, 255);
+            const int r = std::clamp(grey + 12, 0, 255), b = std::clamp(grey - 10, 0, 255);
+            pixels[static_cast<std::size_t>(y) * w + x] = velkaro::rgb(r, grey, b);
+        }
+    }
+    return picture;
+}
+
+// Notes when the gauge moved last: at the last row, before the last lines, the fsync and the
+// rename.
+class BenchUi : public velkaro::NullUiPort {
+public:
+    void gauge_pos(int) override { walk_done = Clock::now(); }
+    Clock::time_point walk_done;
+};
+
+struct Figures {
+    double seconds = 0, before_sync = 0, cpu = 0;
+    std::uint64_t bytes = 0, lines = 0, points = 0;
+};
+
+Figures run(velkaro::Job& job, const std::filesystem::path& out, bool czy_25d) {
+    BenchUi ui;
+    const double cpu_start = cpu_seconds(RUSAGE_SELF);
+    const auto start = Clock::now();
+    const velkaro::ReliefResult r =
+        czy_25d ? velkaro::generuj_ufrez25d(job, ui, out) : velkaro::generuj_ufrez(job, ui, out);
+    Figures f;
+    f.seconds = seconds_since(start);
+    f.cpu = cpu_seconds(RUSAGE_SELF) - cpu_start;
+    f.before_sync = std::chrono::duration<double>(ui.walk_done - start).count();
+    f.bytes = r.bytes;
+    f.lines = r.lines;
+    f.points = job.geometry.tabl_cnc.size();
+    return f;
+}
+
+struct CatFigures {
+    double seconds = 0, cpu = 0;
+};
+
+CatFigures cat_seconds(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::string command = "cat '" + from.string() + "' > '" + to.string() + "'";
+    const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
+    CatFigures c;
+    c.seconds = seconds_since(start);
+    c.cpu = cpu_seconds(RUSAGE_CHILDREN) - cpu_start;
+    std::filesystem::remove(to);
+    return c;
+}
+
+void report(const char* name, const Figures& f, double megapixels, const CatFigures& cat) {
+    const double mb = f.bytes / 1e6;
+    std::printf("%s: %.0f MB, %llu lines, %llu toolpath points\n", name, mb, static_cast<unsigned long long>(f.lines),
+                static_cast<unsigned long long>(f.points));
+    std::printf("  generation  wall %6.3f s (%.3f s before the final fsync), CPU %6.3f s\n", f.seconds, f.before_sync,
+                f.cpu);
+    std::printf("              %6.1f Mpixel/s, %6.0f MB/s (wall); %6.1f Mpixel/s, %6.0f MB/s (CPU)\n",
+                megapixels / f.seconds, mb / f.seconds, megapixels / f.cpu, mb / f.cpu);
+    std::printf("  cat         wall %6.3f s, CPU %6.3f s\n", cat.seconds, cat.cpu);
+    std::printf("  generation / cat: %.1f wall (%.1f without the fsync), %.1f CPU\n", f.seconds / cat.seconds,
+                f.before_sync / cat.seconds, f.cpu / cat.cpu);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+    const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
+    std::filesystem::create_directories(folder);
+    velkaro::Job job;
+    job.picture.obraz = photo_like(w, h);
+    job.picture.maxx = w;
+    job.picture.maxy = h;
+    job.picture.naplbmp = "bench.bmp";
+    const double megapixels = static_cast<double>(w) * h / 1e6;
+    std::printf("picture %d x %d (%.1f Mpixel), default settings, output in %s\n", w, h, megapixels,
+                std::filesystem::absolute(folder).c_str());
+
+    const auto out3d = folder / "relief_bench.cnc";
+    const Figures f3d = run(job, out3d, false);
+    report("3D", f3d, megapixels, cat_seconds(out3d, folder / "relief_bench_cat.cnc"));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = usage.ru_maxrss * 1024.0;
+    const double budget = 64.0 * w * h + 20.0 * f3d.points;
+    std::printf("  peak memory  %.0f MB = %.1f bytes/pixel; budget 64 B/pixel + 20 B/point = %.0f MB\n", peak / 1e6,
+                peak / (static_cast<double>(w) * h), budget / 1e6);
+    std::filesystem::remove(out3d);
+
+    job.geometry.tabl_cnc.clear();
+    const auto out25d = folder / "relief_bench.25d.cnc";
+    const Figures f25d = run(job, out25d, true);
+    report("2.5D", f25d, megapixels, cat_seconds(out25d, folder / "relief_bench_cat.25d.cnc"));
+    std::filesystem::remove(out25d);
+    return 0;
+}
