@@ -56,7 +56,11 @@ void ReliefRun::events() {
     if (ui.process_events()) throw Error("Cancelled: no file was written");
 }
 
-void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
+namespace {
+
+// The move line; a template so that the 3D point step gets its own copy inlined.
+template <bool czy_25d>
+inline void move_line(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz) {
     GcodeLines& out = run.out;
     out.start(false);
     pkt_cnc& pcg = run.job.geometry.pcg;
@@ -72,7 +76,7 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
     }
     if (differs(oz, z)) {
         if (out.text_length() != 0) out.put(' ');
-        if (!czy_25d) {
+        if constexpr (!czy_25d) {
             out.put('Z');
             run.coords.append(out, z);
         } else if (z < 0) {
@@ -100,6 +104,13 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
     }
 }
 
+}  // namespace
+
+void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
+    if (czy_25d) move_line<true>(run, pt, ox, oy, oz);
+    else move_line<false>(run, pt, ox, oy, oz);
+}
+
 void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
                  double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
     const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, xpkt, ypkt, coilepix1, run.p.rodz_usredn_y, run.ui);
@@ -119,7 +130,7 @@ void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int3
             run.append();
         }
         pcg.p1 = xyz1;
-        wyslxyz(run, pcg, ostx1, osty1, ostz1, false);
+        move_line<false>(run, pcg, ostx1, osty1, ostz1);
     }
     oststx1 = xyz1.x;
     ostz1 = xyz1.z;
