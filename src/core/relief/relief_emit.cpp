@@ -52,9 +52,7 @@ void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
         pass_z_[j] = static_cast<float>(static_cast<long double>(levels_[j].z) / ilprzeb * kolprzeb);
 }
 
-void ReliefRun::events() {
-    if (ui.process_events()) throw Error("Cancelled: no file was written");
-}
+void ReliefRun::cancelled() { throw Error("Cancelled: no file was written"); }
 
 namespace {
 
@@ -111,7 +109,8 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
     else move_line<false>(run, pt, ox, oy, oz);
 }
 
-void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
+// Flattened: the move line, the coordinate texts and the toolpath append are inlined here.
+[[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
                  double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
     const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, xpkt, ypkt, coilepix1, run.p.rodz_usredn_y, run.ui);
     xyz1 = run.point(j, xpkt, ypkt);

@@ -63,7 +63,9 @@ public:
     /// Z of brightness j in the current pass.
     float pass_z(std::int32_t j) const { return pass_z_[static_cast<std::size_t>(j) & 255]; }
     /// Lets pending events run; throws Error when the user cancelled.
-    void events();
+    void events() {
+        if (ui.process_events()) cancelled();
+    }
     /// Appends the current point `pcg` to the toolpath.
     void append() { job.geometry.tabl_cnc.push_back(job.geometry.pcg); }
     /// Writes the line `axis` + r2c(v) with pg1.
@@ -76,6 +78,7 @@ public:
 
 private:
     void warn_depth(float z);
+    [[noreturn]] void cancelled();
 
     std::array<DepthLevel, 256> levels_;
     std::array<float, 256> pass_z_;
