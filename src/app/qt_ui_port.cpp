@@ -12,8 +12,12 @@
 namespace velkaro::app {
 
 namespace {
-constexpr qint64 kPumpIntervalMs = 16;  // about 60 pumps a second
-}
+constexpr qint64 kPumpIntervalNs = 16'000'000;  // about 60 pumps a second
+// Reading the clock on every call would cost a per-pixel loop a good part of its time, so the
+// clock is read every `stride_` calls, the stride adapting to keep reads about a millisecond apart.
+constexpr qint64 kCheckIntervalNs = 1'000'000;
+constexpr int kMaxStride = 4096;
+}  // namespace
 
 void QtUiPort::kom(const std::string& text) {
     c_.status->setText(QString::fromStdString(text));
@@ -45,12 +49,27 @@ void QtUiPort::gauge_pos(int position) {
 }
 
 bool QtUiPort::process_events() {
-    if (!last_pump_.isValid() || last_pump_.elapsed() >= kPumpIntervalMs) {
+    if (++calls_ < stride_) return cancel_;
+    calls_ = 0;
+    if (!clock_.isValid()) clock_.start();
+    const qint64 now = clock_.nsecsElapsed();
+    if (now - last_check_ < kCheckIntervalNs / 2 && stride_ < kMaxStride)
+        stride_ *= 2;
+    else if (now - last_check_ > kCheckIntervalNs * 4 && stride_ > 1)
+        stride_ /= 2;
+    last_check_ = now;
+    if (last_pump_ < 0 || now - last_pump_ >= kPumpIntervalNs) {
         if (on_pump_) on_pump_();
         QApplication::processEvents();
-        last_pump_.restart();
+        last_pump_ = clock_.nsecsElapsed();
     }
     return cancel_;
+}
+
+void QtUiPort::reset_cancel() {
+    cancel_ = false;
+    stride_ = 1;
+    calls_ = 0;
 }
 
 void QtUiPort::beep() {

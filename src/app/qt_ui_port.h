@@ -33,7 +33,8 @@ class QtUiPort : public UiPort {
     void e_opis(const std::string& text) override;
     void gauge_max(int maximum) override;
     void gauge_pos(int position) override;
-    /// Pumps pending events at most about 60 times a second; true once a cancel was requested.
+    /// Pumps pending events at most about 60 times a second, cheaply when called per pixel; true
+    /// once a cancel was requested.
     bool process_events() override;
     void beep() override;
     void enable_preview(bool enabled) override;
@@ -41,8 +42,8 @@ class QtUiPort : public UiPort {
 
     /// Marks the running command as cancelled (Esc, or closing the window).
     void request_cancel() { cancel_ = true; }
-    /// Clears the cancel mark before a command starts.
-    void reset_cancel() { cancel_ = false; }
+    /// Clears the cancel mark before a command starts (and lets its first calls pump at once).
+    void reset_cancel();
     bool cancel_requested() const { return cancel_; }
     /// Called on each real pump, so the window can refresh what a command changed.
     void set_on_pump(std::function<void()> on_pump) { on_pump_ = std::move(on_pump); }
@@ -52,7 +53,11 @@ class QtUiPort : public UiPort {
   private:
     PortControls c_;
     std::reference_wrapper<Dialogs> dialogs_;
-    QElapsedTimer last_pump_;
+    QElapsedTimer clock_;
+    qint64 last_pump_ = -1;   ///< clock time of the last pump, ns (-1: none yet)
+    qint64 last_check_ = 0;   ///< clock time of the last clock read, ns
+    int stride_ = 1;          ///< calls between clock reads
+    int calls_ = 0;
     std::function<void()> on_pump_;
     bool cancel_ = false;
 };

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,6 +295,20 @@ class MainWindowTest : public QObject {
             cancelled = w.ui().cancel_requested();
         });
         QVERIFY(!cancelled);
+    }
+
+    void a_tight_loop_of_event_checks_still_lets_the_window_work() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.run_command([&] {
+            bool delivered = false;
+            QTimer::singleShot(0, &w, [&] { delivered = true; });
+            QElapsedTimer spent;
+            spent.start();
+            while (!delivered && spent.elapsed() < 2000) w.ui().process_events();
+            QVERIFY(delivered);
+        });
     }
 
     void a_command_error_is_reported_and_ends_the_command() {
