@@ -183,5 +183,14 @@ TEST(Clearing, ReturnsTheLastPosition) {
     EXPECT_EQ(ui.gauge_positions.back(), 3);
 }
 
+TEST(Clearing, CancelStopsWithAnError) {
+    Job job = job_of(Bitmap(9, 9, kBlack), 2, 1);
+    FakeUi ui;
+    wypelnij_tablpkt_obrazkiem(job, ui);
+    ui.cancel_after = ui.events + 2;  // the third row asks to cancel
+    EXPECT_THROW(szukaj_miejsca_na_frez(job, ui), Error);
+    EXPECT_EQ(job.geometry.tabl_cnc.size(), 3u * 7u);  // the rows done by then stay
+}
+
 }  // namespace
 }  // namespace velkaro
