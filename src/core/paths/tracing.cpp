@@ -56,8 +56,8 @@ std::int64_t TraceRun::first_available() {
 
 bool sprawdzpkt(TraceRun& run, const piksel& ppp) {
     const PixelTable& t = run.job.relief.tabl_punktow;
+    // Events are let through once per picture width of appended points (dod_kol_pkt), not here.
     if (ppp.x < 0 || ppp.y < 0 || ppp.x >= t.width() || ppp.y >= t.height()) return false;
-    run.pump.tick();
     return run.available(ppp.x, ppp.y);
 }
 

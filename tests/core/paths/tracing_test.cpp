@@ -160,7 +160,7 @@ TEST(Tracing, MillionPixelChain) {
     ASSERT_EQ(path.size(), pixels + 3);
     EXPECT_EQ(ui.opis.back(), "Finish. 1 lines");
     EXPECT_EQ(path.back(), lift(0, h - 1));
-    EXPECT_LT(ui.events, static_cast<int>(pixels));  // pumping is throttled
+    EXPECT_LE(ui.events, h + static_cast<int>(path.size()) / w + 1);  // about once per row of work
 }
 
 TEST(Tracing, CancelStopsWithAnError) {
