@@ -59,13 +59,13 @@ inline std::optional<Bitmap> imagemagick_pixels(const std::filesystem::path& fil
     int w = 0, h = 0, maxval = 0;
     if (std::fscanf(pipe.get(), "P6 %d %d %d", &w, &h, &maxval) != 3 || maxval != 255) return std::nullopt;
     std::fgetc(pipe.get());
+    std::string data(static_cast<std::size_t>(w) * h * 3, '\0');
+    if (std::fread(data.data(), 1, data.size(), pipe.get()) != data.size()) return std::nullopt;
     Bitmap out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            unsigned char c[3];
-            if (std::fread(c, 1, 3, pipe.get()) != 3) return std::nullopt;
-            out.set_pixel(x, y, rgb(c[0], c[1], c[2]));
-        }
+    for (std::size_t i = 0; i < out.pixels().size(); ++i)
+        out.pixels()[i] =
+            rgb(static_cast<std::uint8_t>(data[3 * i]), static_cast<std::uint8_t>(data[3 * i + 1]),
+                static_cast<std::uint8_t>(data[3 * i + 2]));
     return out;
 }
 
