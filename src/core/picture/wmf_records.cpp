@@ -241,6 +241,7 @@ WmfLayout check_wmf_records(std::string_view bytes) {
     // libwmf sizes its parameter buffer and stops at the end by these two fields; they are made
     // true so a header that misstates them cannot lead it astray.
     out.playable.assign(bytes.substr(0, at + 6));
+    put32(out.playable, at, 3);  // libwmf only knows the end record by its size of three words
     put32(out.playable, header_at + 6, static_cast<std::uint32_t>((at + 6 - header_at) / 2));
     put32(out.playable, header_at + 12, std::max(largest, kMinParameterWords));
     return out;

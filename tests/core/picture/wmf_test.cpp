@@ -341,6 +341,14 @@ TEST(Wmf, SymbolFontTextFindsItsGlyphs) {
     EXPECT_GT(count_not_white(convertwmf2bmp(m.bytes()), 10, 10, 40, 36), 40);
 }
 
+TEST(Wmf, EndRecordWithParametersEndsTheMetafile) {
+    WmfWriter m = solid(4, 2);
+    m.rectangle(0, 0, 2, 2).record(0, {7, 7});
+    std::string bytes = m.bytes();
+    bytes.resize(bytes.size() - 6);  // drop the writer's own end record
+    EXPECT_EQ(mask(convertwmf2bmp(bytes)), (std::vector<std::string>{"##..", "##.."}));
+}
+
 TEST(Wmf, DamagedFilesGiveClearMessages) {
     WmfWriter good = solid(10, 10);
     good.rectangle(1, 1, 5, 5).points(0x0324, {{0, 0}, {4, 0}, {4, 4}});
