@@ -54,9 +54,9 @@ class QtUiPort : public UiPort {
     PortControls c_;
     std::reference_wrapper<Dialogs> dialogs_;
     QElapsedTimer clock_;
-    qint64 last_pump_ = -1;   ///< clock time of the last pump, ns (-1: none yet)
-    qint64 last_check_ = 0;   ///< clock time of the last clock read, ns
-    int stride_ = 1;          ///< calls between clock reads
+    qint64 last_pump_ = -1;  ///< clock time of the last pump, ns (-1: none yet)
+    qint64 last_check_ = 0;  ///< clock time of the last clock read, ns
+    int stride_ = 1;         ///< calls between clock reads
     int calls_ = 0;
     std::function<void()> on_pump_;
     bool cancel_ = false;
