@@ -57,7 +57,9 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
     if (h > 0) ui.enable_preview(true);
 }
 
-void testjasnosci(Job& job, UiPort& ui) {
+void testjasnosci(Job& job, UiPort& ui) { brightness_test(job, ui); }
+
+bool brightness_test(Job& job, UiPort& ui) {
     ui.kom(job.texts.txt_testjas);
     const Bitmap& obraz = job.picture.obraz;
     const int w = obraz.width(), h = obraz.height();
@@ -80,11 +82,12 @@ void testjasnosci(Job& job, UiPort& ui) {
             if (a < s.minjas) s.minjas = a;
             if (a > s.maxjas) s.maxjas = a;
         }
-        ui.process_events();
+        if (ui.process_events()) return false;
     }
     // Integer halving truncates like trunc() for the non-negative difference.
     s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
     ui.beep();
+    return true;
 }
 
 double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s) {

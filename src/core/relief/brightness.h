@@ -23,6 +23,10 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 /// refreshes the statistics; depth, order and state marks stay.
 void testjasnosci(Job& job, UiPort& ui);
 
+/// testjasnosci that stops after the row where the port reports a cancel; false then (the table
+/// is partly refreshed).
+bool brightness_test(Job& job, UiPort& ui);
+
 /// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the
 /// picture's own range; a picture of one brightness gives 0. Modes other than 1 work as mode 0.
 double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s);

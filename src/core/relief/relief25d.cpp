@@ -1,6 +1,7 @@
 // The 2.5D generator: header with the code line, set-up, zig-zag rows of switching codes, frame.
 #include "core/relief/relief25d.h"
 
+#include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
@@ -87,7 +88,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     OutputFileSink sink(file);
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    testjasnosci(job, ui);
+    if (!brightness_test(job, ui)) throw Error("Cancelled: no file was written");
     ReliefRun run(job, ui, out);
 
     if (!p.czy1przebieg) {

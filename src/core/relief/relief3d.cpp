@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
@@ -119,7 +120,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     job.geometry.tabl_cnc.clear();
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    testjasnosci(job, ui);
+    if (!brightness_test(job, ui)) throw Error("Cancelled: no file was written");
     job.relief.ost_f = 1;
     ReliefRun run(job, ui, out);
 

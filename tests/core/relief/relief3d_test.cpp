@@ -289,6 +289,17 @@ TEST(Relief3d, CancelKeepsTheEarlierFile) {
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 5u);  // as far as it got
 }
 
+TEST(Relief3d, CancelDuringTheBrightnessTest) {
+    Job job = test::worked_example_job();
+    const auto file = test::temp_folder("cancel_test") / "out.cnc";
+    test::FakeUi ui;
+    ui.cancel_after = 0;
+    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Error);
+    EXPECT_EQ(ui.events, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::is_empty(file.parent_path()));
+}
+
 TEST(Relief3d, UnwritableFolderThrows) {
     Job job = test::worked_example_job();
     test::FakeUi ui;
