@@ -10,7 +10,7 @@ namespace velkaro {
 /// Red, green and blue (0..255, not premultiplied) with alpha 0..255 blended onto white.
 inline std::uint32_t blend_onto_white(unsigned r, unsigned g, unsigned b, unsigned a) {
     const unsigned back = 255 * (255 - a);
-    return rgb((r * a + back + 127) / 255, (g * a + back + 127) / 255, (b * a + back + 127) / 255);
+    return rgb((r * a + back) / 255, (g * a + back) / 255, (b * a + back) / 255);
 }
 
 /// Premultiplied red, green and blue with alpha 0..255 blended onto white.

@@ -15,8 +15,8 @@ using test::picture_fixture;
 
 struct Fixture {
     const char* file;
-    /// Largest channel difference allowed: JPEG decoders may differ slightly, and blending a
-    /// partly transparent pixel onto white may round the other way.
+    /// Largest channel difference allowed: JPEG decoders may differ slightly, and libtiff hands
+    /// over colours already multiplied by alpha and rounded, before we blend them onto white.
     int tolerance;
 };
 
@@ -38,15 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fixture{"bmp1.bmp", 0}, Fixture{"bmp4.bmp", 0}, Fixture{"bmp8.bmp", 0},
                       Fixture{"bmp8_rle.bmp", 0}, Fixture{"bmp16_555.bmp", 0}, Fixture{"bmp16_565.bmp", 0},
                       Fixture{"bmp24.bmp", 0}, Fixture{"bmp32_v5.bmp", 0}, Fixture{"bmp_os2.bmp", 0},
-                      Fixture{"png_rgb.png", 0}, Fixture{"png_rgba.png", 1}, Fixture{"png_pal.png", 0},
+                      Fixture{"png_rgb.png", 0}, Fixture{"png_rgba.png", 0}, Fixture{"png_pal.png", 0},
                       Fixture{"png_pal_trns.png", 0}, Fixture{"png_grey.png", 0}, Fixture{"png_grey1.png", 0},
-                      Fixture{"png_greya.png", 1}, Fixture{"png_rgb16.png", 0}, Fixture{"png_rgba16.png", 1},
+                      Fixture{"png_greya.png", 0}, Fixture{"png_rgb16.png", 0}, Fixture{"png_rgba16.png", 0},
                       Fixture{"png_interlaced.png", 0}, Fixture{"jpg_rgb.jpg", 1}, Fixture{"jpg_grey.jpg", 1},
                       Fixture{"jpg_cmyk.jpg", 1}, Fixture{"jpg_progressive.jpg", 1},
                       Fixture{"tif_rgb.tif", 0}, Fixture{"tif_rgb_lzw.tif", 0}, Fixture{"tif_rgba.tif", 1},
                       Fixture{"tif_grey.tif", 0}, Fixture{"tif_pal.tif", 0}, Fixture{"tif_1bit.tif", 0},
                       Fixture{"tif_blank_g4.tif", 0}, Fixture{"tif_rgb16.tif", 0},
-                      Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0}, Fixture{"ico_alpha.ico", 1}),
+                      Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0}, Fixture{"ico_alpha.ico", 0}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace(name.begin(), name.end(), '.', '_');
