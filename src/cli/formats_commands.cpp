@@ -1,7 +1,6 @@
 // velkaro-cli commands of the formats subsystem: relief meshes and clouds, toolpath conversion
 // with transforms, and a summary of a mesh or point file.
 #include <CLI/CLI.hpp>
-
 #include <array>
 #include <iostream>
 #include <memory>
@@ -37,7 +36,8 @@ bool has_extension(const std::filesystem::path& path, std::string_view ext) {
 
 enum class ReliefFile { cloud, ply, stl };
 
-void add_relief_file_command(CLI::App& app, CommandBody& run, const char* name, const char* help, ReliefFile kind) {
+void add_relief_file_command(CLI::App& app, CommandBody& run, const char* name, const char* help,
+                             ReliefFile kind) {
     auto paths = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App* sub = app.add_subcommand(name, help);
     sub->add_option("PICTURE", paths->first, "Picture file (bmp, jpg, png, tif, wmf, ico)")->required();
@@ -100,7 +100,8 @@ void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
 void add_toolpath_command(CLI::App& app, CommandBody& run) {
     auto o = std::make_shared<ToolpathOptions>();
     CLI::App* sub = app.add_subcommand(
-        "toolpath", "Read a toolpath (HPGL for .plt, otherwise G-code), transform it, write it (HPGL for .plt)");
+        "toolpath",
+        "Read a toolpath (HPGL for .plt, otherwise G-code), transform it, write it (HPGL for .plt)");
     sub->add_option("IN", o->in, "Toolpath file to read")->required();
     sub->add_option("-o,--output", o->out, "File to write")->required();
     sub->add_option("--range", o->range, "Write the range file of the points A to B (A:B or all)");
@@ -123,9 +124,12 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
         std::size_t next_move = 0, next_scale = 0;
         try {
             for (CLI::Option* opt : sub->parse_order()) {
-                if (opt == move) steps.push_back({opt, three_numbers("--move", o->moves.at(next_move++))});
-                else if (opt == scale) steps.push_back({opt, three_numbers("--scale", o->scales.at(next_scale++))});
-                else if (opt == invert_x || opt == invert_y || opt == centre) steps.push_back({opt, {}});
+                if (opt == move)
+                    steps.push_back({opt, three_numbers("--move", o->moves.at(next_move++))});
+                else if (opt == scale)
+                    steps.push_back({opt, three_numbers("--scale", o->scales.at(next_scale++))});
+                else if (opt == invert_x || opt == invert_y || opt == centre)
+                    steps.push_back({opt, {}});
             }
         } catch (const Error& e) {
             throw CLI::ValidationError(e.what());
@@ -137,11 +141,16 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
             read_toolpath(job, ui, o->in);
             const char separator = job.regional.decimal_separator;
             for (const Step& s : steps) {
-                if (s.what == move) move_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], ui);
-                else if (s.what == scale) scale_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], separator, ui);
-                else if (s.what == invert_x) odwr_poziom(job.geometry, separator, ui);
-                else if (s.what == invert_y) odwr_pion(job.geometry, separator, ui);
-                else wysrodkuj(job.geometry, separator);
+                if (s.what == move)
+                    move_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], ui);
+                else if (s.what == scale)
+                    scale_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], separator, ui);
+                else if (s.what == invert_x)
+                    odwr_poziom(job.geometry, separator, ui);
+                else if (s.what == invert_y)
+                    odwr_pion(job.geometry, separator, ui);
+                else
+                    wysrodkuj(job.geometry, separator);
             }
             std::optional<ToolpathRange> range;
             if (!o->range.empty()) range = parse_toolpath_range(o->range, job.geometry.tabl_cnc.size());
@@ -153,7 +162,8 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
 void add_mesh_info_command(CLI::App& app, CommandBody& run) {
     auto in = std::make_shared<std::string>();
     CLI::App* sub = app.add_subcommand(
-        "mesh-info", "Read a binary STL (.stl) or an XYZ point list (other names); print its status and bounds");
+        "mesh-info",
+        "Read a binary STL (.stl) or an XYZ point list (other names); print its status and bounds");
     sub->add_option("IN", *in, "STL or XYZ file")->required();
     sub->callback([&run, in] {
         run = [in](CliContext& ctx) {
@@ -181,8 +191,10 @@ void add_mesh_info_command(CLI::App& app, CommandBody& run) {
 void add_formats_commands(CLI::App& app, CommandBody& run) {
     add_relief_file_command(app, run, "cloud", "Write the picture's relief as a point cloud (XYZ text)",
                             ReliefFile::cloud);
-    add_relief_file_command(app, run, "ply", "Write the picture's relief as an ASCII PLY mesh", ReliefFile::ply);
-    add_relief_file_command(app, run, "stl", "Write the picture's relief as a binary STL mesh", ReliefFile::stl);
+    add_relief_file_command(app, run, "ply", "Write the picture's relief as an ASCII PLY mesh",
+                            ReliefFile::ply);
+    add_relief_file_command(app, run, "stl", "Write the picture's relief as a binary STL mesh",
+                            ReliefFile::stl);
     add_toolpath_command(app, run);
     add_mesh_info_command(app, run);
 }

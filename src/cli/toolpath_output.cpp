@@ -36,7 +36,8 @@ ToolpathRange parse_toolpath_range(std::string_view text, std::size_t points) {
     return r;
 }
 
-bool write_toolpath_file(const Job& job, const std::filesystem::path& out, const std::optional<ToolpathRange>& range) {
+bool write_toolpath_file(const Job& job, const std::filesystem::path& out,
+                         const std::optional<ToolpathRange>& range) {
     const Ttabl_cnc& table = job.geometry.tabl_cnc;
     if (is_plt(out)) {
         const ToolpathRange r = range.value_or(ToolpathRange{0, static_cast<long long>(table.size()) - 1});

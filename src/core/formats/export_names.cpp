@@ -12,7 +12,9 @@ std::string_view file_name_part(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string folder_of(const std::filesystem::path& chosen) { return chosen.parent_path().string(); }
+std::string folder_of(const std::filesystem::path& chosen) {
+    return chosen.parent_path().string();
+}
 
 }  // namespace
 
@@ -43,20 +45,29 @@ std::string proposed_range_name(std::string_view naplbmp, std::string_view edit1
 
 const std::string& export_folder(const Folders& folders, ExportKind kind) {
     switch (kind) {
-        case ExportKind::chmura: return folders.katxyz;
-        case ExportKind::ply: return folders.katply;
-        case ExportKind::stl: return folders.katstl;
-        case ExportKind::cnc: return folders.katdane;
-        case ExportKind::zakres_cnc: return folders.katcnc;
-        case ExportKind::zakres_plt: return folders.katplt;
+        case ExportKind::chmura:
+            return folders.katxyz;
+        case ExportKind::ply:
+            return folders.katply;
+        case ExportKind::stl:
+            return folders.katstl;
+        case ExportKind::cnc:
+            return folders.katdane;
+        case ExportKind::zakres_cnc:
+            return folders.katcnc;
+        case ExportKind::zakres_plt:
+            return folders.katplt;
     }
     return folders.katdane;
 }
 
 bool folders_before_export(Folders& folders, ExportKind kind, const std::filesystem::path& chosen) {
-    if (kind == ExportKind::ply) folders.katply = folder_of(chosen);
-    else if (kind == ExportKind::stl) folders.katstl = folder_of(chosen);
-    else return false;
+    if (kind == ExportKind::ply)
+        folders.katply = folder_of(chosen);
+    else if (kind == ExportKind::stl)
+        folders.katstl = folder_of(chosen);
+    else
+        return false;
     return true;
 }
 
@@ -64,10 +75,15 @@ bool folders_after_export(Folders& folders, ExportKind kind, const std::filesyst
     switch (kind) {
         case ExportKind::chmura:
         case ExportKind::ply:
-        case ExportKind::stl: folders.katxyz = folder_of(chosen); return false;
-        case ExportKind::cnc: return false;
+        case ExportKind::stl:
+            folders.katxyz = folder_of(chosen);
+            return false;
+        case ExportKind::cnc:
+            return false;
         case ExportKind::zakres_cnc:
-        case ExportKind::zakres_plt: folders.katdane = folder_of(chosen); return true;
+        case ExportKind::zakres_plt:
+            folders.katdane = folder_of(chosen);
+            return true;
     }
     return false;
 }

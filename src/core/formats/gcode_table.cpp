@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/error.h"
+#include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
 #include "core/io/output_file.h"
@@ -39,7 +40,9 @@ float oddajwz(std::string_view zd, char znak) {
 
 namespace {
 
-bool has(std::string_view zd, std::string_view word) { return zd.find(word) != std::string_view::npos; }
+bool has(std::string_view zd, std::string_view word) {
+    return zd.find(word) != std::string_view::npos;
+}
 
 // Rounds half to even into 32 bits; values beyond the range give 0 (the F value is never used).
 std::int32_t round_to_int(float v) {
@@ -87,8 +90,10 @@ sxyz oddaj_wspcnc(std::string_view zd) {
     sxyz w;
     if (has(zd, "G")) {
         const std::int32_t g = round_to_int(oddajwz(zd, 'G'));
-        if (g == 0) w.pol = "G00";
-        else if (g == 1) w.pol = "G01";
+        if (g == 0)
+            w.pol = "G00";
+        else if (g == 1)
+            w.pol = "G01";
     }
     if (has(zd, "X")) {
         w.czyr = w.czyx = true;
@@ -115,34 +120,71 @@ sxyz oddaj_wspcnc(std::string_view zd) {
     return w;
 }
 
-void wczytaj_cnc(std::string_view bytes, Geometry& g) {
+namespace {
+
+// The reader's state over one file: the modal position and the points so far.
+struct CncReader {
     Ttabl_cnc table;
     blxyz at;
     std::string line;
-    try {
-        for_each_line(bytes, [&](std::string_view raw) {
-            clean_line(raw, line);
-            if (line.empty()) return true;
-            const sxyz w = oddaj_wspcnc(line);
-            if (!w.czyr) return true;
-            if (w.czyx) at.x = static_cast<float>(zaokr_coord(w.p.x, 4));
-            if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
-            if (w.czyz) at.z = static_cast<float>(zaokr_coord(w.p.z, 4));
-            table.push_back({at, static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0), 0});
-            return true;
-        });
-    } catch (const Error&) {
-        g.tabl_cnc = std::move(table);
+
+    bool add_line(std::string_view raw) {
+        clean_line(raw, line);
+        if (line.empty()) return true;
+        const sxyz w = oddaj_wspcnc(line);
+        if (!w.czyr) return true;
+        if (w.czyx) at.x = static_cast<float>(zaokr_coord(w.p.x, 4));
+        if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
+        if (w.czyz) at.z = static_cast<float>(zaokr_coord(w.p.z, 4));
+        table.push_back({at, static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0), 0});
+        return true;
+    }
+};
+
+// Runs `read_lines` (which feeds every line to the reader) and puts the points into the toolpath,
+// also those read before a malformed number. `lines` bounds the number of points.
+template <typename ReadLines>
+void read_toolpath(Geometry& g, std::uint64_t lines, ReadLines read_lines) {
+    CncReader reader;
+    reader.table.reserve(static_cast<std::size_t>(lines));
+    auto finish = [&] {
+        // A file of comments reserved far more than it kept.
+        if (reader.table.capacity() > reader.table.size() + reader.table.size() / 4)
+            reader.table.shrink_to_fit();
+        g.tabl_cnc = std::move(reader.table);
         minmax_tcnc(g);
+    };
+    try {
+        read_lines(reader);
+    } catch (const Error&) {
+        finish();
         throw;
     }
-    g.tabl_cnc = std::move(table);
-    minmax_tcnc(g);
+    finish();
+}
+
+}  // namespace
+
+void wczytaj_cnc(std::string_view bytes, Geometry& g) {
+    std::uint64_t lines = 1;
+    for_each_line(bytes, [&](std::string_view) { return ++lines, true; });
+    read_toolpath(g, lines, [&](CncReader& r) {
+        for_each_line(bytes, [&](std::string_view l) { return r.add_line(l); });
+    });
+}
+
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g) {
+    const std::uint64_t lines = count_file_lines(plik);
+    read_toolpath(g, lines, [&](CncReader& r) {
+        for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
+    });
 }
 
 void append_cnc_line(std::string& out, const pkt_cnc& p, char separator) {
-    if (p.typ == 1 || p.typ == 3) out += "G00 ";
-    else if (p.typ == 2) out += "G01 ";
+    if (p.typ == 1 || p.typ == 3)
+        out += "G00 ";
+    else if (p.typ == 2)
+        out += "G01 ";
     out += 'x';
     append_general(out, zaokr_coord(p.p1.x, 4), separator);
     out += " y";

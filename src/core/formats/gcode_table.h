@@ -13,12 +13,12 @@ namespace velkaro {
 
 /// One parsed G-code line.
 struct sxyz {
-    pktstl p;         ///< values after X, Y, Z (0 where absent)
-    std::string pol;  ///< "M03", "M05", "G00", "G01" or empty
+    pktstl p;                                       ///< values after X, Y, Z (0 where absent)
+    std::string pol;                                ///< "M03", "M05", "G00", "G01" or empty
     bool czyx = false, czyy = false, czyz = false;  ///< the line gave X, Y, Z
-    bool czyr = false;  ///< the line yields a point
-    bool czyf = false;  ///< the line holds an F word
-    std::int32_t F = 0; ///< the F value rounded half to even (read, never stored)
+    bool czyr = false;                              ///< the line yields a point
+    bool czyf = false;                              ///< the line holds an F word
+    std::int32_t F = 0;                             ///< the F value rounded half to even (read, never stored)
 };
 
 /// `zd` with every run of spaces collapsed to one space (tabs are not spaces here).
@@ -40,6 +40,10 @@ sxyz oddaj_wspcnc(std::string_view zd);
 /// 4 decimals, `typ` 1 for "M05" lines, 0 otherwise) and widens the bounds over them. A malformed
 /// number ends the reading: the points before that line stay in the table and Error is thrown.
 void wczytaj_cnc(std::string_view bytes, Geometry& g);
+
+/// wczytaj_cnc of the file `plik`, read piece by piece (memory follows the points kept). Throws
+/// Error also when the file cannot be opened (the toolpath is then unchanged) or read.
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g);
 
 /// Appends one point line without its end: "G00 "/"G01 " by `typ`, then "x.. y.. z.." with every
 /// coordinate rounded to 4 decimals in the general form with `separator`.

@@ -37,9 +37,12 @@ pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, U
     std::string cmd(trim_view(zd));
     upper_ascii(cmd);
     // "SPn;" selects a pen; it has no effect on the toolpath.
-    if (cmd.starts_with("PU")) result.typ = 1;
-    else if (cmd.starts_with("PD")) result.typ = 2;
-    else return result;
+    if (cmd.starts_with("PU"))
+        result.typ = 1;
+    else if (cmd.starts_with("PD"))
+        result.typ = 2;
+    else
+        return result;
 
     const std::string_view rest = std::string_view(cmd).substr(2, 100);
     const std::string_view part = rest.substr(0, rest.find(';'));
@@ -113,7 +116,7 @@ void append_plotter_units(std::string& out, float mm, std::int32_t jednplt) {
     const double r = std::round(units);
     char buf[400];
     const auto res = std::fabs(r) < 1e18 ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r))
-                                        : std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
+                                         : std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
     out.append(buf, res.ptr);
 }
 
@@ -128,8 +131,10 @@ bool zapisz_plt(const Ttabl_cnc& table, std::int32_t jednplt, long long odp, lon
     for (std::size_t i = span.first; i < span.end; ++i) {
         const pkt_cnc& p = table[i];
         line.clear();
-        if (p.typ == 1 || p.typ == 3) line += "PU";
-        else if (p.typ == 2) line += "PD";
+        if (p.typ == 1 || p.typ == 3)
+            line += "PU";
+        else if (p.typ == 2)
+            line += "PD";
         append_plotter_units(line, p.p1.x, jednplt);
         line += ' ';
         append_plotter_units(line, p.p1.y, jednplt);

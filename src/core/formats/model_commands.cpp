@@ -5,6 +5,7 @@
 #include "core/formats/export_names.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
+#include "core/formats/line_file.h"
 #include "core/formats/ply.h"
 #include "core/formats/point_cloud.h"
 #include "core/formats/stl_export.h"
@@ -22,7 +23,9 @@ bool has_pixel_table(const Job& job) {
     return job.relief.tabl_punktow.width() > 0 && job.relief.tabl_punktow.height() > 0;
 }
 
-char separator(const Job& job) { return job.regional.decimal_separator; }
+char separator(const Job& job) {
+    return job.regional.decimal_separator;
+}
 
 }  // namespace
 
@@ -30,9 +33,9 @@ bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     Geometry& g = job.geometry;
     try {
         ui.e_opis("Please wait");
-        const std::string bytes = read_file(path);
+        { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
         kasuj_skale(g);
-        wczytaj_cnc(bytes, g);
+        wczytaj_cnc_plik(path, g);
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;
@@ -69,15 +72,15 @@ bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 bool import_xyz_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
     Geometry& g = job.geometry;
     ui.e_opis("Please wait");
-    std::string bytes;
+    ttabl_plt3d points;
     try {
-        bytes = read_file(path);
+        points = wczytaj_xyz_plik(path);
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;
     }
     kasuj_skale(g);
-    g.tabl_plt3d = wczytaj_xyz(bytes);
+    g.tabl_plt3d = std::move(points);
     for (const pktstl& p : g.tabl_plt3d) widen_bounds(g.pmin, g.pmax, p);
     wylicz_skale(g, separator(job));
     ui.e_opis("OK");
@@ -140,7 +143,8 @@ bool export_cloud_command(Job& job, UiPort& ui, const std::filesystem::path& pat
 
 bool export_ply_command(Job& job, UiPort& ui, const std::filesystem::path& path, std::string_view zrodlo,
                         const SaveSettings& save) {
-    return relief_export(job, ui, ExportKind::ply, path, &save, [&] { return exportdoply(job, ui, path, zrodlo); });
+    return relief_export(job, ui, ExportKind::ply, path, &save,
+                         [&] { return exportdoply(job, ui, path, zrodlo); });
 }
 
 bool export_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save) {

@@ -30,8 +30,8 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
 
     out.line("ply");
     out.line("format ascii 1.0");
-    out.line("comment Created by kyv ver." + job.versja + " - https://velkaro.example, source file:" +
-             std::string(zrodlo));
+    out.line("comment Created by kyv ver." + job.versja +
+             " - https://velkaro.example, source file:" + std::string(zrodlo));
     out.line("element vertex " + std::to_string(w * h));
     out.line("property float x");
     out.line("property float y");

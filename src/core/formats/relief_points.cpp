@@ -23,7 +23,8 @@ std::string whole_mm(int pixels, double coile) {
 std::string relief_status_text(const Job& job) {
     const Bitmap& b = job.picture.obraz;
     return job.texts.txt_generating + " " + job.texts.txt_chmurap + ": " + job.picture.naplbmp +
-           " x=" + whole_mm(b.width(), job.params.coile) + "mm, y=" + whole_mm(b.height(), job.params.coile) + "mm";
+           " x=" + whole_mm(b.width(), job.params.coile) + "mm, y=" + whole_mm(b.height(), job.params.coile) +
+           "mm";
 }
 
 void require_picture(const Job& job) {

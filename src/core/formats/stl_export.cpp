@@ -22,8 +22,10 @@ std::string stl_header(std::string_view nazwa) {
     std::string text = "Binary STL output from KYV:";
     for (const char c : nazwa) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) text += c;
-        else if (u >= 0xC0) text += '?';  // one "?" per UTF-8 character; continuation bytes skipped
+        if (u < 0x80)
+            text += c;
+        else if (u >= 0xC0)
+            text += '?';  // one "?" per UTF-8 character; continuation bytes skipped
     }
     return padr(text, 79) + ".";
 }
@@ -45,7 +47,8 @@ bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     OutputFile out(napl);
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
     const std::uint64_t count = 2ull * static_cast<std::uint64_t>(h - 1) * static_cast<std::uint64_t>(w - 1);
-    if (count > 0x7fffffffu) throw Error("The picture is too large for an STL file: " + std::to_string(count) + " triangles");
+    if (count > 0x7fffffffu)
+        throw Error("The picture is too large for an STL file: " + std::to_string(count) + " triangles");
     measure_brightness_if_needed(job, ui);
     ui.kom("Saving head STL");
     out.write(stl_header(napl.filename().string()));

@@ -12,8 +12,8 @@ namespace velkaro {
 
 /// What the header of a binary STL file says.
 struct StlInfo {
-    std::string naglowek;     ///< the header as text, trimmed, up to its first zero byte
-    std::int32_t ilosc = 0;   ///< the triangle count
+    std::string naglowek;    ///< the header as text, trimmed, up to its first zero byte
+    std::int32_t ilosc = 0;  ///< the triangle count
 };
 
 /// "Nagłówek=<header> Ilość.trójkątów=<count>".

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "core/relief/number_format.h"
 
@@ -34,12 +33,19 @@ bool parse_float_text(std::string_view text, char decimal_mark, char other_mark,
         out[len++] = c;
     }
     if (!digits) return false;
-    // Decimal to extended precision, then once to the float.
-    long double v = 0;
+    // Rounded once, straight from the decimal text to the nearest float.
+    float v = 0;
     const auto r = std::from_chars(out, out + len, v);
-    if (r.ec != std::errc() || r.ptr != out + len) return false;
-    if (std::fabs(v) > static_cast<long double>(std::numeric_limits<float>::max())) return false;
-    value = static_cast<float>(v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the float range: too large is refused, too small (only zeros before the mark) is 0.
+        const std::string_view whole =
+            std::string_view(out, len).substr(0, std::string_view(out, len).find('.'));
+        if (whole.find_first_of("123456789") != std::string_view::npos) return false;
+        v = 0;
+    } else if (r.ec != std::errc() || r.ptr != out + len) {
+        return false;
+    }
+    value = v;
     return true;
 }
 

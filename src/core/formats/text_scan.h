@@ -25,7 +25,9 @@ void for_each_line(std::string_view bytes, OnLine on_line) {
 }
 
 /// True for the blanks and control characters that trimming removes (codes 0 to 32).
-inline bool is_blank_or_control(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool is_blank_or_control(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 /// `text` without leading and trailing blanks and control characters.
 inline std::string_view trim_view(std::string_view text) {

@@ -4,23 +4,51 @@
 #include <algorithm>
 #include <string>
 
+#include "core/formats/line_file.h"
 #include "core/formats/text_scan.h"
 
 namespace velkaro {
 
-int ile_znakow(std::string_view zd, char zn) { return static_cast<int>(std::count(zd.begin(), zd.end(), zn)); }
+int ile_znakow(std::string_view zd, char zn) {
+    return static_cast<int>(std::count(zd.begin(), zd.end(), zn));
+}
 
-XyzMarks xyz_marks(std::string_view bytes) {
+namespace {
+
+// The first pass: one line's part in deciding the marks; false after the tenth line.
+struct MarksScan {
     XyzMarks m;
     int lines = 0;
-    for_each_line(bytes, [&](std::string_view line) {
+    bool add_line(std::string_view line) {
         if (ile_znakow(line, ',') == 3) m.zn_dzies = ',';
         if (ile_znakow(line, '.') == 3) m.zn_dzies = '.';
         if (ile_znakow(line, ' ') == 2) m.zn_rozdz = ' ';
         if (ile_znakow(line, ',') == 2) m.zn_rozdz = ',';
         return ++lines < 10;
-    });
-    return m;
+    }
+};
+
+// The second pass: every line that gives a point appends it.
+struct PointsScan {
+    XyzMarks m;
+    ttabl_plt3d points;
+    std::string line;
+    bool add_line(std::string_view raw) {
+        line.clear();
+        for (const char c : raw)  // kaswspac
+            if (c != ' ' || line.empty() || line.back() != ' ') line += c;
+        const twyn_p3d w = oddaj_wspxyz(line, m.zn_rozdz, m.zn_dzies);
+        if (w.czy_ok) points.push_back(w.p);
+        return true;
+    }
+};
+
+}  // namespace
+
+XyzMarks xyz_marks(std::string_view bytes) {
+    MarksScan scan;
+    for_each_line(bytes, [&](std::string_view line) { return scan.add_line(line); });
+    return scan.m;
 }
 
 twyn_p3d oddaj_wspxyz(std::string_view zd, char zn_rozdz, char zn_dzies) {
@@ -45,18 +73,19 @@ twyn_p3d oddaj_wspxyz(std::string_view zd, char zn_rozdz, char zn_dzies) {
 }
 
 ttabl_plt3d wczytaj_xyz(std::string_view bytes) {
-    const XyzMarks m = xyz_marks(bytes);
-    ttabl_plt3d points;
-    std::string line;
-    for_each_line(bytes, [&](std::string_view raw) {
-        line.clear();
-        for (const char c : raw)  // kaswspac
-            if (c != ' ' || line.empty() || line.back() != ' ') line += c;
-        const twyn_p3d w = oddaj_wspxyz(line, m.zn_rozdz, m.zn_dzies);
-        if (w.czy_ok) points.push_back(w.p);
-        return true;
-    });
-    return points;
+    PointsScan scan{xyz_marks(bytes), {}, {}};
+    for_each_line(bytes, [&](std::string_view line) { return scan.add_line(line); });
+    return std::move(scan.points);
+}
+
+ttabl_plt3d wczytaj_xyz_plik(const std::filesystem::path& plik) {
+    MarksScan marks;
+    for_each_file_line(plik, [&](std::string_view line) { return marks.add_line(line); });
+    PointsScan scan{marks.m, {}, {}};
+    scan.points.reserve(static_cast<std::size_t>(count_file_lines(plik)));
+    for_each_file_line(plik, [&](std::string_view line) { return scan.add_line(line); });
+    if (scan.points.capacity() > scan.points.size() + scan.points.size() / 4) scan.points.shrink_to_fit();
+    return std::move(scan.points);
 }
 
 }  // namespace velkaro

@@ -1,6 +1,7 @@
 // XYZ point lists: one point per line, the separator and decimal mark found by a first look.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "core/records.h"
@@ -34,5 +35,8 @@ twyn_p3d oddaj_wspxyz(std::string_view zd, char zn_rozdz, char zn_dzies);
 
 /// Every point of the XYZ text `bytes`, in file order; lines that give no point are skipped.
 ttabl_plt3d wczytaj_xyz(std::string_view bytes);
+
+/// wczytaj_xyz of the file `plik`, read piece by piece; throws Error when it cannot be read.
+ttabl_plt3d wczytaj_xyz_plik(const std::filesystem::path& plik);
 
 }  // namespace velkaro

@@ -31,7 +31,8 @@ bool range_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem::
 
 }  // namespace
 
-bool export_range_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save) {
+bool export_range_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path,
+                              const SaveSettings& save) {
     const TrackbarState& t = job.geometry.trackbar;
     return range_export(job, ui, ExportKind::zakres_cnc, path, save, [&] {
         return zapisz_cnc(job.geometry.tabl_cnc, job.params.predkpracy, t.sel_start, t.sel_end,
@@ -39,7 +40,8 @@ bool export_range_cnc_command(Job& job, UiPort& ui, const std::filesystem::path&
     });
 }
 
-bool export_range_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save) {
+bool export_range_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path,
+                              const SaveSettings& save) {
     const TrackbarState& t = job.geometry.trackbar;
     return range_export(job, ui, ExportKind::zakres_plt, path, save, [&] {
         return zapisz_plt(job.geometry.tabl_cnc, job.params.jednplt, t.sel_start, t.sel_end, path);

@@ -29,7 +29,9 @@ void rebound(Geometry& g, char separator, UiPort& ui) {
     ui.beep();
 }
 
-float add(float v, double d) { return static_cast<float>(static_cast<double>(v) + d); }
+float add(float v, double d) {
+    return static_cast<float>(static_cast<double>(v) + d);
+}
 
 }  // namespace
 

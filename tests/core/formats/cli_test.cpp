@@ -20,14 +20,14 @@ struct CliRun {
 };
 
 class FormatsCli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::write_bytes(dir_ / "empty.ini", ""); }
 
     // Runs velkaro-cli with default settings and `args` (already quoted where needed).
     CliRun cli(const std::string& args) {
         const std::string err_file = (dir_ / "stderr.txt").string();
-        const std::string command = std::string("'") + VELKARO_CLI + "' --settings '" + (dir_ / "empty.ini").string() +
-                                    "' " + args + " 2>'" + err_file + "'";
+        const std::string command = std::string("'") + VELKARO_CLI + "' --settings '" +
+                                    (dir_ / "empty.ini").string() + "' " + args + " 2>'" + err_file + "'";
         CliRun r;
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
         char buf[4096];
@@ -62,14 +62,17 @@ TEST_F(FormatsCli, ReliefFilesFromAPicture) {
 
 TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
     test::write_bytes(dir_ / "in.cnc", "G00 X0 Y0 Z2\nG01 X100 Y50 Z-2\nM05\n");
-    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("a.cnc") + " --invert-x --move=-5,0,0").status, 0);
+    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("a.cnc") + " --invert-x --move=-5,0,0").status,
+              0);
     EXPECT_EQ(text("a.cnc"), "x95 y0 z4\r\nx-5 y50 z0\r\nG00 x-5 y50 z0\r\n");
-    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("b.cnc") + " --move=-5,0,0 --invert-x").status, 0);
+    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("b.cnc") + " --move=-5,0,0 --invert-x").status,
+              0);
     // The shift leaves the bounds as they were, so the mirror still uses the old maximum 100.
     EXPECT_EQ(text("b.cnc"), "x105 y0 z4\r\nx5 y50 z0\r\nG00 x5 y50 z0\r\n");
-    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("c.cnc") + " --scale 0.5,2,1 --centre --invert-y")
-                  .status,
-              0);
+    ASSERT_EQ(
+        cli("toolpath " + path("in.cnc") + " -o " + path("c.cnc") + " --scale 0.5,2,1 --centre --invert-y")
+            .status,
+        0);
     // Scaling widens the bounds to the union (0..100 in X and Y), which the centring then halves.
     EXPECT_EQ(text("c.cnc"), "x-50 y150 z2\r\nx0 y50 z-2\r\nG00 x0 y50 z-2\r\n");
 }
@@ -77,8 +80,9 @@ TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
 TEST_F(FormatsCli, OutputKindsAndRanges) {
     test::write_bytes(dir_ / "in.plt", "IN;SP1;PU0,0;PD1016,0;PD1016,1016;PU0,0;");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("all.plt")).status, 0);
-    EXPECT_EQ(text("all.plt"), "PU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPD0 0;\r\nPD1016 0;\r\nPD1016 1016;\r\n"
-                               "PU1016 1016;\r\nPU1016 1016;\r\nPU0 0;\r\n");
+    EXPECT_EQ(text("all.plt"),
+              "PU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPD0 0;\r\nPD1016 0;\r\nPD1016 1016;\r\n"
+              "PU1016 1016;\r\nPU1016 1016;\r\nPU0 0;\r\n");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.cnc") + " --range 5:6").status, 0);
     EXPECT_EQ(text("r.cnc"), "F400\r\nG01 x25.4 y0 z-2\r\nG01 x25.4 y25.4 z-2\r\n");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.plt") + " --range 8:99").status, 0);

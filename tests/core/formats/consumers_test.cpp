@@ -36,9 +36,13 @@ ToolRun run(const std::string& command) {
     return r;
 }
 
-bool installed(const std::string& tool) { return run("command -v " + tool).status == 0; }
+bool installed(const std::string& tool) {
+    return run("command -v " + tool).status == 0;
+}
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // A 4 x 3 relief with every depth from white to black.
 Job relief_job() {
@@ -50,7 +54,7 @@ Job relief_job() {
     return job;
 }
 
-const Ttabl_cnc kPath = {{{0, 0, 2}, 1, 0},     {{0, 0, -2}, 2, 0},       {{12.5f, 0, -2}, 2, 0},
+const Ttabl_cnc kPath = {{{0, 0, 2}, 1, 0},          {{0, 0, -2}, 2, 0},        {{12.5f, 0, -2}, 2, 0},
                          {{12.5f, 7.25f, -2}, 2, 0}, {{12.5f, 7.25f, 2}, 1, 0}, {{0, 0, 2}, 3, 0}};
 
 TEST(Consumers, AdmeshReadsTheStlWithItsFacetCount) {
@@ -97,7 +101,8 @@ TEST(Consumers, Rs274AcceptsTheGcodeRangeFile) {
     // The range file has no program end, which the interpreter names as its only complaint;
     // with "M2" appended every line runs.
     const ToolRun bare = run("rs274 -g " + quoted(dir / "range.cnc") + " < /dev/null");
-    EXPECT_NE(bare.output.find("File ended with no percent sign or program end"), std::string::npos) << bare.output;
+    EXPECT_NE(bare.output.find("File ended with no percent sign or program end"), std::string::npos)
+        << bare.output;
     test::write_bytes(dir / "ended.cnc", read_file(dir / "range.cnc") + "M2\r\n");
     const ToolRun r = run("rs274 -g " + quoted(dir / "ended.cnc") + " < /dev/null");
     ASSERT_EQ(r.status, 0) << r.output;

@@ -14,7 +14,9 @@ namespace {
 
 using test::TempDir;
 
-pkt_cnc pt(float x, float y, float z, std::uint8_t typ = 0) { return {{x, y, z}, typ, 0}; }
+pkt_cnc pt(float x, float y, float z, std::uint8_t typ = 0) {
+    return {{x, y, z}, typ, 0};
+}
 
 TEST(GcodeDump, WritesOneLinePerPointWithMoveWord) {
     TempDir dir;
@@ -60,10 +62,10 @@ TEST(GcodeRange, SelectionIsLimitedToExistingPoints) {
     const Ttabl_cnc table = {pt(0, 0, 0), pt(1, 0, 0), pt(2, 0, 0)};
     const Case cases[] = {
         {1, 1, "F400\r\nx1 y0 z0\r\n"},
-        {1, 99, "F400\r\nx1 y0 z0\r\nx2 y0 z0\r\n"},       // the slider kept an older maximum
+        {1, 99, "F400\r\nx1 y0 z0\r\nx2 y0 z0\r\n"},  // the slider kept an older maximum
         {-5, 0, "F400\r\nx0 y0 z0\r\n"},
-        {2, 1, "F400\r\n"},                                // inverted: only the F line
-        {7, 9, "F400\r\n"},                                // nothing of it exists
+        {2, 1, "F400\r\n"},  // inverted: only the F line
+        {7, 9, "F400\r\n"},  // nothing of it exists
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -123,7 +125,10 @@ TEST(GcodeParse, NumberAfterLetter) {
     EXPECT_FLOAT_EQ(oddajwz("X1,5", 'X'), 1.5f);
     EXPECT_FLOAT_EQ(oddajwz("G1X-5Y6", 'X'), -5.0f);
     EXPECT_FLOAT_EQ(oddajwz("Y2", 'X'), 0.0f);
-    for (const char* bad : {"X+1", "X", "X -1", "X-", "X1.2.3", "X1-2", "X--1", "X1.5,2"}) {
+    EXPECT_EQ(oddajwz("X0.0000000000000000000000000000000000000000000000001", 'X'), 0.0f);
+    EXPECT_EQ(oddajwz("X16777217", 'X'), 16777216.0f);  // rounded once to the nearest float
+    for (const char* bad : {"X+1", "X", "X -1", "X-", "X1.2.3", "X1-2", "X--1", "X1.5,2",
+                            "X1000000000000000000000000000000000000000000"}) {
         EXPECT_THROW(oddajwz(bad, 'X'), Error) << bad;
     }
     try {
@@ -137,10 +142,11 @@ TEST(GcodeParse, NumberAfterLetter) {
 TEST(GcodeRead, ModalCoordinatesTypesAndBounds) {
     Geometry g;
     g.tabl_cnc = {pt(9, 9, 9)};
-    wczytaj_cnc("%\r\n(PROGRAM START)\r\nN10 G01 X1 Y2\r\nZ-0.5\nG0 Z5 M05\rM03\n"
-                "G01 X1.23456 F300\nG20 X3\nS1000 M03\nG1X5Y6",
-                g);
-    const Ttabl_cnc expected = {pt(1, 2, 0), pt(1, 2, -0.5f), pt(1, 2, -0.5f, 1), pt(1, 2, -0.5f),
+    wczytaj_cnc(
+        "%\r\n(PROGRAM START)\r\nN10 G01 X1 Y2\r\nZ-0.5\nG0 Z5 M05\rM03\n"
+        "G01 X1.23456 F300\nG20 X3\nS1000 M03\nG1X5Y6",
+        g);
+    const Ttabl_cnc expected = {pt(1, 2, 0),           pt(1, 2, -0.5f), pt(1, 2, -0.5f, 1), pt(1, 2, -0.5f),
                                 pt(1.2346f, 2, -0.5f), pt(3, 2, -0.5f), pt(5, 6, -0.5f)};
     EXPECT_EQ(g.tabl_cnc, expected);
     EXPECT_EQ(g.pmin, (pktstl{1, 2, -0.5f}));

@@ -10,7 +10,9 @@
 namespace velkaro {
 namespace {
 
-pkt_cnc pt(float x, float y, float z, std::uint8_t typ, std::int32_t f = 400) { return {{x, y, z}, typ, f}; }
+pkt_cnc pt(float x, float y, float z, std::uint8_t typ, std::int32_t f = 400) {
+    return {{x, y, z}, typ, f};
+}
 
 JobParams plotter_params() {
     JobParams p;
@@ -21,14 +23,16 @@ JobParams plotter_params() {
     return p;
 }
 
-const Ttabl_cnc kSquare = {pt(0, 0, -2, 1),       pt(0, 0, 2, 1),         pt(0, 0, 2, 1),   pt(0, 0, 2, 1),
-                           pt(0, 0, -2, 2),       pt(25.4f, 0, -2, 2),    pt(25.4f, 25.4f, -2, 2),
-                           pt(25.4f, 25.4f, -2, 1), pt(25.4f, 25.4f, 2, 1), pt(0, 0, 2, 1)};
+const Ttabl_cnc kSquare = {pt(0, 0, -2, 1),         pt(0, 0, 2, 1),          pt(0, 0, 2, 1),
+                           pt(0, 0, 2, 1),          pt(0, 0, -2, 2),         pt(25.4f, 0, -2, 2),
+                           pt(25.4f, 25.4f, -2, 2), pt(25.4f, 25.4f, -2, 1), pt(25.4f, 25.4f, 2, 1),
+                           pt(0, 0, 2, 1)};
 
 TEST(HpglRead, TenPointExampleOnOneLineAndSplitOverLines) {
     test::FakeUi ui;
     EXPECT_EQ(wczytaj_z_plt1("IN;SP1;PU0,0;PD1016,0;PD1016,1016;PU0,0;", plotter_params(), 4, ui), kSquare);
-    EXPECT_EQ(wczytaj_z_plt1("IN;\r\nSP1;\r\nPU0,\r\n0;\nPD1016,0;\rPD1016,1016;\r\nPU0,0;\r\n", plotter_params(), 4, ui),
+    EXPECT_EQ(wczytaj_z_plt1("IN;\r\nSP1;\r\nPU0,\r\n0;\nPD1016,0;\rPD1016,1016;\r\nPU0,0;\r\n",
+                             plotter_params(), 4, ui),
               kSquare);
     EXPECT_TRUE(ui.koms.empty());
 }
@@ -92,11 +96,10 @@ TEST(HpglRead, PenChangeWithoutCoordinatesMakesNoLift) {
 
 TEST(HpglRange, WritesPenCommandsInPlotterUnits) {
     test::TempDir dir;
-    const Ttabl_cnc table = {pt(0, 0, 2, 1), pt(0, 0, -2, 2), pt(12.5f, 0, -2, 2), pt(0.02f, -0.01f, 0, 0),
-                             pt(1, 1, 0, 3), pt(-0.0125f, 0.0125f, 0, 7)};
+    const Ttabl_cnc table = {pt(0, 0, 2, 1),          pt(0, 0, -2, 2), pt(12.5f, 0, -2, 2),
+                             pt(0.02f, -0.01f, 0, 0), pt(1, 1, 0, 3),  pt(-0.0125f, 0.0125f, 0, 7)};
     ASSERT_TRUE(zapisz_plt(table, 1016, 0, 99, dir / "r.plt"));
-    EXPECT_EQ(read_file(dir / "r.plt"),
-              "PU0 0;\r\nPD0 0;\r\nPD500 0;\r\n1 0;\r\nPU40 40;\r\n-1 1;\r\n");
+    EXPECT_EQ(read_file(dir / "r.plt"), "PU0 0;\r\nPD0 0;\r\nPD500 0;\r\n1 0;\r\nPU40 40;\r\n-1 1;\r\n");
     ASSERT_TRUE(zapisz_plt(table, 1016, 3, 2, dir / "r.plt"));  // inverted selection
     EXPECT_EQ(read_file(dir / "r.plt"), "");
     EXPECT_FALSE(zapisz_plt({}, 1016, 0, 0, dir / "none.plt"));

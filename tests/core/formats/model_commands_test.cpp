@@ -78,8 +78,9 @@ TEST(ImportPlt, SetsNameReportsBoundsAndShowsWindow) {
     EXPECT_TRUE(import_plt_command(job, ui, dir / "a.plt"));
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 10u);
     EXPECT_EQ(job.picture.naplbmp, (dir / "a.plt").string());
-    EXPECT_EQ(ui.last_kom(), "Min X0 Y0 Z-2 Max X25.3999996185303 Y25.3999996185303 Z2 Size X25.3999996185303 "
-                             "Y25.3999996185303 Z4");
+    EXPECT_EQ(ui.last_kom(),
+              "Min X0 Y0 Z-2 Max X25.3999996185303 Y25.3999996185303 Z2 Size X25.3999996185303 "
+              "Y25.3999996185303 Z4");
     EXPECT_TRUE(ui.preview_enabled);
     EXPECT_TRUE(job.geometry.trackbar.cnc_layer);
 }

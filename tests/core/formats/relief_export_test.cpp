@@ -140,7 +140,8 @@ TEST(PlyExport, CountsMatchLinesAndSingleRowHasNoFaces) {
     const Case cases[] = {{3, 2, "4 0 1 4 3"}, {4, 3, "4 0 1 5 4"}, {5, 1, nullptr}, {1, 1, nullptr}};
     for (const Case& c : cases) {
         TempDir dir;
-        Job job = job_with(std::vector<std::vector<std::uint32_t>>(c.h, std::vector<std::uint32_t>(c.w, kWhite)));
+        Job job =
+            job_with(std::vector<std::vector<std::uint32_t>>(c.h, std::vector<std::uint32_t>(c.w, kWhite)));
         test::FakeUi ui;
         ASSERT_TRUE(exportdoply(job, ui, dir / "a.ply", ""));
         const std::string text = read_file(dir / "a.ply");
@@ -194,9 +195,11 @@ TEST(StlExport, TwoByTwoPictureByteExact) {
     EXPECT_EQ(bytes.substr(0, 80), "Binary STL output from KYV:pic.stl" + std::string(46, '.'));
     EXPECT_EQ(bytes.substr(80, 4), std::string("\x02\x00\x00\x00", 4));
     // Facet 1: top-left, top-right, bottom-left; facet 2: top-right, bottom-right, bottom-left.
-    const float expected[2][12] = {{0, 0, 0, 0, 0, -2, 1, 0, 0, 0, 1, -1.6f}, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -1.6f}};
+    const float expected[2][12] = {{0, 0, 0, 0, 0, -2, 1, 0, 0, 0, 1, -1.6f},
+                                   {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -1.6f}};
     for (int f = 0; f < 2; ++f) {
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(float_at(bytes, 84 + 50 * f + 4 * i), expected[f][i]) << f << ":" << i;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(float_at(bytes, 84 + 50 * f + 4 * i), expected[f][i]) << f << ":" << i;
         EXPECT_EQ(bytes.substr(84 + 50 * f + 48, 2), std::string("\0\0", 2));
     }
     EXPECT_EQ(ui.koms, (std::vector<std::string>{"Saving head STL", "Saving triangles 2", "End"}));

@@ -40,10 +40,10 @@ Geometry loaded_geometry() {
 TEST(StlRead, FacetsNormalsHeaderAndBounds) {
     Geometry g;
     test::FakeUi ui;
-    const std::string bytes =
-        stl_bytes("  Binary STL output from KYV:pic.stl....", 2,
-                  {facet({0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), facet({1, 0, 0}, {1, 1, 5}, {0, 1, 0})}) +
-        "trailing bytes are ignored";
+    const std::string bytes = stl_bytes("  Binary STL output from KYV:pic.stl....", 2,
+                                        {facet({0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}),
+                                         facet({1, 0, 0}, {1, 1, 5}, {0, 1, 0})}) +
+                              "trailing bytes are ignored";
     const StlInfo info = wczytaj_stl(bytes, g, ui);
     EXPECT_EQ(info.naglowek, "Binary STL output from KYV:pic.stl....");
     EXPECT_EQ(info.ilosc, 2);

@@ -14,9 +14,10 @@ namespace velkaro {
 namespace {
 
 class RangeExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("velkaro-range-" + std::to_string(std::random_device{}()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velkaro-range-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir_);
         job_.geometry.tabl_cnc = {{{0, 0, 2}, 1, 0}, {{0, 0, -2}, 2, 0}, {{12.5f, 0, -2}, 2, 0}};
         job_.geometry.trackbar.sel_start = 0;
