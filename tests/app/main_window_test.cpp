@@ -342,6 +342,25 @@ class MainWindowTest : public QObject {
         QVERIFY(!w.isVisible());
     }
 
+    void closing_during_a_command_cancels_it_and_closes_after_it() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.job().geometry.tabl_cnc.push_back(velkaro::pkt_cnc{});
+        bool visible_inside = false, cancelled = false;
+        w.run_command([&] {
+            w.findChild<QAction*>("Koniec1")->trigger();
+            visible_inside = w.isVisible();
+            cancelled = w.ui().cancel_requested();
+        });
+        QVERIFY(visible_inside);
+        QVERIFY(cancelled);
+        QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(1));  // the running command still had them
+        QVERIFY(!w.isVisible());
+    }
+
     void window_renders_with_its_designed_size() {
         WindowFixture f;
         f.start();
