@@ -31,6 +31,13 @@ double cpu_seconds(int who) {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// System (kernel) CPU seconds of this process.
+double system_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
 // Smooth shapes, a shaded disc, fine texture and sensor-like noise of about one grey level.
 velkaro::Bitmap photo_like(int w, int h) {
     velkaro::Bitmap picture(w, h);
@@ -65,19 +72,20 @@ public:
 };
 
 struct Figures {
-    double seconds = 0, before_sync = 0, cpu = 0;
+    double seconds = 0, before_sync = 0, cpu = 0, system = 0;
     std::uint64_t bytes = 0, lines = 0, points = 0;
 };
 
 Figures run(velkaro::Job& job, const std::filesystem::path& out, bool czy_25d) {
     BenchUi ui;
-    const double cpu_start = cpu_seconds(RUSAGE_SELF);
+    const double cpu_start = cpu_seconds(RUSAGE_SELF), system_start = system_seconds();
     const auto start = Clock::now();
     const velkaro::ReliefResult r =
         czy_25d ? velkaro::generuj_ufrez25d(job, ui, out) : velkaro::generuj_ufrez(job, ui, out);
     Figures f;
     f.seconds = seconds_since(start);
     f.cpu = cpu_seconds(RUSAGE_SELF) - cpu_start;
+    f.system = system_seconds() - system_start;
     f.before_sync = std::chrono::duration<double>(ui.walk_done - start).count();
     f.bytes = r.bytes;
     f.lines = r.lines;
@@ -105,8 +113,8 @@ void report(const char* name, const Figures& f, double megapixels, const CatFigu
     const double mb = f.bytes / 1e6;
     std::printf("%s: %.0f MB, %llu lines, %llu toolpath points\n", name, mb, static_cast<unsigned long long>(f.lines),
                 static_cast<unsigned long long>(f.points));
-    std::printf("  generation  wall %6.3f s (%.3f s before the final fsync), CPU %6.3f s\n", f.seconds, f.before_sync,
-                f.cpu);
+    std::printf("  generation  wall %6.3f s (%.3f s before the final fsync), CPU %6.3f s (%.3f s in the kernel)\n",
+                f.seconds, f.before_sync, f.cpu, f.system);
     std::printf("              %6.1f Mpixel/s, %6.0f MB/s (wall); %6.1f Mpixel/s, %6.0f MB/s (CPU)\n",
                 megapixels / f.seconds, mb / f.seconds, megapixels / f.cpu, mb / f.cpu);
     std::printf("  cat         wall %6.3f s, CPU %6.3f s\n", cat.seconds, cat.cpu);
