@@ -39,6 +39,49 @@ int rounded(long double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+constexpr std::uint32_t kRed = rgb(255, 0, 0);
+
+// The red discs of one row's accepted centres. Every disc has the same row spans, so a run of
+// neighbouring centres is painted as one span per disc row: exactly the union of its discs.
+class DiscRows {
+  public:
+    explicit DiscRows(std::int32_t r) {
+        Bitmap one(2 * r + 1, 2 * r + 1, kWhite);
+        fill_ellipse(one, 0, 0, 2 * r, 2 * r, kRed);  // the disc of the centre (r, r)
+        for (int j = 0; j < one.height(); ++j) {
+            int from = -1, to = -1;
+            for (int i = 0; i < one.width(); ++i)
+                if (one.pixel(i, j) == kRed) {
+                    if (from < 0) from = i;
+                    to = i + 1;
+                }
+            if (from >= 0) spans_.push_back({j - r, from - r, to - r});
+        }
+    }
+    void add(int x) {
+        if (!runs_.empty() && runs_.back().last == x - 1)
+            runs_.back().last = x;
+        else
+            runs_.push_back({x, x});
+    }
+    void paint(Bitmap& picture, int y) {
+        for (const Run& run : runs_)
+            for (const Span& s : spans_)
+                fill_rect(picture, run.first + s.from, y + s.dy, run.last + s.to, y + s.dy + 1, kRed);
+        runs_.clear();
+    }
+
+  private:
+    struct Span {
+        int dy, from, to;  ///< row and columns [from, to) relative to the centre
+    };
+    struct Run {
+        int first, last;  ///< accepted centres first..last of one row
+    };
+    std::vector<Span> spans_;
+    std::vector<Run> runs_;
+};
+
 }  // namespace
 
 std::int32_t promien_freza_w_pkt(double srfreza, double coile) {
@@ -50,17 +93,26 @@ std::int32_t promien_freza_w_pkt(double srfreza, double coile) {
     return r > kLargestRadius ? kLargestRadius : static_cast<std::int32_t>(r);
 }
 
-CutterSamples::CutterSamples(std::int32_t r) : r_(r) {
-    for (std::int32_t i = 1; i <= r; ++i) {
-        const int step = angle_step(i);
+CutterSamples::CutterSamples(std::int32_t r, const PixelTable& t) : r_(r), width_(t.width()) {
+    dark_.resize(static_cast<std::size_t>(t.width()) * t.height());
+    std::size_t i = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) dark_[i++] = t.at(x, y).jasnosc <= 127;
+
+    struct Offset {
+        int dx, dy;
+    };
+    std::vector<Offset> offsets;
+    for (std::int32_t c = 1; c <= r; ++c) {
+        const int step = angle_step(c);
         for (int a = 0; a <= 360; a += step) {
             const float theta = static_cast<float>(a * kPi / 180);
-            const long double sx = i * std::sin(static_cast<long double>(theta));
-            const long double sy = i * std::cos(static_cast<long double>(theta));
+            const long double sx = c * std::sin(static_cast<long double>(theta));
+            const long double sy = c * std::cos(static_cast<long double>(theta));
             if (near_half(sx) || near_half(sy))
                 near_half_.push_back({sx, sy});
             else
-                offsets_.push_back({rounded(sx), rounded(sy)});
+                offsets.push_back({rounded(sx), rounded(sy)});
         }
     }
     const auto outer_first = [](const Offset& p, const Offset& q) {
@@ -68,23 +120,27 @@ CutterSamples::CutterSamples(std::int32_t r) : r_(r) {
         if (dp != dq) return dp > dq;
         return p.dx != q.dx ? p.dx < q.dx : p.dy < q.dy;
     };
-    std::sort(offsets_.begin(), offsets_.end(), outer_first);
+    std::sort(offsets.begin(), offsets.end(), outer_first);
     const auto same = [](const Offset& p, const Offset& q) { return p.dx == q.dx && p.dy == q.dy; };
-    offsets_.erase(std::unique(offsets_.begin(), offsets_.end(), same), offsets_.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end(), same), offsets.end());
+    for (const Offset& o : offsets) offsets_.push_back(static_cast<std::ptrdiff_t>(o.dy) * width_ + o.dx);
 }
 
-bool CutterSamples::all_dark(const PixelTable& t, int x, int y) const {
-    for (const Offset& o : offsets_)
-        if (t.at(x + o.dx, y + o.dy).jasnosc > 127) return false;
-    for (const NearHalf& o : near_half_)
-        if (t.at(rounded(x + o.dx), rounded(y + o.dy)).jasnosc > 127) return false;
+bool CutterSamples::all_dark(int x, int y) const {
+    const std::uint8_t* centre = dark_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x;
+    for (const std::ptrdiff_t o : offsets_)
+        if (centre[o] == 0) return false;
+    for (const NearHalf& o : near_half_) {
+        const std::ptrdiff_t row = rounded(y + o.dy), col = rounded(x + o.dx);
+        if (dark_[static_cast<std::size_t>(row * width_ + col)] == 0) return false;
+    }
     return true;
 }
 
 bool czy_mozna_frez(const PixelTable& t, const piksel& odpkt, const CutterSamples& probki) {
     const pktobr& centre = t.at(odpkt.x, odpkt.y);
     if (centre.jasnosc >= 127 || centre.stan == 2) return false;
-    return probki.all_dark(t, odpkt.x, odpkt.y);
+    return probki.all_dark(odpkt.x, odpkt.y);
 }
 
 piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
@@ -93,7 +149,8 @@ piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
     PixelTable& t = job.relief.tabl_punktow;
     const int maxx = t.width(), maxy = t.height();
     if (maxy - r - 1 < r) return wynik;
-    const CutterSamples probki(r);
+    const CutterSamples probki(r, t);
+    DiscRows discs(r);
     Geometry& g = job.geometry;
     const float z = static_cast<float>(job.params.z_maxgleb);
     EventPump pump(ui, 1);
@@ -102,11 +159,12 @@ piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
             if (!czy_mozna_frez(t, piksel{x, y, 0}, probki)) continue;
             t.at(x, y).stan = 2;
             wynik = piksel{x, y, 2};
-            fill_ellipse(job.picture.obraz, x - r, y - r, x + r, y + r, rgb(255, 0, 0));
+            discs.add(x);
             g.pcg.p1 = blxyz{static_cast<float>(x), static_cast<float>(y), z};
             g.pcg.typ = 2;
             dodaj_do_tabl_cnc(g, g.pcg);
         }
+        discs.paint(job.picture.obraz, y);  // before the events, so every repaint shows each disc
         ui.gauge_pos(y);
         pump.now();
     }

@@ -14,26 +14,26 @@ namespace velkaro {
 /// negative; a radius beyond 2^30 is cut to 2^30 (no picture holds such a disc).
 std::int32_t promien_freza_w_pkt(double srfreza, double coile);
 
-/// The sample offsets of a cutter of radius r: the circles i = 1..r, each sampled every s(i)
-/// degrees from 0 to 360 inclusive, duplicates removed, outer circles first.
+/// The circle samples of a cutter of radius r over one per-pixel table: the circles i = 1..r,
+/// each sampled every s(i) degrees from 0 to 360 inclusive, duplicates removed, outer circles
+/// first, tested against a byte per pixel taken from the table's brightness at construction.
 class CutterSamples {
   public:
-    explicit CutterSamples(std::int32_t r);
+    CutterSamples(std::int32_t r, const PixelTable& t);
     std::int32_t radius() const { return r_; }
 
-    /// Whether every sample around (x, y) has brightness 127 or less.
-    bool all_dark(const PixelTable& t, int x, int y) const;
+    /// Whether every sample around (x, y), at least r from each edge, has brightness 127 or less.
+    bool all_dark(int x, int y) const;
 
   private:
-    struct Offset {
-        int dx, dy;
-    };
     // A sample whose offset lies within rounding reach of a half: rounded with its centre.
     struct NearHalf {
         long double dx, dy;
     };
     std::int32_t r_;
-    std::vector<Offset> offsets_;
+    int width_;
+    std::vector<std::uint8_t> dark_;       ///< 1 where the brightness is 127 or less, row by row
+    std::vector<std::ptrdiff_t> offsets_;  ///< sample positions relative to the centre's index
     std::vector<NearHalf> near_half_;
 };
 

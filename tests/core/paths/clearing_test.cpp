@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/error.h"
+#include "core/picture/draw.h"
 #include "core/relief/brightness.h"
 #include "paths_fixture.h"
 #include "support/fake_ui.h"
@@ -85,7 +86,7 @@ TEST(Clearing, SampleTableAgreesWithTheCircles) {
             Job job = job_of(b, 2 * r, 1);
             FakeUi ui;
             wypelnij_tablpkt_obrazkiem(job, ui);
-            const CutterSamples probki(r);
+            const CutterSamples probki(r, job.relief.tabl_punktow);
             int accepted = 0;
             for (int y = r; y < size - r; ++y)
                 for (int x = r; x < size - r; ++x) {
@@ -127,6 +128,27 @@ TEST(Clearing, AllBlackGivesEveryPositionAwayFromTheEdges) {
     EXPECT_EQ(job.relief.tabl_punktow.at(2, 2).stan, 2);
     EXPECT_EQ(job.relief.tabl_punktow.at(1, 2).stan, 0);
     EXPECT_EQ(job.picture.obraz.pixel(5, 5), rgb(255, 0, 0));  // a red disc
+}
+
+TEST(Clearing, RedDiscsAreTheCutterFootprints) {
+    for (double srfreza : {2.0, 3.0, 5.0, 7.0}) {
+        Bitmap b = test::picture_from({"..............................", ".#######################......",
+                                       ".#######################......", ".#######################..###.",
+                                       ".#######################..###.", ".#######################..###.",
+                                       ".#######################......", ".#######################......",
+                                       "..#####################.......", "..#####################.......",
+                                       "..........###########.........", "..........###########.........",
+                                       ".............................."});
+        Job job = job_of(b, srfreza, 1);
+        const Ttabl_cnc path = clear(job);
+        const int r = promien_freza_w_pkt(srfreza, 1);
+        for (const pkt_cnc& p : path) {
+            const int x = static_cast<int>(p.p1.x), y = static_cast<int>(p.p1.y);
+            fill_ellipse(b, x - r, y - r, x + r, y + r, rgb(255, 0, 0));
+        }
+        EXPECT_FALSE(path.empty()) << srfreza;
+        EXPECT_EQ(job.picture.obraz, b) << srfreza;
+    }
 }
 
 TEST(Clearing, NoPositions) {
