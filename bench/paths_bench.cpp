@@ -109,6 +109,14 @@ int main() {
                 clearing.params.srfreza, clearing.params.coile, clearing_s.c_str(),
                 clearing.geometry.tabl_cnc.size());
 
+    // The worst case: every position of the picture takes the cutter.
+    Job black = loaded(Bitmap(w, h, kBlack), folder);
+    Stopwatch black_time;
+    Image18Click(black, ui);
+    const std::string black_s = black_time.text();
+    std::printf("clearing an all-black %dx%d picture, same cutter: %s; %zu points\n", w, h, black_s.c_str(),
+                black.geometry.tabl_cnc.size());
+
     std::filesystem::remove_all(folder);
     return 0;
 }
