@@ -12,7 +12,6 @@
 #include "core/formats/gcode_table.h"
 #include "core/formats/ply.h"
 #include "core/formats/stl_export.h"
-#include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/job.h"
 #include "core/relief/number_format.h"
@@ -86,18 +85,16 @@ int main() {
     write_relief_gcode(folder / "relief.cnc", lines);
     const long rss_before = peak_rss_kib();
     auto start = std::chrono::steady_clock::now();
-    const std::string bytes = read_file(folder / "relief.cnc");
-    const double load_s = seconds_since(start);
-    start = std::chrono::steady_clock::now();
     Geometry g;
-    wczytaj_cnc(bytes, g);
+    wczytaj_cnc_plik(folder / "relief.cnc", g);
     const double read_s = seconds_since(start);
     std::printf(
-        "G-code reader: %ld lines (%.0f MB) read from disk in %.3f s, parsed in %.3f s = %.2f M lines/s; "
-        "%zu points, table %.1f bytes/point, peak RSS grew %.1f bytes/point (file held in memory)\n",
-        lines, bytes.size() / 1e6, load_s, read_s, lines / read_s / 1e6, g.tabl_cnc.size(),
-        static_cast<double>(g.tabl_cnc.capacity() * sizeof(pkt_cnc)) / g.tabl_cnc.size(),
-        static_cast<double>(peak_rss_kib() - rss_before) * 1024 / g.tabl_cnc.size());
+        "G-code reader: %ld lines (%.0f MB) in %.3f s = %.2f M lines/s; %zu points, table %.1f bytes/point, "
+        "peak RSS grew %.1f bytes/point\n",
+        lines, static_cast<double>(std::filesystem::file_size(folder / "relief.cnc")) / 1e6, read_s,
+        static_cast<double>(lines) / read_s / 1e6, g.tabl_cnc.size(),
+        static_cast<double>(g.tabl_cnc.capacity() * sizeof(pkt_cnc)) / static_cast<double>(g.tabl_cnc.size()),
+        static_cast<double>(peak_rss_kib() - rss_before) * 1024 / static_cast<double>(g.tabl_cnc.size()));
 
     Job job = relief_picture(3000, 2000);
     const double mp = 3000.0 * 2000.0 / 1e6;

@@ -54,7 +54,7 @@ velkaro::Bitmap photo_like(int w, int h) {
             const double dx = u - 0.5, dy = (v - 0.55) * h / w;
             const double r2 = (dx * dx + dy * dy) / 0.06;
             if (r2 < 1) g = 70 + 150 * std::sqrt(1 - r2) * (0.6 + 0.4 * std::cos(4 * dx));  // lit sphere
-            g += 8 * std::sin(u * 90) * std::sin(v * 70);                                      // texture
+            g += 8 * std::sin(u * 90) * std::sin(v * 70);                                   // texture
             const int grey = std::clamp(static_cast<int>(g) + noise(), 0, 255);
             const int r = std::clamp(grey + 12, 0, 255), b = std::clamp(grey - 10, 0, 255);
             pixels[static_cast<std::size_t>(y) * w + x] = velkaro::rgb(r, grey, b);
@@ -66,7 +66,7 @@ velkaro::Bitmap photo_like(int w, int h) {
 // Notes when the gauge moved last: at the last row, before the last lines, the fsync and the
 // rename.
 class BenchUi : public velkaro::NullUiPort {
-public:
+  public:
     void gauge_pos(int) override { walk_done = Clock::now(); }
     Clock::time_point walk_done;
 };
@@ -111,10 +111,11 @@ CatFigures cat_seconds(const std::filesystem::path& from, const std::filesystem:
 
 void report(const char* name, const Figures& f, double megapixels, const CatFigures& cat) {
     const double mb = f.bytes / 1e6;
-    std::printf("%s: %.0f MB, %llu lines, %llu toolpath points\n", name, mb, static_cast<unsigned long long>(f.lines),
-                static_cast<unsigned long long>(f.points));
-    std::printf("  generation  wall %6.3f s (%.3f s before the final fsync), CPU %6.3f s (%.3f s in the kernel)\n",
-                f.seconds, f.before_sync, f.cpu, f.system);
+    std::printf("%s: %.0f MB, %llu lines, %llu toolpath points\n", name, mb,
+                static_cast<unsigned long long>(f.lines), static_cast<unsigned long long>(f.points));
+    std::printf(
+        "  generation  wall %6.3f s (%.3f s before the final fsync), CPU %6.3f s (%.3f s in the kernel)\n",
+        f.seconds, f.before_sync, f.cpu, f.system);
     std::printf("              %6.1f Mpixel/s, %6.0f MB/s (wall); %6.1f Mpixel/s, %6.0f MB/s (CPU)\n",
                 megapixels / f.seconds, mb / f.seconds, megapixels / f.cpu, mb / f.cpu);
     std::printf("  cat         wall %6.3f s, CPU %6.3f s\n", cat.seconds, cat.cpu);
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double peak = usage.ru_maxrss * 1024.0;
     const double budget = 64.0 * w * h + 20.0 * f3d.points;
-    std::printf("  peak memory  %.0f MB = %.1f bytes/pixel; budget 64 B/pixel + 20 B/point = %.0f MB\n", peak / 1e6,
-                peak / (static_cast<double>(w) * h), budget / 1e6);
+    std::printf("  peak memory  %.0f MB = %.1f bytes/pixel; budget 64 B/pixel + 20 B/point = %.0f MB\n",
+                peak / 1e6, peak / (static_cast<double>(w) * h), budget / 1e6);
     std::filesystem::remove(out3d);
 
     job.geometry.tabl_cnc.clear();

@@ -1,7 +1,6 @@
 // velkaro-cli commands of the relief subsystem: relief3d and relief25d write the G-code file the
 // "Convert to g-code" buttons write, from the settings the front end loaded.
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -38,7 +37,8 @@ int run_relief(CliContext& ctx, const ReliefOptions& options, Generator generate
     if (options.stats)
         std::fprintf(stderr, "pixels %lld, lines %llu, toolpath points %zu, seconds %.3f\n",
                      static_cast<long long>(job.picture.obraz.width()) * job.picture.obraz.height(),
-                     static_cast<unsigned long long>(result.lines), job.geometry.tabl_cnc.size(), seconds.count());
+                     static_cast<unsigned long long>(result.lines), job.geometry.tabl_cnc.size(),
+                     seconds.count());
     return 0;
 }
 
@@ -48,8 +48,9 @@ void add_relief_command(CLI::App& app, CommandBody& run, const char* name, const
     CLI::App* cmd = app.add_subcommand(name, description);
     cmd->add_option("picture", options->picture, "Picture file (bmp, jpg, png, tif, wmf, ico)")->required();
     cmd->add_option("-o,--output", options->output, "G-code file to write")->required()->type_name("OUT");
-    cmd->add_flag("--stats", options->stats,
-                  "One line on stderr at the end: pixels, lines written, toolpath points, generation seconds");
+    cmd->add_flag(
+        "--stats", options->stats,
+        "One line on stderr at the end: pixels, lines written, toolpath points, generation seconds");
     cmd->callback([&run, options, generate] {
         run = [options, generate](CliContext& ctx) { return run_relief(ctx, *options, generate); };
     });

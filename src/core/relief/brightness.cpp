@@ -16,7 +16,9 @@ std::int32_t oddjasn(std::uint32_t kolorj) {
 namespace {
 
 // Mode-0 fraction in extended precision.
-long double white_fraction(std::int32_t jasnosc) { return (255 - jasnosc) / 255.0L; }
+long double white_fraction(std::int32_t jasnosc) {
+    return (255 - jasnosc) / 255.0L;
+}
 
 long double depth_range(const JobParams& p) {
     return std::fabs(static_cast<long double>(p.z_maxgleb) - static_cast<long double>(p.z_mingleb));
@@ -57,7 +59,9 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
     if (h > 0) ui.enable_preview(true);
 }
 
-void testjasnosci(Job& job, UiPort& ui) { brightness_test(job, ui); }
+void testjasnosci(Job& job, UiPort& ui) {
+    brightness_test(job, ui);
+}
 
 bool brightness_test(Job& job, UiPort& ui) {
     ui.kom(job.texts.txt_testjas);
@@ -118,7 +122,8 @@ blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coil
 
 std::int32_t oddprakt(const JobParams& p, const BrightnessStats& s) {
     if (p.predkpracy <= p.predkpracymin) return p.predkpracy;
-    const long double f = p.predkpracy - (static_cast<long double>(p.predkpracy) - p.predkpracymin) * s.procgleb;
+    const long double f =
+        p.predkpracy - (static_cast<long double>(p.predkpracy) - p.predkpracymin) * s.procgleb;
     return static_cast<std::int32_t>(std::trunc(f));
 }
 

@@ -2,8 +2,8 @@
 // and Z values of a relief are formatted once each.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace velkaro {
 
 /// r2c of 4-byte values with the options of one run, through a direct-mapped cache.
 class CoordText {
-public:
+  public:
     explicit CoordText(const JobParams& params) : params_(params), slots_(kSlots) {}
 
     /// Appends r2c(v) to `out`; the same text append_r2c writes.
@@ -29,7 +29,7 @@ public:
         out.append_small(slot.text, slot.len);
     }
 
-private:
+  private:
     static constexpr int kSlotBits = 14;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     struct Slot {

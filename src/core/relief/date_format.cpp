@@ -26,7 +26,8 @@ namespace {
 
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 
 void number(std::string& out, int value, int width) {
     std::string digits = std::to_string(value < 0 ? -value : value);
@@ -44,8 +45,10 @@ std::size_t run_length(std::string_view s, std::size_t i) {
 bool has_am_pm(std::string_view pattern) {
     bool quoted = false;
     for (char c : pattern) {
-        if (c == '\'') quoted = !quoted;
-        else if (!quoted && (c == 'a' || c == 'A')) return true;
+        if (c == '\'')
+            quoted = !quoted;
+        else if (!quoted && (c == 'a' || c == 'A'))
+            return true;
     }
     return false;
 }
@@ -67,9 +70,12 @@ std::string format_datetime(std::string_view pattern, const LocalTime& t) {
                 continue;
             }
             for (; j < pattern.size(); ++j) {
-                if (pattern[j] != '\'') out += pattern[j];
-                else if (j + 1 < pattern.size() && pattern[j + 1] == '\'') out += pattern[j++];
-                else break;
+                if (pattern[j] != '\'')
+                    out += pattern[j];
+                else if (j + 1 < pattern.size() && pattern[j + 1] == '\'')
+                    out += pattern[j++];
+                else
+                    break;
             }
             i = j + 1;
             continue;
@@ -78,13 +84,17 @@ std::string format_datetime(std::string_view pattern, const LocalTime& t) {
         switch (c) {
             case 'd':
                 n = std::min<std::size_t>(n, 4);
-                if (n <= 2) number(out, t.day, static_cast<int>(n));
-                else out += n == 3 ? std::string(kDays[weekday], 3) : kDays[weekday];
+                if (n <= 2)
+                    number(out, t.day, static_cast<int>(n));
+                else
+                    out += n == 3 ? std::string(kDays[weekday], 3) : kDays[weekday];
                 break;
             case 'M':
                 n = std::min<std::size_t>(n, 4);
-                if (n <= 2) number(out, t.month, static_cast<int>(n));
-                else out += n == 3 ? std::string(kMonths[month], 3) : kMonths[month];
+                if (n <= 2)
+                    number(out, t.month, static_cast<int>(n));
+                else
+                    out += n == 3 ? std::string(kMonths[month], 3) : kMonths[month];
                 break;
             case 'y':
                 if (n >= 4) {

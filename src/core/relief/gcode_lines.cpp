@@ -7,7 +7,9 @@
 
 namespace velkaro {
 
-void OutputFileSink::write(std::string_view text) { file_.write(text); }
+void OutputFileSink::write(std::string_view text) {
+    file_.write(text);
+}
 
 GcodeLines::GcodeLines(TextSink& sink, std::int32_t& aktl, bool numbered)
     : sink_(sink), aktl_(aktl), numbered_(numbered), buffer_(new char[kBufferSize]) {

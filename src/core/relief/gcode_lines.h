@@ -14,7 +14,7 @@ class OutputFile;
 
 /// Where written lines go: a file being written, or a string in tests.
 class TextSink {
-public:
+  public:
     virtual ~TextSink() = default;
     /// Appends `text` as it is; throws Error when the write fails.
     virtual void write(std::string_view text) = 0;
@@ -22,21 +22,21 @@ public:
 
 /// Collects everything in memory.
 class StringSink : public TextSink {
-public:
+  public:
     void write(std::string_view text) override { text_.append(text); }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 /// Forwards to an OutputFile (which replaces its target on commit).
 class OutputFileSink : public TextSink {
-public:
+  public:
     explicit OutputFileSink(OutputFile& file) : file_(file) {}
     void write(std::string_view text) override;
 
-private:
+  private:
     OutputFile& file_;
 };
 
@@ -44,7 +44,7 @@ private:
 /// every line adds 1 before it is written, whether or not numbers are written. Lines collect in
 /// a buffer: call flush() before the sink's output is used.
 class GcodeLines {
-public:
+  public:
     /// Room a begun line always has for append_small.
     static constexpr std::size_t kLineRoom = 512;
 
@@ -111,7 +111,7 @@ public:
     /// Lines written through this writer.
     std::uint64_t lines() const { return lines_; }
 
-private:
+  private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     std::uint64_t position() const { return flushed_ + static_cast<std::uint64_t>(pos_ - buffer_.get()); }
     void next_number();

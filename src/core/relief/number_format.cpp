@@ -17,7 +17,8 @@ double potega(std::int32_t podstaw, std::int32_t wykladnik) {
 }
 
 double Zaokraglenie(double x) {
-    const long double shifted = x >= 0 ? static_cast<long double>(x) + 0.5L : static_cast<long double>(x) - 0.5L;
+    const long double shifted =
+        x >= 0 ? static_cast<long double>(x) + 0.5L : static_cast<long double>(x) - 0.5L;
     // Beyond 64-bit integers every double is whole already; the conversion would be undefined.
     if (!(std::fabs(shifted) < 9.2e18L)) return x;
     return static_cast<double>(static_cast<std::int64_t>(std::trunc(shifted)));
@@ -63,8 +64,10 @@ double zaokr(double kwota, std::int32_t do_ilu) {
 namespace {
 
 void append_special(std::string& out, double v) {
-    if (std::isnan(v)) out += "NAN";
-    else out += v < 0 ? "-INF" : "INF";
+    if (std::isnan(v))
+        out += "NAN";
+    else
+        out += v < 0 ? "-INF" : "INF";
 }
 
 // Appends a whole number held in ten-thousandths in the general form (|b| < 10^15 * 10^4).
@@ -173,7 +176,9 @@ std::string r2c(double l, const JobParams& params) {
     return s;
 }
 
-char znak_dzies(const RegionalSettings& regional) { return regional.decimal_separator; }
+char znak_dzies(const RegionalSettings& regional) {
+    return regional.decimal_separator;
+}
 
 namespace {
 
@@ -234,7 +239,8 @@ double edit2real(std::string_view text) {
     for (char& c : s)
         if (c == ',') c = '.';
     double v = 0;
-    if (!parse_decimal(s, '.', v)) throw Error("'" + std::string(text) + "' is not a valid floating point value");
+    if (!parse_decimal(s, '.', v))
+        throw Error("'" + std::string(text) + "' is not a valid floating point value");
     return v;
 }
 

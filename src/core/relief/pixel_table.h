@@ -11,7 +11,7 @@ namespace velkaro {
 /// Cells indexed (x, y) with x the column and y the row; stored row by row, the order the
 /// generators walk.
 class PixelTable {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -33,7 +33,7 @@ public:
         height_ = height;
     }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<pktobr> cells_;

@@ -14,7 +14,9 @@ namespace velkaro {
 namespace {
 
 // True when a and b lie on different sides of zero (one >= 0, the other < 0).
-bool crosses_zero(double a, double b) { return (a >= 0 && b < 0) || (a < 0 && b >= 0); }
+bool crosses_zero(double a, double b) {
+    return (a >= 0 && b < 0) || (a < 0 && b >= 0);
+}
 
 // One row of the walk; returns after writing the row's end where its last pixel wrote no line.
 void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
@@ -24,7 +26,8 @@ void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
     bool last_wrote = false;
     for (std::int32_t i = 0; i < w; ++i) {
         const std::int32_t x = forward ? i : w - 1 - i;
-        const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, x, row, s, run.p.rodz_usredn_y, run.ui);
+        const std::int32_t j =
+            oddajsrjasn(run.job.relief.tabl_punktow, x, row, s, run.p.rodz_usredn_y, run.ui);
         const blxyz pt = run.point(j, x, row);
         if (differs(pt.y, rs.osty)) {
             run.coord_line('Y', pt.y);
@@ -92,12 +95,13 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     ReliefRun run(job, ui, out);
 
     if (!p.czy1przebieg) {
-        const std::string text = "Number sequence=" + std::to_string(liczba_przebiegow(p)) +
-                                 " (the 2.5D program makes one pass)";
+        const std::string text =
+            "Number sequence=" + std::to_string(liczba_przebiegow(p)) + " (the 2.5D program makes one pass)";
         ui.kom(text);
         ui.message(text);
     }
-    const std::string size = " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
+    const std::string size =
+        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
     ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
 
     const double l = szerokosc_sekwencji(p);
@@ -122,8 +126,8 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     rs.osty = -1;
     rs.ostz = 997;
     rs.oststx1 = -1;
-    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) + " " +
-           job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) +
+           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
     bool forward = true;
     for (std::int64_t row = 0; row < h; row += s) {
         ui.gauge_pos(static_cast<int>(row + 1));

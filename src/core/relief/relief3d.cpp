@@ -31,7 +31,9 @@ struct Walk {
         wyslxyz(run, pcg, -1, osty, 997, false);
     }
     // Writes the end of the row's last run of equal depth.
-    void flush() { move_from_nowhere(static_cast<float>(oststx1), static_cast<float>(osty), static_cast<float>(ostz)); }
+    void flush() {
+        move_from_nowhere(static_cast<float>(oststx1), static_cast<float>(osty), static_cast<float>(ostz));
+    }
 };
 
 void rapid_z(ReliefRun& run) {
@@ -129,7 +131,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         ui.kom("Number sequence=" + std::to_string(r));
         ui.message("Number sequence=" + std::to_string(r));
     }
-    const std::string size = " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
+    const std::string size =
+        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
     ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
 
     const double l = szerokosc_sekwencji(p);
@@ -155,8 +158,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
 
     ReliefState& rs = job.relief;
     Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
-    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) + " " +
-           job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) +
+           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
     ui.gauge_max(h - 1);
     for (std::int32_t pass = 1; pass <= r; ++pass) {
         // Every pass starts like the first: at the first pixel of row 0, Y and Z written.
@@ -166,7 +169,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         rs.oststx1 = -1;
         bool forward = true;
         run.set_pass(pass, r);
-        out.p("; ******** " + job.texts.txt_przebieg + " " + std::to_string(pass) + " / " + std::to_string(r));
+        out.p("; ******** " + job.texts.txt_przebieg + " " + std::to_string(pass) + " / " +
+              std::to_string(r));
         for (std::int64_t row = 0; row < h; row += s) {
             ui.gauge_pos(static_cast<int>(row + 1));
             walk_row(walk, static_cast<std::int32_t>(row), s, forward);

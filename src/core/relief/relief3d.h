@@ -13,9 +13,9 @@ namespace velkaro {
 
 /// What a generator run wrote.
 struct ReliefResult {
-    bool written = false;      ///< false when there was no picture (nothing was done)
-    std::uint64_t lines = 0;   ///< G-code lines
-    std::uint64_t bytes = 0;   ///< file size
+    bool written = false;     ///< false when there was no picture (nothing was done)
+    std::uint64_t lines = 0;  ///< G-code lines
+    std::uint64_t bytes = 0;  ///< file size
 };
 
 /// Writes the 3D relief of the working picture to `plikwyjsc` and fills tabl_cnc with its moves,

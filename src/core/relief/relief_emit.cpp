@@ -10,8 +10,8 @@
 
 namespace velkaro {
 
-std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                                std::int32_t rodzaj, UiPort& ui) {
+std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
+                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
     if (rodzaj < 0 || rodzaj > 2) {
         ui.bl("bez zrodzaju aktx=" + std::to_string(aktx) + " poczy=" + std::to_string(poczy));
         return table.at(aktx, poczy).jasnosc;
@@ -45,14 +45,18 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_)
     set_pass(1, 1);
 }
 
-void ReliefRun::warn_depth(float z) { ui.bl("Z>1000 =" + format_general(z, job.relief.stats.separator)); }
+void ReliefRun::warn_depth(float z) {
+    ui.bl("Z>1000 =" + format_general(z, job.relief.stats.separator));
+}
 
 void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
     for (int j = 0; j < 256; ++j)
         pass_z_[j] = static_cast<float>(static_cast<long double>(levels_[j].z) / ilprzeb * kolprzeb);
 }
 
-void ReliefRun::cancelled() { throw Error("Cancelled: no file was written"); }
+void ReliefRun::cancelled() {
+    throw Error("Cancelled: no file was written");
+}
 
 namespace {
 
@@ -105,14 +109,18 @@ inline void move_line(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, d
 }  // namespace
 
 void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
-    if (czy_25d) move_line<true>(run, pt, ox, oy, oz);
-    else move_line<false>(run, pt, ox, oy, oz);
+    if (czy_25d)
+        move_line<true>(run, pt, ox, oy, oz);
+    else
+        move_line<false>(run, pt, ox, oy, oz);
 }
 
 // Flattened: the move line, the coordinate texts and the toolpath append are inlined here.
-[[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
-                 double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
-    const std::int32_t j = oddajsrjasn(run.job.relief.tabl_punktow, xpkt, ypkt, coilepix1, run.p.rodz_usredn_y, run.ui);
+[[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt,
+                                  std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1,
+                                  double& ostz1, blxyz& xyz1) {
+    const std::int32_t j =
+        oddajsrjasn(run.job.relief.tabl_punktow, xpkt, ypkt, coilepix1, run.p.rodz_usredn_y, run.ui);
     xyz1 = run.point(j, xpkt, ypkt);
     xyz1.z = run.pass_z(j);
     pkt_cnc& pcg = run.job.geometry.pcg;

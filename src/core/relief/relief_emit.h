@@ -16,8 +16,8 @@
 namespace velkaro {
 
 /// oddajsrjasn over more than one row, or with an unknown `rodzaj`.
-std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                                std::int32_t rodzaj, UiPort& ui);
+std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
+                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui);
 
 /// Brightness standing for column `aktx` over `zilupkt` rows from `poczy` (cut at the table's
 /// height): `rodzaj` 0 the largest, 1 the truncated mean, 2 the smallest. Another `rodzaj` uses
@@ -37,15 +37,17 @@ struct DepthLevel {
 
 /// One generator run: the job, the port, the line writers and the cached coordinate texts.
 class ReliefRun {
-public:
+  public:
+    /// Prepares the depth of every brightness from the job's parameters and the statistics of
+    /// the brightness test just run; the picture's width fixes the column positions.
     ReliefRun(Job& job, UiPort& ui, GcodeLines& out);
 
-    Job& job;
-    UiPort& ui;
-    GcodeLines& out;
-    const JobParams& p;
-    CoordText coords;
-    std::string text;  ///< scratch for the line being built
+    Job& job;            ///< the job being written
+    UiPort& ui;          ///< the port for progress, warnings and cancel
+    GcodeLines& out;     ///< the G-code output
+    const JobParams& p;  ///< job.params
+    CoordText coords;    ///< r2c texts of 4-byte coordinates
+    std::string text;    ///< scratch for a line built before it is written
 
     /// The point of table cell column x, row y with brightness j at full depth; sets procgleb.
     blxyz point(std::int32_t j, std::int32_t x, std::int32_t y) {
@@ -76,7 +78,7 @@ public:
         out.finish();
     }
 
-private:
+  private:
     void warn_depth(float z);
     [[noreturn]] void cancelled();
 
@@ -88,7 +90,9 @@ private:
 };
 
 /// True when a and b differ; a comparison with a value that is not a number counts as equal.
-inline bool differs(long double a, long double b) { return a < b || a > b; }
+inline bool differs(long double a, long double b) {
+    return a < b || a > b;
+}
 
 /// Writes the move line to point `pt` given the previous X, Y, Z: changed axes only, in 2.5D the
 /// code `zd_pod` / `zd_nad` instead of Z (setting pcg.typ), a feed word when the feed follows
@@ -98,7 +102,7 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
 /// The 3D step for column `xpkt` of table row `ypkt` with `coilepix1` rows per step, at the depth
 /// of the run's current pass (set_pass): writes the end of the previous run and the move when the
 /// depth changes, updates the walk state passed by reference, and lets events run.
-void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1, double& oststx1,
-                 double& ostx1, double& osty1, double& ostz1, blxyz& xyz1);
+void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1,
+                 double& oststx1, double& ostx1, double& osty1, double& ostz1, blxyz& xyz1);
 
 }  // namespace velkaro

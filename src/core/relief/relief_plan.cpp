@@ -24,7 +24,8 @@ std::int32_t trunc_count(long double q, std::int32_t fallback) {
 std::int32_t liczba_przebiegow(const JobParams& p) {
     if (p.czy1przebieg || p.maxgl1przeb == 0) return 1;
     std::int32_t r = trunc_count(static_cast<long double>(p.z_maxgleb) / p.maxgl1przeb, 1);
-    if (r < 0) r = r == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -r;
+    if (r < 0)
+        r = r == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -r;
     return r < 1 ? 1 : r;
 }
 
@@ -38,10 +39,13 @@ double szerokosc_sekwencji(const JobParams& p) {
     return static_cast<double>(p.proc_rob_sr_freza / 100.0L * p.srfreza);
 }
 
-double odstep_ramki(const JobParams& p) { return static_cast<double>(static_cast<long double>(p.srfreza) + p.odlramki); }
+double odstep_ramki(const JobParams& p) {
+    return static_cast<double>(static_cast<long double>(p.srfreza) + p.odlramki);
+}
 
 std::string rounded_mm(std::int32_t pixels, double coile, char separator) {
-    return format_general(static_cast<double>(std::nearbyint(static_cast<long double>(pixels) * coile)), separator);
+    return format_general(static_cast<double>(std::nearbyint(static_cast<long double>(pixels) * coile)),
+                          separator);
 }
 
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
@@ -50,13 +54,14 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     const LanguageTexts& t = job.texts;
     const char sep = job.regional.decimal_separator;
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
-    const std::string size = " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
+    const std::string size =
+        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
     const LocalTime now = clock();
     run.out.p(";KYV V." + job.versja + " Velkaro relief generator");
     run.out.p(";" + format_datetime(job.regional.short_date_format, now) + " " +
               format_datetime(job.regional.long_time_format, now));
-    run.out.p(";" + t.txt_zrodlo + " " + job.picture.naplbmp + " x=" + std::to_string(w) + " y=" + std::to_string(h) +
-              " pix.");
+    run.out.p(";" + t.txt_zrodlo + " " + job.picture.naplbmp + " x=" + std::to_string(w) +
+              " y=" + std::to_string(h) + " pix.");
     run.out.p(";1 pixel=" + format_general(p.coile, sep) + " mm");
     run.out.p(";" + t.txt_srednfreza + " " + format_general(p.srfreza, sep) + " mm");
     if (czy_25d) run.out.p("; Z>=0 -> " + p.zd_nad + ", Z<0 -> " + p.zd_pod);
@@ -64,11 +69,12 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     run.out.p("; single sequence = " + format_general(l, sep) + " mm w osi Y");
     run.out.p(";" + t.txt_wielkosc + size);
     if (p.rodz_anal == 0)
-        run.out.p(";" + t.txt_strategy + " " + t.txt_white + "->Z=" + format_general(p.z_mingleb, sep) + ", " +
-                  t.txt_black + "->Z=" + format_general(p.z_maxgleb, sep));
+        run.out.p(";" + t.txt_strategy + " " + t.txt_white + "->Z=" + format_general(p.z_mingleb, sep) +
+                  ", " + t.txt_black + "->Z=" + format_general(p.z_maxgleb, sep));
     else if (p.rodz_anal == 1)
-        run.out.p(";" + t.txt_strategy + " " + t.txt_najjasniejszy + "->Z=" + format_general(p.z_mingleb, sep) + ", " +
-                  t.txt_najciemniejszy + "->Z=" + format_general(p.z_maxgleb, sep));
+        run.out.p(";" + t.txt_strategy + " " + t.txt_najjasniejszy +
+                  "->Z=" + format_general(p.z_mingleb, sep) + ", " + t.txt_najciemniejszy +
+                  "->Z=" + format_general(p.z_maxgleb, sep));
     if (p.czyuwzglgl == 1)
         run.out.p(";Max.F=" + std::to_string(p.predkpracy) + ", Min.F=" + std::to_string(p.predkpracymin));
 }
@@ -89,8 +95,10 @@ void append_negated(ReliefRun& run, double d) {
 // One frame line "<axis><value>" written with pg1, the value set on the current point, appended.
 void frame_line(ReliefRun& run, char axis, double value, bool negated) {
     run.text.assign(1, axis);
-    if (negated) append_negated(run, value);
-    else append_r2c(run.text, value, run.p);
+    if (negated)
+        append_negated(run, value);
+    else
+        append_r2c(run.text, value, run.p);
     run.out.pg1(run.text);
     float& coordinate = axis == 'X' ? run.job.geometry.pcg.p1.x : run.job.geometry.pcg.p1.y;
     coordinate = static_cast<float>(negated ? -value : value);

@@ -10,15 +10,17 @@
 namespace velkaro {
 namespace {
 
-std::uint32_t grey(int v) { return rgb(v, v, v); }
+std::uint32_t grey(int v) {
+    return rgb(v, v, v);
+}
 
 TEST(Oddjasn, MeanOfChannelsRounded) {
     const struct {
         std::uint32_t colour;
         int brightness;
     } cases[] = {
-        {kWhite, 255}, {kBlack, 0}, {rgb(255, 0, 0), 85}, {grey(128), 128}, {rgb(1, 0, 0), 0},
-        {rgb(1, 1, 0), 1}, {rgb(0, 0, 2), 1}, {0xFF000000u | grey(10), 10},
+        {kWhite, 255},     {kBlack, 0},       {rgb(255, 0, 0), 85}, {grey(128), 128},
+        {rgb(1, 0, 0), 0}, {rgb(1, 1, 0), 1}, {rgb(0, 0, 2), 1},    {0xFF000000u | grey(10), 10},
     };
     for (const auto& c : cases) EXPECT_EQ(oddjasn(c.colour), c.brightness) << std::hex << c.colour;
 }
@@ -105,7 +107,8 @@ TEST(Genruchnpk, DepthInBothModes) {
         {0, 0, 255, 0, -2, 255, 0, 0.0f},
         {0, 0, 255, 0, -2, 0, 1, -2.0f},
         {0, 0, 255, 0, -2, 128, static_cast<double>(127 / 255.0L),
-         static_cast<float>(static_cast<double>(-2 * static_cast<long double>(static_cast<double>(127 / 255.0L))))},
+         static_cast<float>(
+             static_cast<double>(-2 * static_cast<long double>(static_cast<double>(127 / 255.0L))))},
         {0, 0, 255, 1, 3, 0, 1, -1.0f},  // the range is measured down from the top surface
         {1, 40, 200, 0, -2, 200, 0, 0.0f},
         {1, 40, 200, 0, -2, 40, 1, -2.0f},
@@ -158,8 +161,8 @@ TEST(Oddprakt, FeedFollowsTheFullDepthFraction) {
         double fraction;
         int feed;
     } cases[] = {
-        {400, 50, 0, 400}, {400, 50, 1, 50}, {400, 50, 0.5, 225}, {400, 50, 0.999, 50},
-        {400, 400, 1, 400}, {300, 500, 1, 300},
+        {400, 50, 0, 400},    {400, 50, 1, 50},   {400, 50, 0.5, 225},
+        {400, 50, 0.999, 50}, {400, 400, 1, 400}, {300, 500, 1, 300},
     };
     for (const auto& c : cases) {
         JobParams p;

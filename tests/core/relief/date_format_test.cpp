@@ -20,8 +20,9 @@ TEST(FormatDatetime, Patterns) {
         const char* pattern;
         const char* text;
     } cases[] = {
-        {"yyyy-MM-dd", "2026-03-07"}, {"HH:mm:ss", "14:05:09"},   {"d.M.yy", "7.3.26"},
-        {"dd/MM/yyyy", "07/03/2026"}, {"h:mm AP", "2:05 PM"},     {"hh:mm:ss ap", "02:05:09 pm"},
+        {"yyyy-MM-dd", "2026-03-07"}, {"HH:mm:ss", "14:05:09"},
+        {"d.M.yy", "7.3.26"},         {"dd/MM/yyyy", "07/03/2026"},
+        {"h:mm AP", "2:05 PM"},       {"hh:mm:ss ap", "02:05:09 pm"},
         {"H:m:s.zzz", "14:5:9.042"},  {"dddd, MMMM d", "Saturday, March 7"},
         {"ddd MMM", "Sat Mar"},       {"'at' HH'h' ''", "at 14h '"},
     };

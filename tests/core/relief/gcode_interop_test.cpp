@@ -34,11 +34,33 @@ TEST(GcodeInterop, Rs274AcceptsGeneratedPrograms) {
     if (!std::filesystem::exists(kInterpreter)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
     const InteropCase cases[] = {
         {"default", [](JobParams&) {}, false},
-        {"feed_frame", [](JobParams& p) { p.czyuwzglgl = 1; p.czyramka = 1; }, false},
-        {"plusx_passes", [](JobParams& p) { p.direction = 1; p.czy1przebieg = false; p.z_maxgleb = -5; }, false},
-        {"unnumbered_cutter", [](JobParams& p) { p.czy_gennrl = 0; p.czyuwzgl_frez = 1; p.czykrpocalk = false; }, false},
+        {"feed_frame",
+         [](JobParams& p) {
+             p.czyuwzglgl = 1;
+             p.czyramka = 1;
+         },
+         false},
+        {"plusx_passes",
+         [](JobParams& p) {
+             p.direction = 1;
+             p.czy1przebieg = false;
+             p.z_maxgleb = -5;
+         },
+         false},
+        {"unnumbered_cutter",
+         [](JobParams& p) {
+             p.czy_gennrl = 0;
+             p.czyuwzgl_frez = 1;
+             p.czykrpocalk = false;
+         },
+         false},
         {"plain_25d", [](JobParams&) {}, true},
-        {"frame_feed_25d", [](JobParams& p) { p.czyramka = 1; p.czyuwzglgl = 1; }, true},
+        {"frame_feed_25d",
+         [](JobParams& p) {
+             p.czyramka = 1;
+             p.czyuwzglgl = 1;
+         },
+         true},
     };
     const auto dir = test::temp_folder("interop");
     for (const auto& c : cases) {
@@ -48,11 +70,13 @@ TEST(GcodeInterop, Rs274AcceptsGeneratedPrograms) {
         c.set(job.params);
         test::FakeUi ui;
         const auto file = dir / (std::string(c.name) + ".cnc");
-        if (c.czy_25d) generuj_ufrez25d(job, ui, file, test::fixed_time);
-        else generuj_ufrez(job, ui, file, test::fixed_time);
+        if (c.czy_25d)
+            generuj_ufrez25d(job, ui, file, test::fixed_time);
+        else
+            generuj_ufrez(job, ui, file, test::fixed_time);
         const auto log = dir / (std::string(c.name) + ".log");
-        const std::string command = std::string(kInterpreter) + " -g '" + file.string() + "' < /dev/null > '" +
-                                    log.string() + "' 2>&1";
+        const std::string command = std::string(kInterpreter) + " -g '" + file.string() +
+                                    "' < /dev/null > '" + log.string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << c.name << ":\n" << read_file(log);
     }
 }

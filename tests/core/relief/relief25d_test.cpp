@@ -32,14 +32,28 @@ TEST(Relief25d, WorkedExampleLineForLine) {
         "N8 ; single sequence = 0.3 mm w osi Y",
         "N9 ;Size x=1mm, y=0mm",
         "N10 ;Strategy white->Z=0, black->Z=-2",
-        "N11 G90", "N12 G21", "N13 F400", "N14 M03", "N15 G0 X0. Y0.", "N16 G01 X0. Y0.",
-        "N17 Y0.", "N18 X0.4 M05", "N19 Y0.2", "N20 X0. M03", "N21 M03", "N22 M30",
+        "N11 G90",
+        "N12 G21",
+        "N13 F400",
+        "N14 M03",
+        "N15 G0 X0. Y0.",
+        "N16 G01 X0. Y0.",
+        "N17 Y0.",
+        "N18 X0.4 M05",
+        "N19 Y0.2",
+        "N20 X0. M03",
+        "N21 M03",
+        "N22 M30",
     };
     EXPECT_EQ(generate25d(job, ui, "worked25d"), expected);
     const Ttabl_cnc& t = job.geometry.tabl_cnc;
     const Ttabl_cnc expected_table = {
-        {{0, 0, 0}, 0, 400},           {{0, 0, 0}, 0, 400},         {{0, 0, 0}, 1, 400},
-        {{0.4f, 0, -0.99607843f}, 1, 400}, {{0.4f, 0.2f, -0.99607843f}, 0, 400}, {{0, 0.2f, 0}, 0, 400},
+        {{0, 0, 0}, 0, 400},
+        {{0, 0, 0}, 0, 400},
+        {{0, 0, 0}, 1, 400},
+        {{0.4f, 0, -0.99607843f}, 1, 400},
+        {{0.4f, 0.2f, -0.99607843f}, 0, 400},
+        {{0, 0.2f, 0}, 0, 400},
     };
     EXPECT_EQ(t, expected_table);
     EXPECT_EQ(job.geometry.pmin, (pktstl{0, 0, -0.99607843f}));
@@ -96,7 +110,8 @@ TEST(Relief25d, FrameSwitchesToTheLowCode) {
     job.params.czy_gennrl = 0;
     test::FakeUi ui;
     const Lines lines = generate25d(job, ui, "frame25d");
-    const Lines expected = {"; frame", "M03", "G0 X-4. Y-4.", "F133", "M05", "Y14.", "X24.", "Y-4.", "X-4.", "M03", "M30"};
+    const Lines expected = {"; frame", "M03",  "G0 X-4. Y-4.", "F133", "M05", "Y14.",
+                            "X24.",    "Y-4.", "X-4.",         "M03",  "M30"};
     EXPECT_EQ(tail(lines, lines.size() - 11), expected);
     const Ttabl_cnc& t = job.geometry.tabl_cnc;
     EXPECT_EQ(t[t.size() - 5], (pkt_cnc{{-4, -4, 0}, 1, 133}));

@@ -42,16 +42,36 @@ TEST(Relief3d, WorkedExampleLineForLine) {
         "N7 ; single sequence = 0.3 mm w osi Y",
         "N8 ;Size x=1mm, y=0mm",
         "N9 ;Strategy white->Z=0, black->Z=-2",
-        "N10 G90", "N11 G21", "N12 F400", "N13 G0 Z2.", "N14 G0 X0. Y0.", "N15 G01 X0. Y0.",
+        "N10 G90",
+        "N11 G21",
+        "N12 F400",
+        "N13 G0 Z2.",
+        "N14 G0 X0. Y0.",
+        "N15 G01 X0. Y0.",
         "N16 ; ******** course 1 / 1",
-        "N17 Y0.", "N18 Z0.", "N19 X0.2", "N20 X0.4 Z-0.996", "N21 X0.4 Z-0.996",
-        "N22 Y0.2", "N23 X0.4", "N24 Z-2.", "N25 X0.2", "N26 X0. Z0.", "N27 X0. Z0.",
-        "N28 G0 Z2.", "N29 G0 X0. Y0.", "N30 G01 X0. Y0.", "N31 G0 Z2.", "N32 M30",
+        "N17 Y0.",
+        "N18 Z0.",
+        "N19 X0.2",
+        "N20 X0.4 Z-0.996",
+        "N21 X0.4 Z-0.996",
+        "N22 Y0.2",
+        "N23 X0.4",
+        "N24 Z-2.",
+        "N25 X0.2",
+        "N26 X0. Z0.",
+        "N27 X0. Z0.",
+        "N28 G0 Z2.",
+        "N29 G0 X0. Y0.",
+        "N30 G01 X0. Y0.",
+        "N31 G0 Z2.",
+        "N32 M30",
     };
     EXPECT_EQ(g.lines, expected);
     EXPECT_EQ(g.result.lines, 32u);
     EXPECT_EQ(job.relief.aktl, 32);
-    EXPECT_EQ(ui.last_kom(), "Saved in file " + (std::filesystem::path(testing::TempDir()) / "relief_worked" / "out.cnc").string());
+    EXPECT_EQ(ui.last_kom(),
+              "Saved in file " +
+                  (std::filesystem::path(testing::TempDir()) / "relief_worked" / "out.cnc").string());
     EXPECT_EQ(ui.beeps, 2);  // the brightness test and the end of the write
 }
 
@@ -80,11 +100,29 @@ TEST(Relief3d, FeedFollowsDepth) {
     const Lines body = tail(generate(job, ui, "feed").lines, 9);
     const Lines expected = {
         "N10 ;Max.F=400, Min.F=50",
-        "N11 G90", "N12 G21", "N13 F400", "N14 G0 Z2.", "N15 G0 X0. Y0.", "N16 G01 X0. Y0.",
+        "N11 G90",
+        "N12 G21",
+        "N13 F400",
+        "N14 G0 Z2.",
+        "N15 G0 X0. Y0.",
+        "N16 G01 X0. Y0.",
         "N17 ; ******** course 1 / 1",
-        "N18 Y0.", "N19 Z0. F400", "N20 X0.2", "N21 X0.4 Z-0.996 F225", "N22 X0.4 Z-0.996",
-        "N23 Y0.2", "N24 X0.4", "N25 Z-2. F50", "N26 X0.2", "N27 X0. Z0. F400", "N28 X0. Z0.",
-        "N29 G0 Z2.", "N30 G0 X0. Y0.", "N31 G01 X0. Y0.", "N32 G0 Z2.", "N33 M30",
+        "N18 Y0.",
+        "N19 Z0. F400",
+        "N20 X0.2",
+        "N21 X0.4 Z-0.996 F225",
+        "N22 X0.4 Z-0.996",
+        "N23 Y0.2",
+        "N24 X0.4",
+        "N25 Z-2. F50",
+        "N26 X0.2",
+        "N27 X0. Z0. F400",
+        "N28 X0. Z0.",
+        "N29 G0 Z2.",
+        "N30 G0 X0. Y0.",
+        "N31 G01 X0. Y0.",
+        "N32 G0 Z2.",
+        "N33 M30",
     };
     EXPECT_EQ(body, expected);
 }
@@ -95,11 +133,11 @@ TEST(Relief3d, PlusXRowsReturnAtTheSafeHeight) {
     test::FakeUi ui;
     const Lines body = tail(generate(job, ui, "plusx").lines, 16);
     const Lines expected = {
-        "N17 Y0.", "N18 Z0.", "N19 X0.2", "N20 X0.4 Z-0.996", "N21 X0.4 Z-0.996",
-        "N22 G0 Z2.", "N23 X0.4 Z2.", "N24 G0 X0.", "N25 X0. Z2.", "N26 X0. Z-0.996",
-        "N27 Y0.2", "N28 X0. Z0.", "N29 X0.", "N30 X0.2 Z-2.", "N31 X0.4 Z-2.",
-        "N32 G0 Z2.", "N33 X0.4 Z2.", "N34 G0 X0.", "N35 X0. Z2.", "N36 X0. Z-2.",
-        "N37 G0 Z2.", "N38 G0 X0. Y0.", "N39 G01 X0. Y0.", "N40 G0 Z2.", "N41 M30",
+        "N17 Y0.",    "N18 Z0.",        "N19 X0.2",        "N20 X0.4 Z-0.996", "N21 X0.4 Z-0.996",
+        "N22 G0 Z2.", "N23 X0.4 Z2.",   "N24 G0 X0.",      "N25 X0. Z2.",      "N26 X0. Z-0.996",
+        "N27 Y0.2",   "N28 X0. Z0.",    "N29 X0.",         "N30 X0.2 Z-2.",    "N31 X0.4 Z-2.",
+        "N32 G0 Z2.", "N33 X0.4 Z2.",   "N34 G0 X0.",      "N35 X0. Z2.",      "N36 X0. Z-2.",
+        "N37 G0 Z2.", "N38 G0 X0. Y0.", "N39 G01 X0. Y0.", "N40 G0 Z2.",       "N41 M30",
     };
     EXPECT_EQ(body, expected);
 }
@@ -141,10 +179,9 @@ TEST(Relief3d, OneBrightnessWritesOnlyYAndFlushLines) {
     test::FakeUi ui;
     const Lines body = tail(generate(job, ui, "flat").lines, 16);
     const Lines expected = {
-        "N17 Y0.", "N18 Z-1.294", "N19 X0.2 Z-1.294",
-        "N20 Y0.2", "N21 X0. Z-1.294",
-        "N22 Y0.4", "N23 X0.2 Z-1.294",
-        "N24 G0 Z2.", "N25 G0 X0. Y0.", "N26 G01 X0. Y0.", "N27 G0 Z2.", "N28 M30",
+        "N17 Y0.",         "N18 Z-1.294",     "N19 X0.2 Z-1.294", "N20 Y0.2",
+        "N21 X0. Z-1.294", "N22 Y0.4",        "N23 X0.2 Z-1.294", "N24 G0 Z2.",
+        "N25 G0 X0. Y0.",  "N26 G01 X0. Y0.", "N27 G0 Z2.",       "N28 M30",
     };
     EXPECT_EQ(body, expected);
 }
@@ -160,13 +197,37 @@ TEST(Relief3d, TwoPassesEachStartAtRowZero) {
     EXPECT_EQ(ui.koms.front(), "brightness testing");
     const Lines expected = {
         "N16 ; ******** course 1 / 2",
-        "N17 Y0.", "N18 Z0.", "N19 X0.2", "N20 X0.4 Z-1.245", "N21 X0.4 Z-1.245",
-        "N22 Y0.2", "N23 X0.4", "N24 Z-2.5", "N25 X0.2", "N26 X0. Z0.", "N27 X0. Z0.",
-        "N28 G0 Z2.", "N29 G0 X0. Y0.", "N30 G01 X0. Y0.",
+        "N17 Y0.",
+        "N18 Z0.",
+        "N19 X0.2",
+        "N20 X0.4 Z-1.245",
+        "N21 X0.4 Z-1.245",
+        "N22 Y0.2",
+        "N23 X0.4",
+        "N24 Z-2.5",
+        "N25 X0.2",
+        "N26 X0. Z0.",
+        "N27 X0. Z0.",
+        "N28 G0 Z2.",
+        "N29 G0 X0. Y0.",
+        "N30 G01 X0. Y0.",
         "N31 ; ******** course 2 / 2",
-        "N32 Y0.", "N33 Z0.", "N34 X0.2", "N35 X0.4 Z-2.49", "N36 X0.4 Z-2.49",
-        "N37 Y0.2", "N38 X0.4", "N39 Z-5.", "N40 X0.2", "N41 X0. Z0.", "N42 X0. Z0.",
-        "N43 G0 Z2.", "N44 G0 X0. Y0.", "N45 G01 X0. Y0.", "N46 G0 Z2.", "N47 M30",
+        "N32 Y0.",
+        "N33 Z0.",
+        "N34 X0.2",
+        "N35 X0.4 Z-2.49",
+        "N36 X0.4 Z-2.49",
+        "N37 Y0.2",
+        "N38 X0.4",
+        "N39 Z-5.",
+        "N40 X0.2",
+        "N41 X0. Z0.",
+        "N42 X0. Z0.",
+        "N43 G0 Z2.",
+        "N44 G0 X0. Y0.",
+        "N45 G01 X0. Y0.",
+        "N46 G0 Z2.",
+        "N47 M30",
     };
     EXPECT_EQ(tail(lines, 15), expected);
 }
@@ -216,10 +277,9 @@ TEST(Relief3d, CutterSamplingWalksEveryFourteenthRow) {
     test::FakeUi ui;
     const Lines body = tail(generate(job, ui, "cutter").lines, 16);
     const Lines expected = {
-        "N17 Y0.", "N18 Z-2.", "N19 X0. Z-2.",
-        "N20 Y2.8", "N21 X0.", "N22 Z0.", "N23 X0. Z0.",
-        "N24 Y5.6", "N25 X0.", "N26 Z-2.", "N27 X0. Z-2.",
-        "N28 G0 Z2.", "N29 G0 X0. Y0.", "N30 G01 X0. Y0.", "N31 G0 Z2.", "N32 M30",
+        "N17 Y0.",        "N18 Z-2.",        "N19 X0. Z-2.", "N20 Y2.8", "N21 X0.",      "N22 Z0.",
+        "N23 X0. Z0.",    "N24 Y5.6",        "N25 X0.",      "N26 Z-2.", "N27 X0. Z-2.", "N28 G0 Z2.",
+        "N29 G0 X0. Y0.", "N30 G01 X0. Y0.", "N31 G0 Z2.",   "N32 M30",
     };
     EXPECT_EQ(body, expected);
 }
@@ -231,7 +291,8 @@ TEST(Relief3d, FrameAroundTheRelief) {
     const Lines lines = generate(job, ui, "frame").lines;
     const std::size_t n = lines.size();
     const Lines expected = {
-        "; frame", "G0 Z2.", "G0 X-4. Y-4.", "F133", "G01 Z-2.", "Y14.", "X24.", "Y-4.", "X-4.", "G0 Z2.", "M30",
+        "; frame", "G0 Z2.", "G0 X-4. Y-4.", "F133",   "G01 Z-2.", "Y14.",
+        "X24.",    "Y-4.",   "X-4.",         "G0 Z2.", "M30",
     };
     Lines frame;
     for (std::size_t i = n - 11; i < n; ++i) frame.push_back(lines[i].substr(lines[i].find(' ') + 1));

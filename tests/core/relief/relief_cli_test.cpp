@@ -1,8 +1,8 @@
 // velkaro-cli relief3d / relief25d: the --stats line and failures (exit status 1, no file).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "relief_fixture.h"
 
@@ -21,8 +21,9 @@ CliRun run_cli(const std::filesystem::path& dir, const std::string& args) {
     std::fputs("[param]\r\n", f);
     std::fclose(f);
     std::fclose(std::fopen((dir / "codes.txt").c_str(), "wb"));
-    const std::string command = "cd '" + dir.string() + "' && LC_ALL=C '" + VELKARO_CLI + "' --settings kyv.ini " +
-                                "--start-codes codes.txt --stop-codes codes.txt " + args + " 2> stderr.txt";
+    const std::string command = "cd '" + dir.string() + "' && LC_ALL=C '" + VELKARO_CLI +
+                                "' --settings kyv.ini " + "--start-codes codes.txt --stop-codes codes.txt " +
+                                args + " 2> stderr.txt";
     CliRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -32,7 +33,8 @@ CliRun run_cli(const std::filesystem::path& dir, const std::string& args) {
 
 TEST(ReliefCli, StatsLineAtTheEnd) {
     const auto dir = test::temp_folder("cli_stats");
-    std::filesystem::copy_file(std::string(VELKARO_TEST_DATA) + "/../cases/worked_3d/picture.bmp", dir / "face.bmp");
+    std::filesystem::copy_file(std::string(VELKARO_TEST_DATA) + "/../cases/worked_3d/picture.bmp",
+                               dir / "face.bmp");
     const CliRun r = run_cli(dir, "relief3d face.bmp -o out.cnc --stats");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("pixels 6, lines 32, toolpath points 16, seconds "), std::string::npos) << r.err;

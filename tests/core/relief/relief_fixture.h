@@ -32,7 +32,8 @@ inline Job grey_job(const std::vector<std::vector<int>>& rows) {
     const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
     job.picture.obraz = Bitmap(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) job.picture.obraz.set_pixel(x, y, rgb(rows[y][x], rows[y][x], rows[y][x]));
+        for (int x = 0; x < w; ++x)
+            job.picture.obraz.set_pixel(x, y, rgb(rows[y][x], rows[y][x], rows[y][x]));
     job.picture.maxx = w;
     job.picture.maxy = h;
     job.picture.naplbmp = "face.bmp";
@@ -54,7 +55,9 @@ inline Job grey_job(const std::vector<std::vector<int>>& rows) {
 }
 
 /// The worked-example picture: top row 255, 0, 0; bottom row 255, 255, 128.
-inline Job worked_example_job() { return grey_job({{255, 0, 0}, {255, 255, 128}}); }
+inline Job worked_example_job() {
+    return grey_job({{255, 0, 0}, {255, 255, 128}});
+}
 
 /// A fresh folder for one test's files.
 inline std::filesystem::path temp_folder(const std::string& name) {
@@ -81,7 +84,8 @@ inline std::vector<std::string> file_lines(const std::filesystem::path& file) {
 
 /// Lines from index `from` on.
 inline std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t from) {
-    return from < lines.size() ? std::vector<std::string>(lines.begin() + from, lines.end()) : std::vector<std::string>{};
+    return from < lines.size() ? std::vector<std::string>(lines.begin() + from, lines.end())
+                               : std::vector<std::string>{};
 }
 
 }  // namespace velkaro::test
