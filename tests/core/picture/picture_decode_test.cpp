@@ -3,6 +3,7 @@
 #include "core/picture/picture_decode.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "core/error.h"
 #include "core/io/file_io.h"
@@ -72,6 +73,76 @@ TEST(DecodePicture, UnknownKindNamesTheSupportedKinds) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find(".bmp, .jpg, .png, .tif, .tiff, .wmf and .ico"),
                   std::string::npos);
+    }
+}
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+            static_cast<char>(v & 0xFF)};
+}
+
+/// A PNG chunk with its length and check sum.
+std::string png_chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(static_cast<std::uint32_t>(crc));
+}
+
+/// A PNG claiming `w` x `h` 8-bit RGB pixels with a few bytes of picture data.
+std::string png_header(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           png_chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5)) +
+           png_chunk("IDAT", std::string(16, '\0')) + png_chunk("IEND", "");
+}
+
+/// A little-endian TIFF of one uncompressed grey strip claiming `w` x `h` pixels.
+std::string tiff_header(std::uint32_t w, std::uint32_t h) {
+    using test::le16;
+    using test::le32;
+    auto entry = [](std::uint32_t tag, std::uint32_t type, std::uint32_t value) {
+        return le16(tag) + le16(type) + le32(1) + (type == 3 ? le16(value) + le16(0) : le32(value));
+    };
+    std::string ifd = le16(8) + entry(256, 4, w) + entry(257, 4, h) + entry(258, 3, 8) + entry(259, 3, 1) +
+                      entry(262, 3, 1) + entry(273, 4, 200) + entry(278, 4, h) + entry(279, 4, w * h) +
+                      le32(0);
+    std::string file = "II*" + std::string(1, '\0') + le32(8) + ifd;
+    file.resize(1024, '\0');
+    return file;
+}
+
+/// A JPEG fixture whose frame header claims `w` x `h` pixels.
+std::string jpeg_claiming(std::uint16_t w, std::uint16_t h) {
+    std::string bytes = read_file(picture_fixture("jpg_rgb.jpg"));
+    const std::size_t sof = bytes.find("\xFF\xC0");
+    bytes[sof + 5] = static_cast<char>(h >> 8);
+    bytes[sof + 6] = static_cast<char>(h & 0xFF);
+    bytes[sof + 7] = static_cast<char>(w >> 8);
+    bytes[sof + 8] = static_cast<char>(w & 0xFF);
+    return bytes;
+}
+
+/// Headers that claim more pixels than the file could hold are refused before anything is allocated.
+TEST(DecodePicture, LyingSizesAreRefused) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        PictureKind kind;
+        const char* message;
+    } cases[] = {
+        {"PNG 14000 x 14000", png_header(14000, 14000), PictureKind::png, "too short"},
+        {"PNG 100000 x 100000", png_header(100000, 100000), PictureKind::png, "too large"},
+        {"JPEG 14000 x 14000", jpeg_claiming(14000, 14000), PictureKind::jpg, "too short"},
+        {"JPEG 60000 x 60000", jpeg_claiming(60000, 60000), PictureKind::jpg, "too large"},
+        {"TIFF 14000 x 14000", tiff_header(14000, 14000), PictureKind::tif, "too short"},
+        {"TIFF 100000 x 100000", tiff_header(100000, 100000), PictureKind::tif, "too large"},
+    };
+    for (const auto& c : cases) {
+        try {
+            decode_picture(c.bytes, c.kind);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
     }
 }
 
