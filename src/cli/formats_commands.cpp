@@ -84,15 +84,16 @@ struct ToolpathOptions {
 
 // Reads IN into the toolpath as "Import PLT" (".plt") or "Import cnc" (anything else) do.
 void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
-    const std::string bytes = read_file(in);
     Geometry& g = job.geometry;
-    kasuj_skale(g);
     if (has_extension(in, ".plt")) {
+        const std::string bytes = read_file(in);
+        kasuj_skale(g);
         job.picture.naplbmp = in.string();
         g.tabl_cnc = wczytaj_z_plt1(bytes, job.params, g.ilm_pp, ui);
         minmax_tcnc(g);
     } else {
-        wczytaj_cnc(bytes, g);
+        kasuj_skale(g);
+        wczytaj_cnc_plik(in, g);
     }
     wylicz_skale(g, job.regional.decimal_separator);
 }
@@ -169,14 +170,15 @@ void add_mesh_info_command(CLI::App& app, CommandBody& run) {
         run = [in](CliContext& ctx) {
             ctx.load();
             Geometry& g = ctx.job.geometry;
-            const std::string bytes = read_file(*in);
-            kasuj_skale(g);
             std::string status;
             if (has_extension(*in, ".stl")) {
+                const std::string bytes = read_file(*in);
+                kasuj_skale(g);
                 NullUiPort quiet;
                 status = stl_status_text(wczytaj_stl(bytes, g, quiet));
             } else {
-                g.tabl_plt3d = wczytaj_xyz(bytes);
+                g.tabl_plt3d = wczytaj_xyz_plik(*in);
+                kasuj_skale(g);
                 for (const pktstl& p : g.tabl_plt3d) widen_bounds(g.pmin, g.pmax, p);
                 status = "Points=" + std::to_string(g.tabl_plt3d.size());
             }

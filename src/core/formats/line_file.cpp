@@ -41,10 +41,14 @@ std::uint64_t count_file_lines(const std::filesystem::path& path) {
     char last = '\0';
     std::string_view piece;
     while (file.next(piece)) {
-        for (const char c : piece) {
-            if (c == '\r' || (c == '\n' && last != '\r')) ++lines;
-            last = c;
-        }
+        // Every CR ends a line, and every LF that does not follow a CR (branch-free, so it vectorises).
+        const char* p = piece.data();
+        const std::size_t n = piece.size();
+        lines += (p[0] == '\r') | ((p[0] == '\n') & (last != '\r'));
+        std::uint64_t ends = 0;
+        for (std::size_t i = 1; i < n; ++i) ends += (p[i] == '\r') | ((p[i] == '\n') & (p[i - 1] != '\r'));
+        lines += ends;
+        last = p[n - 1];
     }
     return lines;
 }

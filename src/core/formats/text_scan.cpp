@@ -51,7 +51,12 @@ bool parse_float_text(std::string_view text, char decimal_mark, char other_mark,
 
 double zaokr_coord(float v, int places) {
     if (!std::isfinite(v) || std::fabs(v) >= 8388608.0f) return v;
-    return zaokr(v, places);
+    if (places != 4) return zaokr(v, places);
+    // zaokr(v, 4) without its general loops: below 2^23 the scaled value is under 2^37, so adding
+    // the half is exact in double and floor rounds the half away from zero, as zaokr does.
+    const double t = std::floor(10000.0 * std::fabs(static_cast<double>(v)) + 0.5);
+    if (t == 0) return 0;
+    return static_cast<double>(static_cast<long double>(v < 0 ? -t : t) / 10000.0L);
 }
 
 }  // namespace velkaro

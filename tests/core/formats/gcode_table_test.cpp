@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "core/error.h"
+#include "core/formats/text_scan.h"
 #include "core/io/file_io.h"
+#include "core/relief/number_format.h"
 #include "formats_test_support.h"
 
 namespace velkaro {
@@ -170,6 +174,23 @@ TEST(GcodeRead, CommentsOnlyGiveAnEmptyTable) {
     g.tabl_cnc = {pt(9, 9, 9)};
     wczytaj_cnc("; only\r\n\r\n(comments)\r\n", g);
     EXPECT_TRUE(g.tabl_cnc.empty());
+}
+
+TEST(GcodeRound, FourPlacesAgreeWithZaokr) {
+    // zaokr_coord takes a short way for four places; it must give zaokr's value for every float.
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, 4);
+        // Random bit patterns, and values near the halves of 1/10000 where the rounding direction matters.
+        for (const float x : {v, static_cast<float>(i) * 0.00005f, -static_cast<float>(i) * 0.00005f}) {
+            if (!std::isfinite(x) || std::fabs(x) >= 8388608.0f) continue;
+            const double expected = zaokr(x, 4);
+            const double got = zaokr_coord(x, 4);
+            ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << x;
+        }
+    }
 }
 
 TEST(GcodeRead, DumpReadsBackWithTheSameCoordinates) {
