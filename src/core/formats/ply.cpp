@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "core/formats/relief_points.h"
-#include "core/io/output_file.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -40,17 +39,17 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     out.line("property list uchar uint vertex_indices");
     out.line("end_header");
 
-    std::string line;
+    LineBatch lines(out);
+    std::string& t = lines.text;
     for (std::uint64_t y = 0; y < h; ++y) {
         for (std::uint64_t x = 0; x < w; ++x) {
             const blxyz p = relief_point(job, ui, static_cast<int>(x), static_cast<int>(y));
-            line.clear();
-            append_r2c(line, p.x, job.params);
-            line += ' ';
-            append_r2c(line, p.y, job.params);
-            line += ' ';
-            append_r2c(line, p.z, job.params);
-            out.line(line);
+            append_r2c(t, p.x, job.params);
+            t += ' ';
+            append_r2c(t, p.y, job.params);
+            t += ' ';
+            append_r2c(t, p.z, job.params);
+            lines.end_line();
         }
         ui.gauge_pos(static_cast<int>(y) + 1);
         if (ui.process_events()) return false;
@@ -58,19 +57,20 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     for (std::uint64_t r = 0; r + 1 < h; ++r) {
         for (std::uint64_t c = 0; c + 1 < w; ++c) {
             const std::uint64_t a = r * w + c;
-            line.assign("4 ");
-            append_uint(line, a);
-            line += ' ';
-            append_uint(line, a + 1);
-            line += ' ';
-            append_uint(line, a + w + 1);
-            line += ' ';
-            append_uint(line, a + w);
-            out.line(line);
+            t += "4 ";
+            append_uint(t, a);
+            t += ' ';
+            append_uint(t, a + 1);
+            t += ' ';
+            append_uint(t, a + w + 1);
+            t += ' ';
+            append_uint(t, a + w);
+            lines.end_line();
         }
         ui.gauge_pos(static_cast<int>(r) + 1);
         if (ui.process_events()) return false;
     }
+    lines.flush();
     out.commit();
     ui.kom(job.texts.txt_zapiswplk + " " + napl.string());
     ui.beep();

@@ -2,7 +2,6 @@
 #include "core/formats/point_cloud.h"
 
 #include "core/formats/relief_points.h"
-#include "core/io/output_file.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -14,21 +13,22 @@ bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, 
     ui.kom(relief_status_text(job));
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
-    std::string line;
+    LineBatch lines(out);
+    std::string& t = lines.text;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const blxyz p = relief_point(job, ui, x, y);
-            line.clear();
-            append_r2c(line, p.x, job.params);
-            line += znakrozdz;
-            append_r2c(line, p.y, job.params);
-            line += znakrozdz;
-            append_r2c(line, p.z, job.params);
-            out.line(line);
+            append_r2c(t, p.x, job.params);
+            t += znakrozdz;
+            append_r2c(t, p.y, job.params);
+            t += znakrozdz;
+            append_r2c(t, p.z, job.params);
+            lines.end_line();
         }
         ui.gauge_pos(y + 1);
         if (ui.process_events()) return false;
     }
+    lines.flush();
     out.commit();
     ui.kom(job.texts.txt_zapiswplk + " " + napliku.string());
     ui.beep();
