@@ -46,16 +46,17 @@ constexpr std::uint32_t kRed = rgb(255, 0, 0);
 class DiscRows {
   public:
     explicit DiscRows(std::int32_t r) {
-        Bitmap one(2 * r + 1, 2 * r + 1, kWhite);
-        fill_ellipse(one, 0, 0, 2 * r, 2 * r, kRed);  // the disc of the centre (r, r)
-        for (int j = 0; j < one.height(); ++j) {
-            int from = -1, to = -1;
-            for (int i = 0; i < one.width(); ++i)
-                if (one.pixel(i, j) == kRed) {
-                    if (from < 0) from = i;
-                    to = i + 1;
-                }
-            if (from >= 0) spans_.push_back({j - r, from - r, to - r});
+        // One row of the disc of the centre (r, r) at a time: memory stays linear in r.
+        Bitmap row(2 * r + 1, 1);
+        std::vector<std::uint32_t>& px = row.pixels();
+        for (int j = 0; j <= 2 * r; ++j) {
+            std::fill(px.begin(), px.end(), kWhite);
+            fill_ellipse(row, 0, -j, 2 * r, 2 * r - j, kRed);
+            const auto from = std::find(px.begin(), px.end(), kRed);
+            if (from == px.end()) continue;
+            const auto to = std::find(from, px.end(), kWhite);
+            spans_.push_back(
+                {j - r, static_cast<int>(from - px.begin()) - r, static_cast<int>(to - px.begin()) - r});
         }
     }
     void add(int x) {

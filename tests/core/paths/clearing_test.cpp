@@ -151,6 +151,18 @@ TEST(Clearing, RedDiscsAreTheCutterFootprints) {
     }
 }
 
+TEST(Clearing, RedDiscsOfALargeCutter) {
+    Bitmap b(64, 50, kBlack);
+    Job job = job_of(b, 41, 1);  // 20.5 rounds to 20
+    const Ttabl_cnc path = clear(job);
+    ASSERT_EQ(path.size(), 24u * 10u);
+    for (const pkt_cnc& p : path) {
+        const int x = static_cast<int>(p.p1.x), y = static_cast<int>(p.p1.y);
+        fill_ellipse(b, x - 20, y - 20, x + 20, y + 20, rgb(255, 0, 0));
+    }
+    EXPECT_EQ(job.picture.obraz, b);
+}
+
 TEST(Clearing, NoPositions) {
     const struct {
         const char* name;
