@@ -46,7 +46,7 @@ bool make_axis(const WmfFrame& f, const wmfDC* dc, bool vertical, WmfAxis& a) {
 struct Mapper {
     WmfAxis x, y;
     PointD exact(wmfD_Coord d) const { return {x.pixel(d.x), y.pixel(d.y)}; }
-    // Like the system, shapes are drawn from coordinates rounded to whole pixels.
+    // Shapes are drawn from coordinates rounded to whole pixels, as GDI does.
     PointD corner(wmfD_Coord d) const {
         const PointD p = exact(d);
         return {std::floor(std::clamp(p.x, -1e9, 1e9) + 0.5), std::floor(std::clamp(p.y, -1e9, 1e9) + 0.5)};
