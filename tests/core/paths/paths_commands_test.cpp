@@ -1,5 +1,6 @@
 // velkaro-cli contour and clear-black on small pictures: the files they write and their errors.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
