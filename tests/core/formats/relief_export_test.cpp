@@ -84,6 +84,14 @@ TEST(CloudExport, BrightnessRangeModeUsesThePicturesOwnRange) {
     EXPECT_EQ(read_file(dir / "a.xyz"), "0 0 -2\r\n1 0 0\r\n");
 }
 
+TEST(CloudExport, NoPictureGivesAnEmptyFile) {
+    TempDir dir;
+    Job job;
+    test::FakeUi ui;
+    ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
+    EXPECT_EQ(read_file(dir / "a.xyz"), "");
+}
+
 TEST(CloudExport, ReadsBackThroughTheXyzReader) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite, kGrey51}, {kGrey51, kBlack, kWhite}});
