@@ -362,6 +362,10 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
     lying[18] = '\x7F';  // the first record claims far more words than the file holds
     std::string many_points = bytes;
     many_points[bytes.size() - 6 - 20 + 6] = 50;  // the polygon (record 8, 20 bytes) announces 50 points
+    WmfWriter with_bitmap;
+    with_bitmap.window(0, 0, 6, 5).stretch_dib(1, 1, 4, 4, {{kRed, kBlue}, {kBlack, kRed}});
+    std::string tall_bitmap = with_bitmap.bytes();
+    tall_bitmap[18 + 20 + 6 + 22 + 8] = 100;  // the bitmap claims 100 rows and holds 2
     WmfWriter huge;
     huge.rectangle(0, 0, 1, 1);
     const std::vector<Case> cases = {
@@ -371,6 +375,7 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
         {"no end record", bytes.substr(0, bytes.size() - 6), "record 9 is incomplete"},
         {"record size", lying, "claims"},
         {"point count", many_points, "too short for its points"},
+        {"bitmap rows", tall_bitmap, "a bitmap inside the metafile cannot be read"},
         {"frame too large", huge.placeable(0, 0, 32000, 100, 96), "32000 x 100 pixels"},
         {"empty frame", huge.placeable(0, 0, 0, 100, 96), "frame is empty"},
         {"no units", huge.placeable(0, 0, 10, 10, 0), "0 units per inch"},
