@@ -8,6 +8,7 @@
 #include "core/formats/text_scan.h"
 #include "core/formats/widen_bounds.h"
 #include "core/records.h"
+#include "core/settings/text_encoding.h"
 
 namespace velkaro {
 
@@ -18,14 +19,10 @@ namespace {
 constexpr std::size_t kHeaderSize = 80;
 constexpr std::size_t kFacetsStart = 84;
 
+// The header as text: up to its first zero byte, trimmed; UTF-8 when it is, else Windows-1250.
 std::string header_text(std::string_view header) {
-    header = header.substr(0, header.find('\0'));
-    header = trim_view(header);
-    // Bytes beyond ASCII: shown as "?" (the header's code page is unknown).
-    std::string text(header);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    return text;
+    header = trim_view(header.substr(0, header.find('\0')));
+    return poprawny_utf8(header) ? std::string(header) : cp1250_na_utf8(header);
 }
 
 }  // namespace

@@ -100,6 +100,18 @@ TEST(StlRead, TextStlGetsItsOwnMessage) {
     }
 }
 
+TEST(StlRead, HeaderBytesBeyondAsciiAreWindows1250UnlessUtf8) {
+    Geometry g;
+    test::FakeUi ui;
+    EXPECT_EQ(wczytaj_stl(stl_bytes("\xBF"
+                                    "aba\xB3",
+                                    0, {}),
+                          g, ui)
+                  .naglowek,
+              "żabał");
+    EXPECT_EQ(wczytaj_stl(stl_bytes("żaba", 0, {}), g, ui).naglowek, "żaba");
+}
+
 TEST(StlRead, BinaryFileWhoseHeaderSaysSolidIsRead) {
     Geometry g;
     test::FakeUi ui;
