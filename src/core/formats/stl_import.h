@@ -12,7 +12,7 @@ namespace velkaro {
 
 /// What the header of a binary STL file says.
 struct StlInfo {
-    std::string naglowek;    ///< the header as text, trimmed, up to its first zero byte
+    std::string naglowek;    ///< the header up to its first zero byte, trimmed, as UTF-8
     std::int32_t ilosc = 0;  ///< the triangle count
 };
 
