@@ -108,14 +108,13 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
             std::swap(here, below);
             load(below, y + 1);
             for (auto [a, b] : rows[static_cast<std::size_t>(y)]) {
-                for (int x = std::max(a, 1); x < std::min(b, w - 1); ++x) {
-                    const bool border = !inside(above, x) || !inside(below, x) || !inside(here, x - 1) ||
-                                        !inside(here, x + 1);
-                    if (thin_pen && border)
+                const int from = std::max(a, 1), to = std::min(b, w - 1);
+                if (style.brush) fill_rect(bmp, from + x0, y + y0, to + x0, y + y0 + 1, *style.brush);
+                if (!thin_pen) continue;
+                for (int x = from; x < to; ++x)
+                    if (!inside(above, x) || !inside(below, x) || !inside(here, x - 1) ||
+                        !inside(here, x + 1))
                         bmp.set_pixel(x + x0, y + y0, *style.pen);
-                    else if (style.brush)
-                        bmp.set_pixel(x + x0, y + y0, *style.brush);
-                }
             }
         }
     }
