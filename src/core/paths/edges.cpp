@@ -2,6 +2,7 @@
 #include "core/paths/edges.h"
 
 #include <string>
+#include <utility>
 
 #include "core/error.h"
 #include "core/paths/event_pump.h"
@@ -74,9 +75,11 @@ void krawedzie(Job& job, UiPort& ui) {
     });
     write_bmp(b, tmp / "test1_red.bmp");
 
+    // The edge picture is built in A, which is free now, so a cancel leaves the picture whole.
     each_row(h, ui, pump, [&](int y) {
-        for (int x = 0; x < w; ++x) obraz.set_pixel(x, y, b.pixel(x, y) == kEdge ? kBlack : kWhite);
+        for (int x = 0; x < w; ++x) a.set_pixel(x, y, b.pixel(x, y) == kEdge ? kBlack : kWhite);
     });
+    std::swap(obraz, a);
     write_bmp(obraz, tmp / "test3_end.bmp");
 
     ui.e_opis("Contours " + std::to_string(w) + " x " + std::to_string(h) + " BG=" + std::to_string(black));

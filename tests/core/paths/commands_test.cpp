@@ -89,6 +89,17 @@ TEST(ContourCommand, CancelEndsTheCommand) {
     ui.cancel_after = 3;
     EXPECT_THROW(Image9Click(job, ui, clock_until(1000)), Error);
     EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(job.picture.obraz, line_job().picture.obraz);
+
+    // A cancel after row 15 of the third pass, which builds the edge picture of a 5 x 5 block.
+    Bitmap block(30, 30);
+    for (int y = 10; y < 15; ++y)
+        for (int x = 10; x < 15; ++x) block.set_pixel(x, y, kBlack);
+    Job late = job_with(block, fresh_folder());
+    FakeUi ui2;
+    ui2.cancel_after = 2 * 30 + 15;
+    EXPECT_THROW(Image9Click(late, ui2, clock_until(1000)), Error);
+    EXPECT_EQ(late.picture.obraz, block);
 }
 
 TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
