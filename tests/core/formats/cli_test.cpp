@@ -23,10 +23,10 @@ class FormatsCli : public ::testing::Test {
   protected:
     void SetUp() override { test::write_bytes(dir_ / "empty.ini", ""); }
 
-    // Runs velkaro-cli with default settings and `args` (already quoted where needed).
+    // Runs velkaro-cli in the C locale with default settings and `args` (already quoted where needed).
     CliRun cli(const std::string& args) {
         const std::string err_file = (dir_ / "stderr.txt").string();
-        const std::string command = std::string("'") + VELKARO_CLI + "' --settings '" +
+        const std::string command = std::string("LC_ALL=C '") + VELKARO_CLI + "' --settings '" +
                                     (dir_ / "empty.ini").string() + "' " + args + " 2>'" + err_file + "'";
         CliRun r;
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
