@@ -13,6 +13,10 @@ namespace {
 constexpr std::uint32_t kRed = rgb(255, 0, 0);
 constexpr std::uint32_t kBlue = rgb(0, 0, 255);
 
+// Z of a traced point by its kind: lift (1) and travel (3) at 0, cutting (2) at -1.
+constexpr float kZLift = 0.0f;
+constexpr float kZCut = -1.0f;
+
 // Column and row steps of the directions 1..8, clockwise from the right.
 constexpr int kDx[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int kDy[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};

@@ -11,10 +11,6 @@
 
 namespace velkaro {
 
-/// Z of a traced point by its kind: lift (1) and travel (3) at 0, cutting (2) at -1.
-inline constexpr float kZLift = 0.0f;
-inline constexpr float kZCut = -1.0f;
-
 /// One tracing run: the job, its port, the event throttle and a bit per pixel mirroring the
 /// table's availability (edge pixel, not yet visited), so the walk reads 1.5 MB per 12
 /// megapixels instead of 24-byte cells. The table must not change outside the run meanwhile.
