@@ -142,11 +142,11 @@ struct CncReader {
 };
 
 // Runs `read_lines` (which feeds every line to the reader) and puts the points into the toolpath,
-// also those read before a malformed number. `lines` bounds the number of points.
+// also those read before a malformed number. `reserve` is the expected number of points.
 template <typename ReadLines>
-void read_toolpath(Geometry& g, std::uint64_t lines, ReadLines read_lines) {
+void read_toolpath(Geometry& g, std::size_t reserve, ReadLines read_lines) {
     CncReader reader;
-    reader.table.reserve(static_cast<std::size_t>(lines));
+    reader.table.reserve(reserve);
     auto finish = [&] {
         // A file of comments reserved far more than it kept.
         if (reader.table.capacity() > reader.table.size() + reader.table.size() / 4)
@@ -168,14 +168,16 @@ void read_toolpath(Geometry& g, std::uint64_t lines, ReadLines read_lines) {
 void wczytaj_cnc(std::string_view bytes, Geometry& g) {
     std::uint64_t lines = 1;
     for_each_line(bytes, [&](std::string_view) { return ++lines, true; });
-    read_toolpath(g, lines, [&](CncReader& r) {
+    read_toolpath(g, points_to_reserve(lines, bytes.size()), [&](CncReader& r) {
         for_each_line(bytes, [&](std::string_view l) { return r.add_line(l); });
     });
 }
 
 void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g) {
     const std::uint64_t lines = count_file_lines(plik);
-    read_toolpath(g, lines, [&](CncReader& r) {
+    std::error_code ignored;
+    const std::uint64_t bytes = std::filesystem::file_size(plik, ignored);
+    read_toolpath(g, points_to_reserve(lines, bytes), [&](CncReader& r) {
         for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
     });
 }

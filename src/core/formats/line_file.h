@@ -65,4 +65,11 @@ void for_each_file_line(const std::filesystem::path& path, OnLine on_line) {
 /// The number of line ends (CR LF counted once) in the file, plus one; an upper bound of its lines.
 std::uint64_t count_file_lines(const std::filesystem::path& path);
 
+/// How many points to reserve for a text of `lines` lines and `bytes` bytes: one per line, but
+/// no more than one per 6 bytes (a shorter line carries no point), so a file of empty lines does
+/// not reserve many times its own size.
+inline std::size_t points_to_reserve(std::uint64_t lines, std::uint64_t bytes) {
+    return static_cast<std::size_t>(lines < bytes / 6 + 1 ? lines : bytes / 6 + 1);
+}
+
 }  // namespace velkaro

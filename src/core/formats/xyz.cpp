@@ -82,7 +82,8 @@ ttabl_plt3d wczytaj_xyz_plik(const std::filesystem::path& plik) {
     MarksScan marks;
     for_each_file_line(plik, [&](std::string_view line) { return marks.add_line(line); });
     PointsScan scan{marks.m, {}, {}};
-    scan.points.reserve(static_cast<std::size_t>(count_file_lines(plik)));
+    std::error_code ignored;
+    scan.points.reserve(points_to_reserve(count_file_lines(plik), std::filesystem::file_size(plik, ignored)));
     for_each_file_line(plik, [&](std::string_view line) { return scan.add_line(line); });
     if (scan.points.capacity() > scan.points.size() + scan.points.size() / 4) scan.points.shrink_to_fit();
     return std::move(scan.points);

@@ -50,6 +50,11 @@ TEST(LineFile, LineEndsAcrossPieceBoundaries) {
     }
 }
 
+TEST(LineFile, ReservationFollowsTheFileSize) {
+    EXPECT_EQ(points_to_reserve(10, 1000), 10u);              // ordinary lines: one point each
+    EXPECT_EQ(points_to_reserve(1000000, 1000000), 166667u);  // empty lines: bounded by the bytes
+}
+
 TEST(LineFile, StopsWhenAsked) {
     TempDir dir;
     test::write_bytes(dir / "t.txt", "1\n2\n3\n");
@@ -65,7 +70,8 @@ TEST(LineFile, FileReadersMatchTheWholeTextReaders) {
     for (int i = 0; i < 120000; ++i) {
         gcode += "N" + std::to_string(i) + " G01 X" + std::to_string(i % 977) + ".25 Z-" +
                  std::to_string(i % 3) + (i % 2 ? "\r\n" : "\n");
-        xyz += std::to_string(i) + ",5 " + std::to_string(i % 13) + ",25 -" + std::to_string(i % 7) + ",125\r";
+        xyz +=
+            std::to_string(i) + ",5 " + std::to_string(i % 13) + ",25 -" + std::to_string(i % 7) + ",125\r";
     }
     test::write_bytes(dir / "a.cnc", gcode);
     test::write_bytes(dir / "a.xyz", xyz);
