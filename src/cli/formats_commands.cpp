@@ -86,10 +86,10 @@ struct ToolpathOptions {
 void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
     Geometry& g = job.geometry;
     if (has_extension(in, ".plt")) {
-        const std::string bytes = read_file(in);
+        Ttabl_cnc table = wczytaj_z_plt1_plik(in, job.params, g.ilm_pp, ui);
         kasuj_skale(g);
         job.picture.naplbmp = in.string();
-        g.tabl_cnc = wczytaj_z_plt1(bytes, job.params, g.ilm_pp, ui);
+        g.tabl_cnc = std::move(table);
         minmax_tcnc(g);
     } else {
         kasuj_skale(g);

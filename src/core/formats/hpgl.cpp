@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
 #include "core/io/output_file.h"
@@ -61,49 +62,83 @@ pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, U
     return result;
 }
 
-Ttabl_cnc wczytaj_z_plt1(std::string_view bytes, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui) {
+namespace {
+
+// The reader's state over one file: the command being collected and the previous point.
+class PltReader {
+  public:
+    PltReader(const JobParams& params, std::uint8_t ilm_pp, UiPort& ui)
+        : params_(params),
+          ilm_pp_(ilm_pp),
+          ui_(ui),
+          z_wysnad_(static_cast<float>(params.z_wysnad)),
+          z_maxgleb_(static_cast<float>(params.z_maxgleb)) {}
+
+    void feed(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\r' || c == '\n') continue;
+            if (c != ';') {
+                ++length_;
+                if (cmd_.empty() && is_blank_or_control(c)) continue;  // trimmed by p2r anyway
+                if (cmd_.size() < kKept) cmd_ += c;
+                continue;
+            }
+            if (length_ > 2) {
+                cmd_ += ';';
+                add(p2r(cmd_, params_, ilm_pp_, ui_));
+            }
+            cmd_.clear();
+            length_ = 0;
+        }
+    }
+
+    Ttabl_cnc table;
+
+  private:
     // p2r looks at no more than the first 102 characters of a command, so a longer one is kept cut
     // (memory stays small for a file without any ";").
-    constexpr std::size_t kKept = 256;
-    const float z_wysnad = static_cast<float>(params.z_wysnad);
-    const float z_maxgleb = static_cast<float>(params.z_maxgleb);
-    Ttabl_cnc table;
-    pkt_cnc prev{{0, 0, 0}, 9, 0};
-    std::string cmd;
-    std::size_t length = 0;  // the command's full length, leading blanks included
+    static constexpr std::size_t kKept = 256;
 
-    auto add = [&](const pkt_cnc& p) {
+    void add(const pkt_cnc& p) {
         if (p.typ != 1 && p.typ != 2) return;
-        if (p.typ != prev.typ) {
-            const float x = prev.p1.x, y = prev.p1.y;
+        if (p.typ != prev_.typ) {
+            const float x = prev_.p1.x, y = prev_.p1.y;
             if (p.typ == 1) {  // lift: from the depth up to the safe height
-                table.push_back({{x, y, z_maxgleb}, 1, p.f});
-                table.push_back({{x, y, z_wysnad}, 1, p.f});
+                table.push_back({{x, y, z_maxgleb_}, 1, p.f});
+                table.push_back({{x, y, z_wysnad_}, 1, p.f});
             } else {  // plunge: from the safe height down to the cut
-                table.push_back({{x, y, z_wysnad}, 1, p.f});
+                table.push_back({{x, y, z_wysnad_}, 1, p.f});
                 table.push_back({{x, y, p.p1.z}, 2, p.f});
             }
         }
         table.push_back(p);
-        prev = p;
-    };
-
-    for (const char c : bytes) {
-        if (c == '\r' || c == '\n') continue;
-        if (c != ';') {
-            ++length;
-            if (cmd.empty() && is_blank_or_control(c)) continue;  // trimmed by p2r anyway
-            if (cmd.size() < kKept) cmd += c;
-            continue;
-        }
-        if (length > 2) {
-            cmd += ';';
-            add(p2r(cmd, params, ilm_pp, ui));
-        }
-        cmd.clear();
-        length = 0;
+        prev_ = p;
     }
-    return table;
+
+    const JobParams& params_;
+    std::uint8_t ilm_pp_;
+    UiPort& ui_;
+    float z_wysnad_, z_maxgleb_;
+    pkt_cnc prev_{{0, 0, 0}, 9, 0};  // type 9: no point read yet
+    std::string cmd_;
+    std::size_t length_ = 0;  // the command's full length, leading blanks included
+};
+
+}  // namespace
+
+Ttabl_cnc wczytaj_z_plt1(std::string_view bytes, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui) {
+    PltReader reader(params, ilm_pp, ui);
+    reader.feed(bytes);
+    return std::move(reader.table);
+}
+
+Ttabl_cnc wczytaj_z_plt1_plik(const std::filesystem::path& napl, const JobParams& params, std::uint8_t ilm_pp,
+                              UiPort& ui) {
+    PltReader reader(params, ilm_pp, ui);
+    FilePieces file(napl);
+    std::string_view piece;
+    while (file.next(piece)) reader.feed(piece);
+    return std::move(reader.table);
 }
 
 namespace {

@@ -21,6 +21,10 @@ pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, U
 /// mill needs where the pen changes. Never fails; unusable commands add nothing.
 Ttabl_cnc wczytaj_z_plt1(std::string_view bytes, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui);
 
+/// wczytaj_z_plt1 of the file `napl`, read piece by piece; throws Error when it cannot be read.
+Ttabl_cnc wczytaj_z_plt1_plik(const std::filesystem::path& napl, const JobParams& params, std::uint8_t ilm_pp,
+                              UiPort& ui);
+
 /// The HPGL range file: one "PU"/"PD" line of X and Y in plotter units per point `odp` to `dop`
 /// (limited to the points that exist). Returns false, creating no file, for an empty table; throws
 /// Error when the file cannot be written (an earlier file stays intact).

@@ -50,16 +50,16 @@ bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 
 bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
     Geometry& g = job.geometry;
-    std::string bytes;
+    Ttabl_cnc table;
     try {
-        bytes = read_file(path);
+        table = wczytaj_z_plt1_plik(path, job.params, g.ilm_pp, ui);
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;
     }
     kasuj_skale(g);
     job.picture.naplbmp = path.string();
-    g.tabl_cnc = wczytaj_z_plt1(bytes, job.params, g.ilm_pp, ui);
+    g.tabl_cnc = std::move(table);
     ui.e_opis("OK");
     spr_minmax_tcnc(g, separator(job), ui);
     wylicz_skale(g, separator(job));

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/formats/gcode_table.h"
+#include "core/formats/hpgl.h"
 #include "core/formats/text_scan.h"
 #include "core/formats/xyz.h"
 #include "formats_test_support.h"
@@ -82,6 +83,13 @@ TEST(LineFile, FileReadersMatchTheWholeTextReaders) {
     EXPECT_EQ(pieces.tabl_cnc.size(), 120000u);
     EXPECT_EQ(pieces.pmax, whole.pmax);
     EXPECT_EQ(wczytaj_xyz_plik(dir / "a.xyz"), wczytaj_xyz(xyz));
+    std::string plt = "IN;SP1;";
+    for (int i = 0; i < 90000; ++i)
+        plt += (i % 3 ? "PD" : "PU") + std::to_string(i) + "," + std::to_string(i % 500) + ";\n";
+    test::write_bytes(dir / "a.plt", plt);
+    JobParams params;
+    NullUiPort ui;
+    EXPECT_EQ(wczytaj_z_plt1_plik(dir / "a.plt", params, 4, ui), wczytaj_z_plt1(plt, params, 4, ui));
     EXPECT_EQ(wczytaj_xyz(xyz).size(), 120001u);
 }
 
