@@ -79,7 +79,6 @@ std::array<double, 3> three_numbers(const std::string& option, const std::string
 struct ToolpathOptions {
     std::string in, out, range;
     std::vector<std::string> moves, scales;
-    bool flag = false;  // the transform flags are read from the parse order, not from here
 };
 
 // Reads IN into the toolpath as "Import PLT" (".plt") or "Import cnc" (anything else) do.
@@ -112,9 +111,9 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
     CLI::Option* scale = sub->add_option("--scale", o->scales, "Multiply by X,Y,Z about the origin")
                              ->expected(1)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    CLI::Option* invert_x = sub->add_flag("--invert-x", o->flag, "Mirror in X (Invert X)");
-    CLI::Option* invert_y = sub->add_flag("--invert-y", o->flag, "Mirror in Y (Invert Y)");
-    CLI::Option* centre = sub->add_flag("--centre", o->flag, "Shift by half the size (Wyśrodkuj)");
+    CLI::Option* invert_x = sub->add_flag("--invert-x")->description("Mirror in X (Invert X)");
+    CLI::Option* invert_y = sub->add_flag("--invert-y")->description("Mirror in Y (Invert Y)");
+    CLI::Option* centre = sub->add_flag("--centre")->description("Shift by half the size (Wyśrodkuj)");
     sub->callback([&run, o, sub, move, scale, invert_x, invert_y, centre] {
         // The transforms in the order given; all values are checked before the file is read.
         struct Step {
