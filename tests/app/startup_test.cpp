@@ -91,14 +91,15 @@ class StartupTest : public QObject {
         QCOMPARE(f.window->job().stop_codes, (std::vector<std::string>{"M5"}));
     }
 
-    void activation_by_the_window_system_runs_the_first_activation() {
+    void first_showing_runs_the_first_activation() {
+        // Other test programs may hold the display's focus, so only the showing is relied on.
         WindowFixture f;
         write(f.folder() / "lang" / "en.lng", "[pages]\r\nmainwindow=Shown\r\n");
         f.start();
         f.window->show();
-        f.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        QCOMPARE(f.window->windowTitle(), QString("Shown 20141216"));
+        QTRY_COMPARE(f.window->windowTitle(), QString("Shown 20141216"));
+        f.window->form_activate();
+        QVERIFY(f.dialogs->messages.empty());
     }
 };
 
