@@ -112,7 +112,8 @@ class GcodeLines {
     std::uint64_t lines() const { return lines_; }
 
   private:
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Larger than OutputFile's own buffer, so that full chunks go straight to the file.
+    static constexpr std::size_t kBufferSize = 512 * 1024;
     std::uint64_t position() const { return flushed_ + static_cast<std::uint64_t>(pos_ - buffer_.get()); }
     void next_number();
     void append_long(std::string_view text);

@@ -90,7 +90,8 @@ class ReliefRun {
 };
 
 /// True when a and b differ; a comparison with a value that is not a number counts as equal.
-inline bool differs(long double a, long double b) {
+/// 4-byte values and doubles convert to double exactly, so this equals the extended comparison.
+inline bool differs(double a, double b) {
     return a < b || a > b;
 }
 

@@ -67,7 +67,7 @@ TEST(GcodeLines, LongTextsAndManyLinesCrossTheBuffer) {
     StringSink sink;
     std::int32_t aktl = 0;
     GcodeLines out(sink, aktl, true);
-    const std::string long_code(300000, 'M'), medium(200000, 'G');
+    const std::string long_code(600000, 'M'), medium(400000, 'G');
     std::string expected;
     for (int i = 1; i <= 30000; ++i) {
         const std::string& text = i == 5 ? long_code : i == 20000 ? medium : "X0.2";
