@@ -48,6 +48,18 @@ std::string rounded_mm(std::int32_t pixels, double coile, char separator) {
                           separator);
 }
 
+namespace {
+
+// A comment line must stay one line: control characters (a line break in a file name) would
+// start a line the machine executes. They become spaces.
+std::string comment(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+
+}  // namespace
+
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     const Job& job = run.job;
     const JobParams& p = run.p;
@@ -57,26 +69,28 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     const std::string size =
         " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
     const LocalTime now = clock();
-    run.out.p(";KYV V." + job.versja + " Velkaro relief generator");
-    run.out.p(";" + format_datetime(job.regional.short_date_format, now) + " " +
-              format_datetime(job.regional.long_time_format, now));
-    run.out.p(";" + t.txt_zrodlo + " " + job.picture.naplbmp + " x=" + std::to_string(w) +
-              " y=" + std::to_string(h) + " pix.");
-    run.out.p(";1 pixel=" + format_general(p.coile, sep) + " mm");
-    run.out.p(";" + t.txt_srednfreza + " " + format_general(p.srfreza, sep) + " mm");
-    if (czy_25d) run.out.p("; Z>=0 -> " + p.zd_nad + ", Z<0 -> " + p.zd_pod);
-    run.out.p("; % " + t.txt_srednfreza + "= " + std::to_string(p.proc_rob_sr_freza));
-    run.out.p("; single sequence = " + format_general(l, sep) + " mm w osi Y");
-    run.out.p(";" + t.txt_wielkosc + size);
+    run.out.p(comment(";KYV V." + job.versja + " Velkaro relief generator"));
+    run.out.p(comment(";" + format_datetime(job.regional.short_date_format, now) + " " +
+                      format_datetime(job.regional.long_time_format, now)));
+    run.out.p(comment(";" + t.txt_zrodlo + " " + job.picture.naplbmp + " x=" + std::to_string(w) +
+                      " y=" + std::to_string(h) + " pix."));
+    run.out.p(comment(";1 pixel=" + format_general(p.coile, sep) + " mm"));
+    run.out.p(comment(";" + t.txt_srednfreza + " " + format_general(p.srfreza, sep) + " mm"));
+    if (czy_25d) run.out.p(comment("; Z>=0 -> " + p.zd_nad + ", Z<0 -> " + p.zd_pod));
+    run.out.p(comment("; % " + t.txt_srednfreza + "= " + std::to_string(p.proc_rob_sr_freza)));
+    run.out.p(comment("; single sequence = " + format_general(l, sep) + " mm w osi Y"));
+    run.out.p(comment(";" + t.txt_wielkosc + size));
     if (p.rodz_anal == 0)
-        run.out.p(";" + t.txt_strategy + " " + t.txt_white + "->Z=" + format_general(p.z_mingleb, sep) +
-                  ", " + t.txt_black + "->Z=" + format_general(p.z_maxgleb, sep));
+        run.out.p(comment(";" + t.txt_strategy + " " + t.txt_white +
+                          "->Z=" + format_general(p.z_mingleb, sep) + ", " + t.txt_black +
+                          "->Z=" + format_general(p.z_maxgleb, sep)));
     else if (p.rodz_anal == 1)
-        run.out.p(";" + t.txt_strategy + " " + t.txt_najjasniejszy +
-                  "->Z=" + format_general(p.z_mingleb, sep) + ", " + t.txt_najciemniejszy +
-                  "->Z=" + format_general(p.z_maxgleb, sep));
+        run.out.p(comment(";" + t.txt_strategy + " " + t.txt_najjasniejszy +
+                          "->Z=" + format_general(p.z_mingleb, sep) + ", " + t.txt_najciemniejszy +
+                          "->Z=" + format_general(p.z_maxgleb, sep)));
     if (p.czyuwzglgl == 1)
-        run.out.p(";Max.F=" + std::to_string(p.predkpracy) + ", Min.F=" + std::to_string(p.predkpracymin));
+        run.out.p(
+            comment(";Max.F=" + std::to_string(p.predkpracy) + ", Min.F=" + std::to_string(p.predkpracymin)));
 }
 
 namespace {

@@ -75,6 +75,15 @@ TEST(Relief3d, WorkedExampleLineForLine) {
     EXPECT_EQ(ui.beeps, 2);  // the brightness test and the end of the write
 }
 
+TEST(Relief3d, LineBreakInTheFileNameStaysInsideTheComment) {
+    Job job = test::worked_example_job();
+    job.picture.naplbmp = "face\r\nG0 Z-50.bmp";
+    test::FakeUi ui;
+    const Generated g = generate(job, ui, "linebreak");
+    ASSERT_EQ(g.lines.size(), 32u);
+    EXPECT_EQ(g.lines[2], "N3 ;Source face  G0 Z-50.bmp x=3 y=2 pix.");
+}
+
 TEST(Relief3d, ToolpathTableFollowsTheMoves) {
     Job job = test::worked_example_job();
     test::FakeUi ui;
