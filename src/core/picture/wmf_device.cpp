@@ -288,7 +288,7 @@ double WmfAxis::pixel(double device) const {
 }
 
 bool wmf_mapping(const WmfFrame& frame, const wmfDC* dc, WmfAxis& x, WmfAxis& y) {
-    return make_axis(frame, dc, false, x) && make_axis(frame, dc, true, y);
+    return dc != nullptr && make_axis(frame, dc, false, x) && make_axis(frame, dc, true, y);
 }
 
 WmfDevice& wmf_device(wmfAPI* api) {
