@@ -2,6 +2,8 @@
 #include "core/picture/wmf.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "core/error.h"
@@ -25,22 +27,61 @@ std::string describe(wmf_error_t err) {
     }
 }
 
-// One libwmf instance reading `bytes` from memory, with our device back end and no console output.
+// libwmf's memory, counted: a metafile whose records make libwmf ask for more than the budget
+// (say a clip region of many rectangles saved over and over) fails with a clear message instead of
+// exhausting the machine. Each block carries its size in front of it.
+struct MemoryBudget {
+    std::size_t used = 0;
+    std::size_t limit = std::size_t{256} << 20;
+};
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+void* budget_realloc(void* context, void* mem, std::size_t size) {
+    auto& budget = *static_cast<MemoryBudget*>(context);
+    char* block = mem != nullptr ? static_cast<char*>(mem) - kBlockHeader : nullptr;
+    const std::size_t old = block != nullptr ? *reinterpret_cast<std::size_t*>(block) : 0;
+    if (size > old && size - old > budget.limit - budget.used) return nullptr;
+    block = static_cast<char*>(std::realloc(block, size + kBlockHeader));
+    if (block == nullptr) return nullptr;
+    budget.used = budget.used - old + size;
+    *reinterpret_cast<std::size_t*>(block) = size;
+    return block + kBlockHeader;
+}
+
+void* budget_malloc(void* context, std::size_t size) {
+    return budget_realloc(context, nullptr, size);
+}
+
+void budget_free(void* context, void* mem) {
+    if (mem == nullptr) return;
+    char* block = static_cast<char*>(mem) - kBlockHeader;
+    static_cast<MemoryBudget*>(context)->used -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+// One libwmf instance reading `bytes` from memory, with our device back end, counted memory and
+// no console output.
 class Player {
   public:
     explicit Player(std::string& bytes) {
         wmfAPI_Options options{};
         options.function = wmf_device_functions;
+        options.context = &budget_;
+        options.malloc = budget_malloc;
+        options.realloc = budget_realloc;
+        options.free = budget_free;
         const unsigned long flags =
-            WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+            WMF_OPT_FUNCTION | WMF_OPT_ALLOC | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         if (wmf_api_create(&api_, flags, &options) != wmf_E_None || api_ == nullptr)
             throw Error("libwmf cannot be started");
-        check(wmf_mem_open(api_, reinterpret_cast<unsigned char*>(bytes.data()),
-                           static_cast<long>(bytes.size())));
+        const wmf_error_t err = wmf_mem_open(api_, reinterpret_cast<unsigned char*>(bytes.data()),
+                                             static_cast<long>(bytes.size()));
+        if (err != wmf_E_None) {
+            wmf_api_destroy(api_);
+            throw Error(describe(err));
+        }
     }
-    ~Player() {
-        if (api_ != nullptr) wmf_api_destroy(api_);
-    }
+    ~Player() { wmf_api_destroy(api_); }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -50,6 +91,7 @@ class Player {
     }
 
   private:
+    MemoryBudget budget_;
     wmfAPI* api_ = nullptr;
 };
 
