@@ -62,23 +62,15 @@ std::uint32_t colour(const wmfRGB& c) {
     return rgb(c.r, c.g, c.b);
 }
 
-std::uint32_t average(const Bitmap& b) {
-    std::uint64_t r = 0, g = 0, bl = 0;
-    for (std::uint32_t p : b.pixels()) r += p & 0xFF, g += (p >> 8) & 0xFF, bl += (p >> 16) & 0xFF;
-    const std::uint64_t n = std::max<std::uint64_t>(b.pixels().size(), 1);
-    return rgb(static_cast<std::uint32_t>(r / n), static_cast<std::uint32_t>(g / n),
-               static_cast<std::uint32_t>(bl / n));
-}
-
 ShapeStyle style_of(const WmfDevice& dev, const wmfDC* dc, const Mapper& m) {
     ShapeStyle s;
     if (const wmfBrush* b = dc->brush; b && b->lbStyle != BS_NULL) {
         s.brush = colour(b->lbColor);
-        // Pattern brushes fill with their pattern's mean colour; hatches fill solid.
+        // Bitmap pattern brushes tile their pattern; hatches fill solid.
         for (const auto& bmp : dev.bitmaps)
             if (bmp.get() == b->bmp.data &&
                 (b->lbStyle == BS_PATTERN || b->lbStyle == BS_DIBPATTERN || b->lbStyle == BS_DIBPATTERNPT))
-                s.brush = average(*bmp);
+                s.pattern = bmp.get();
     }
     if (const wmfPen* p = dc->pen; p && (p->lopnStyle & PS_STYLE_MASK) != PS_NULL) {
         s.pen = colour(p->lopnColor);
@@ -98,6 +90,14 @@ BoxD box_of(const Mapper& m, wmfD_Coord a, wmfD_Coord b) {
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
+// The brush over a box of whole pixels, clipped to the picture.
+void paint_brush_box(Bitmap& picture, const BoxD& b, const ShapeStyle& s) {
+    const int y1 = static_cast<int>(std::max(b.y1, 0.0)),
+              y2 = static_cast<int>(std::min(b.y2, double(picture.height())));
+    for (int y = y1; y < y2; ++y)
+        paint_brush_run(picture, y, static_cast<int>(b.x1), static_cast<int>(b.x2), s);
+}
+
 bool empty(const BoxD& b) {
     return b.x1 == b.x2 || b.y1 == b.y2;
 }
@@ -109,7 +109,9 @@ FillRule rule_of(const wmfDC* dc) {
 void fill_and_outline(WmfDevice& dev, const wmfDC* dc, const Mapper& m,
                       const std::vector<std::vector<PointD>>& rings) {
     const ShapeStyle s = style_of(dev, dc, m);
-    if (s.brush) fill_polygon(dev.picture, rings, rule_of(dc), *s.brush);
+    if (s.brush)
+        polygon_spans(rings, rule_of(dc), dev.picture.width(), dev.picture.height(),
+                      [&](int y, int a, int b) { paint_brush_run(dev.picture, y, a, b, s); });
     for (const auto& ring : rings) {
         std::vector<PointD> centres;
         for (const PointD& p : ring) centres.push_back({p.x + 0.5, p.y + 0.5});
@@ -248,7 +250,7 @@ void rop_draw(wmfAPI* api, wmfROP_Draw_t* r) {
         const ShapeStyle s = style_of(dev, r->dc, m);
         switch (r->ROP) {
             case PATCOPY:
-                if (s.brush) fill_rect(dev.picture, x1, y1, x2, y2, *s.brush);
+                paint_brush_box(dev.picture, b, s);
                 break;
             case BLACKNESS:
                 fill_rect(dev.picture, x1, y1, x2, y2, kBlack);
@@ -271,11 +273,8 @@ void region_paint(wmfAPI* api, wmfPolyRectangle_t* r) {
         if (!mapper(dev, r->dc, m) || r->TL == nullptr || r->BR == nullptr) return;
         const ShapeStyle s = style_of(dev, r->dc, m);
         if (!s.brush) return;
-        for (unsigned i = 0; i < r->count; ++i) {
-            const BoxD b = box_of(m, r->TL[i], r->BR[i]);
-            fill_rect(dev.picture, static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2),
-                      static_cast<int>(b.y2), *s.brush);
-        }
+        for (unsigned i = 0; i < r->count; ++i)
+            paint_brush_box(dev.picture, box_of(m, r->TL[i], r->BR[i]), s);
     });
 }
 

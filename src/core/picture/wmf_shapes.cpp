@@ -40,6 +40,17 @@ bool inside(const std::vector<std::uint8_t>& row, int x) {
 
 }  // namespace
 
+void paint_brush_run(Bitmap& bmp, int y, int x_begin, int x_end, const ShapeStyle& style) {
+    if (!style.brush || y < 0 || y >= bmp.height()) return;
+    if (style.pattern == nullptr || style.pattern->empty()) {
+        fill_rect(bmp, x_begin, y, x_end, y + 1, *style.brush);
+        return;
+    }
+    const Bitmap& p = *style.pattern;
+    for (int x = std::max(x_begin, 0); x < std::min(x_end, bmp.width()); ++x)
+        bmp.set_pixel(x, y, p.pixel(x % p.width(), y % p.height()));
+}
+
 std::vector<PointD> ellipse_outline(const BoxD& box, double inset) {
     std::vector<PointD> out;
     append_arc(out, inscribed(box, inset), 0, kTwoPi);
@@ -109,7 +120,7 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
             load(below, y + 1);
             for (auto [a, b] : rows[static_cast<std::size_t>(y)]) {
                 const int from = std::max(a, 1), to = std::min(b, w - 1);
-                if (style.brush) fill_rect(bmp, from + x0, y + y0, to + x0, y + y0 + 1, *style.brush);
+                if (style.brush) paint_brush_run(bmp, y + y0, from + x0, to + x0, style);
                 if (!thin_pen) continue;
                 for (int x = from; x < to; ++x)
                     if (!inside(above, x) || !inside(below, x) || !inside(here, x - 1) ||

@@ -19,9 +19,13 @@ struct BoxD {
 
 struct ShapeStyle {
     std::optional<std::uint32_t> brush;  ///< fill colour; none for a hollow brush
+    const Bitmap* pattern = nullptr;     ///< with a brush: fill with this picture tiled from (0, 0)
     std::optional<std::uint32_t> pen;    ///< outline colour; none for a null pen
     double pen_width = 1;                ///< pixels, at least 1
 };
+
+/// Paints the brush (colour or pattern) over pixels x_begin <= x < x_end of row y.
+void paint_brush_run(Bitmap& bmp, int y, int x_begin, int x_end, const ShapeStyle& style);
 
 /// The ellipse inscribed in `box` shrunk by `inset` on every side.
 std::vector<PointD> ellipse_outline(const BoxD& box, double inset);

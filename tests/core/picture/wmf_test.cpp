@@ -74,6 +74,18 @@ class WmfWriter {
     }
     // StretchDIB of a 24-bit bottom-up DIB whose rows are given top first.
     WmfWriter& stretch_dib(int x, int y, int w, int h, const std::vector<std::vector<std::uint32_t>>& rows) {
+        std::vector<int> p = {
+            0x0020, 0x00CC, 0, static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), 0, 0, h,
+            w,      y,      x};
+        return record(0x0F43, with_dib(p, rows));
+    }
+    // A brush tiling a 24-bit DIB, selected.
+    WmfWriter& pattern_brush(const std::vector<std::vector<std::uint32_t>>& rows) {
+        return select(record(0x0142, with_dib({5, 0}, rows)));
+    }
+    // `params` followed by a 24-bit bottom-up DIB whose rows are given top first.
+    static std::vector<int> with_dib(std::vector<int> p,
+                                     const std::vector<std::vector<std::uint32_t>>& rows) {
         const int bw = static_cast<int>(rows[0].size()), bh = static_cast<int>(rows.size());
         std::string dib;
         auto put = [&](std::uint32_t v, int n) {
@@ -86,10 +98,9 @@ class WmfWriter {
                 dib += {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
             while (dib.size() % 4 != 0) dib += '\0';
         }
-        std::vector<int> p = {0x0020, 0x00CC, 0, bh, bw, 0, 0, h, w, y, x};
         for (std::size_t i = 0; i < dib.size(); i += 2)
             p.push_back(static_cast<unsigned char>(dib[i]) | static_cast<unsigned char>(dib[i + 1]) << 8);
-        return record(0x0F43, p);
+        return p;
     }
 
     std::string bytes() const { return header(); }
@@ -323,6 +334,13 @@ TEST(Wmf, BitmapIsPlacedAndStretched) {
     m.window(0, 0, 6, 5).stretch_dib(1, 1, 4, 4, {{kRed, kBlue}, {kBlack, kRed}});
     EXPECT_EQ(mask(convertwmf2bmp(m.bytes()), {{kWhite, '.'}, {kRed, 'r'}, {kBlue, 'b'}, {kBlack, '#'}}),
               (std::vector<std::string>{"......", ".rrbb.", ".rrbb.", ".##rr.", ".##rr."}));
+}
+
+TEST(Wmf, PatternBrushTilesFromTheOrigin) {
+    WmfWriter m;
+    m.window(0, 0, 6, 4).no_pen().pattern_brush({{kRed, kBlue}, {kBlue, kBlack}}).rectangle(1, 1, 6, 4);
+    EXPECT_EQ(mask(convertwmf2bmp(m.bytes()), {{kWhite, '.'}, {kRed, 'r'}, {kBlue, 'b'}, {kBlack, '#'}}),
+              (std::vector<std::string>{"......", ".#b#b#", ".brbrb", ".#b#b#"}));
 }
 
 TEST(Wmf, TextIsDrawnBelowItsTopLeftCorner) {
