@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kHeaderSize = 18;
+// libwmf's time grows with the square of the saved drawing states; real metafiles nest a few.
+constexpr int kMaxSavedStates = 4096;
 // libwmf reads some records' parameters at fixed positions; a parameter buffer of at least this
 // many words keeps every such read inside the buffer.
 constexpr std::uint32_t kMinParameterWords = 64;
@@ -34,6 +36,8 @@ enum : std::uint16_t {
     kStretchDib = 0x0F43,
     kSetDibToDev = 0x0D33,
     kDibCreatePatternBrush = 0x0142,
+    kSaveDc = 0x001E,
+    kRestoreDc = 0x0127,
 };
 
 std::uint16_t u16(std::string_view b, std::size_t at) {
@@ -217,6 +221,7 @@ WmfLayout check_wmf_records(std::string_view bytes) {
     at += kHeaderSize;
 
     std::uint32_t largest = 3;
+    int saved = 0;
     for (std::size_t index = 1;; ++index) {
         if (bytes.size() - at < 6)
             throw Error("the metafile is cut short: record " + std::to_string(index) + " is incomplete");
@@ -229,6 +234,13 @@ WmfLayout check_wmf_records(std::string_view bytes) {
         if (function == kEof) break;
         const std::string_view params = bytes.substr(at + 6, 2 * std::size_t{words} - 6);
         check_parameters(params, function, index);
+        if (function == kSaveDc && ++saved > kMaxSavedStates)
+            throw Error("the metafile saves its drawing state more than " + std::to_string(kMaxSavedStates) +
+                        " times without restoring it");
+        if (function == kRestoreDc) {
+            const int to = s16(params, 0);  // negative: that many back; positive: that saved state
+            saved = to < 0 ? std::max(saved + to, 0) : to > 0 ? std::min(saved, to - 1) : saved;
+        }
         if (function == kSetWindowOrg || function == kOffsetWindowOrg) out.sets_window_org = true;
         if (function == kSetWindowExt && !out.sets_window_ext) {
             out.sets_window_ext = true;

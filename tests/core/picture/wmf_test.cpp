@@ -384,6 +384,10 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
     with_bitmap.window(0, 0, 6, 5).stretch_dib(1, 1, 4, 4, {{kRed, kBlue}, {kBlack, kRed}});
     std::string tall_bitmap = with_bitmap.bytes();
     tall_bitmap[18 + 20 + 6 + 22 + 8] = 100;  // the bitmap claims 100 rows and holds 2
+    WmfWriter nested = solid(4, 4), balanced = solid(4, 4);
+    for (int i = 0; i < 5000; ++i) nested.record(0x001E, {});
+    for (int i = 0; i < 5000; ++i) balanced.record(0x001E, {}).record(0x0127, {-1});
+    EXPECT_NO_THROW(convertwmf2bmp(balanced.bytes()));
     WmfWriter huge;
     huge.rectangle(0, 0, 1, 1);
     const std::vector<Case> cases = {
@@ -394,6 +398,7 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
         {"record size", lying, "claims"},
         {"point count", many_points, "too short for its points"},
         {"bitmap rows", tall_bitmap, "a bitmap inside the metafile cannot be read"},
+        {"saved states", nested.bytes(), "more than 4096 times"},
         {"frame too large", huge.placeable(0, 0, 32000, 100, 96), "32000 x 100 pixels"},
         {"empty frame", huge.placeable(0, 0, 0, 100, 96), "frame is empty"},
         {"no units", huge.placeable(0, 0, 10, 10, 0), "0 units per inch"},
