@@ -332,6 +332,26 @@ TEST(Relief3d, FrameFeedFollowsTheSmallestFeedAndOffsetZeroHasNoDoubledSign) {
     EXPECT_TRUE(warned);
 }
 
+TEST(Relief3d, DeepPointsWarnAtEveryPoint) {
+    Job job = test::grey_job({{0, 0, 255}});
+    job.params.z_maxgleb = -2000;
+    test::FakeUi ui;
+    const Lines body = tail(generate(job, ui, "deep").lines, 16);
+    EXPECT_EQ(ui.messages, (Lines{"Z>1000 =-2000", "Z>1000 =-2000"}));
+    EXPECT_EQ(body[1], "N18 Z-2000.");
+}
+
+TEST(Relief3d, AnalysisModeOneOnOneBrightnessStaysAtTheTop) {
+    Job job = test::grey_job({{90, 90}, {90, 90}});
+    job.params.rodz_anal = 1;
+    job.params.z_mingleb = 0.5;
+    test::FakeUi ui;
+    const Lines lines = generate(job, ui, "mode1flat").lines;
+    EXPECT_EQ(lines[8], "N9 ;Strategy brightest->Z=0.5, darkest->Z=-2");
+    const Lines expected = {"N17 Y0.", "N18 Z0.5", "N19 X0.2 Z0.5", "N20 Y0.2", "N21 X0. Z0.5"};
+    EXPECT_EQ(Lines(lines.begin() + 16, lines.begin() + 21), expected);
+}
+
 TEST(Relief3d, NoPictureDoesNothing) {
     Job job;
     test::FakeUi ui;
