@@ -2,6 +2,7 @@
 #include "core/relief/relief3d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/error.h"
 #include "core/io/output_file.h"
@@ -152,9 +153,10 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
 
     // At most a Y line per walked row and two points per pixel: reserved once, never moved.
     // Only the pages written are ever touched, so the reservation costs address space alone.
-    const std::uint64_t rows = (static_cast<std::uint64_t>(h) + s - 1) / s;
-    const std::uint64_t most = (rows * (2ull * w + 8) + 16) * static_cast<std::uint64_t>(r) + 64;
-    job.geometry.tabl_cnc.reserve(job.geometry.tabl_cnc.size() + std::min<std::uint64_t>(most, 1ull << 26));
+    const long double rows = std::ceil(static_cast<long double>(h) / s);
+    const long double most = (rows * (2.0L * w + 8) + 16) * r + 64;
+    Ttabl_cnc& table = job.geometry.tabl_cnc;
+    table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
 
     ReliefState& rs = job.relief;
     Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
