@@ -66,7 +66,8 @@ void write_frame(ReliefRun& run, double d) {
     run.out.p(run.p.zd_pod);
     run.job.geometry.pcg.typ = 1;
     run.append();
-    frame_sides(run, d);
+    // The corner is reached with G0; the sides must be cut at the frame feed, not at rapid speed.
+    frame_sides(run, d, true);
 }
 
 void origin_lines(ReliefRun& run) {

@@ -107,8 +107,9 @@ void append_negated(ReliefRun& run, double d) {
 }
 
 // One frame line "<axis><value>" written with pg1, the value set on the current point, appended.
-void frame_line(ReliefRun& run, char axis, double value, bool negated) {
-    run.text.assign(1, axis);
+void frame_line(ReliefRun& run, char axis, double value, bool negated, bool feed_word = false) {
+    run.text.assign(feed_word ? "G01 " : "");
+    run.text += axis;
     if (negated)
         append_negated(run, value);
     else
@@ -147,10 +148,10 @@ void frame_feed(ReliefRun& run) {
     run.append();
 }
 
-void frame_sides(ReliefRun& run, double d) {
+void frame_sides(ReliefRun& run, double d, bool feed_word) {
     const JobParams& p = run.p;
     const int w = run.job.picture.obraz.width(), h = run.job.picture.obraz.height();
-    frame_line(run, 'Y', static_cast<double>(static_cast<long double>(h) * p.coile + d), false);
+    frame_line(run, 'Y', static_cast<double>(static_cast<long double>(h) * p.coile + d), false, feed_word);
     frame_line(run, 'X', static_cast<double>(static_cast<long double>(w) * p.coile + d), false);
     frame_line(run, 'Y', d, true);
     frame_line(run, 'X', d, true);

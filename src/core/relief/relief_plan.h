@@ -43,7 +43,8 @@ void frame_corner(ReliefRun& run, double d);
 void frame_feed(ReliefRun& run);
 
 /// The four sides from (-d, -d): up to H x coile + d, right to W x coile + d, down and back,
-/// each line's point appended.
-void frame_sides(ReliefRun& run, double d);
+/// each line's point appended. With `feed_word` the first side starts with "G01", for callers
+/// whose last motion word was a rapid move.
+void frame_sides(ReliefRun& run, double d, bool feed_word = false);
 
 }  // namespace velkaro

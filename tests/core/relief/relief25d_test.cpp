@@ -110,7 +110,7 @@ TEST(Relief25d, FrameSwitchesToTheLowCode) {
     job.params.czy_gennrl = 0;
     test::FakeUi ui;
     const Lines lines = generate25d(job, ui, "frame25d");
-    const Lines expected = {"; frame", "M03",  "G0 X-4. Y-4.", "F133", "M05", "Y14.",
+    const Lines expected = {"; frame", "M03",  "G0 X-4. Y-4.", "F133", "M05", "G01 Y14.",
                             "X24.",    "Y-4.", "X-4.",         "M03",  "M30"};
     EXPECT_EQ(tail(lines, lines.size() - 11), expected);
     const Ttabl_cnc& t = job.geometry.tabl_cnc;
