@@ -19,7 +19,8 @@ struct WmfLayout {
 };
 
 /// Reads the headers and walks every record up to the end record; throws Error saying which record
-/// is cut short, runs past the end of the file or is too short for its points, text or bitmap.
+/// is cut short, runs past the end of the file or is too short for its points, text or bitmap, or
+/// when the records nest more than 4096 saved drawing states.
 WmfLayout check_wmf_records(std::string_view bytes);
 
 }  // namespace velkaro
