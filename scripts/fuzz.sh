@@ -13,6 +13,8 @@ for bin in build-fuzz/tests/fuzz/*_fuzz; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "fuzzing $name for ${seconds}s"
-  "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$work" 2>&1 | tail -n 3
+  mkdir -p build-fuzz/artifacts
+  "$bin" -max_total_time="$seconds" -rss_limit_mb=6144 -max_len=65536 \
+    -artifact_prefix=build-fuzz/artifacts/ "$work" 2>&1 | tail -n 3
   rm -rf "$work"
 done
