@@ -3,7 +3,6 @@
 
 #include "core/error.h"
 #include "core/io/output_file.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/relief/number_format.h"
 #include "core/relief/relief_emit.h"
@@ -82,8 +81,7 @@ void origin_lines(ReliefRun& run) {
 }  // namespace
 
 ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
-    ReliefResult result;
-    if (job.picture.obraz.empty()) return result;
+    if (job.picture.obraz.empty()) return {};
     const JobParams& p = job.params;
     const char sep = job.regional.decimal_separator;
     const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
@@ -137,17 +135,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     }
     if (p.czyramka == 1) write_frame(run, odstep_ramki(p));
     out.p(p.zd_nad);
-    out.p("M30");
-    out.flush();
-    file.commit();
-    ui.process_events();
-    ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());
-    minmax_tcnc(job.geometry);
-    ui.beep();
-    result.written = true;
-    result.lines = out.lines();
-    result.bytes = file.size();
-    return result;
+    return finish_program(run, file, plikwyjsc);
 }
 
 }  // namespace velkaro

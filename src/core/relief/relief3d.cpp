@@ -6,7 +6,6 @@
 
 #include "core/error.h"
 #include "core/io/output_file.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/relief/number_format.h"
 #include "core/relief/relief_emit.h"
@@ -112,8 +111,7 @@ void write_frame(ReliefRun& run, double d) {
 }  // namespace
 
 ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
-    ReliefResult result;
-    if (job.picture.obraz.empty()) return result;
+    if (job.picture.obraz.empty()) return {};
     const JobParams& p = job.params;
     const char sep = job.regional.decimal_separator;
     const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
@@ -195,17 +193,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     pcg.p1.z = static_cast<float>(p.z_wysnad);
     run.append();
     for (const std::string& code : job.stop_codes) out.p(code);
-    out.p("M30");
-    out.flush();
-    file.commit();
-    ui.process_events();
-    ui.kom(job.texts.txt_zapiswplk + " " + plikwyjsc.string());
-    minmax_tcnc(job.geometry);
-    ui.beep();
-    result.written = true;
-    result.lines = out.lines();
-    result.bytes = file.size();
-    return result;
+    return finish_program(run, file, plikwyjsc);
 }
 
 }  // namespace velkaro

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/io/output_file.h"
+#include "core/preview/toolpath_ops.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -155,6 +157,21 @@ void frame_sides(ReliefRun& run, double d, bool feed_word) {
     frame_line(run, 'X', static_cast<double>(static_cast<long double>(w) * p.coile + d), false);
     frame_line(run, 'Y', d, true);
     frame_line(run, 'X', d, true);
+}
+
+ReliefResult finish_program(ReliefRun& run, OutputFile& file, const std::filesystem::path& plikwyjsc) {
+    run.out.p("M30");
+    run.out.flush();
+    file.commit();
+    run.ui.process_events();
+    run.ui.kom(run.job.texts.txt_zapiswplk + " " + plikwyjsc.string());
+    minmax_tcnc(run.job.geometry);
+    run.ui.beep();
+    ReliefResult result;
+    result.written = true;
+    result.lines = run.out.lines();
+    result.bytes = file.size();
+    return result;
 }
 
 }  // namespace velkaro

@@ -6,9 +6,12 @@
 
 #include "core/job.h"
 #include "core/relief/date_format.h"
+#include "core/relief/relief3d.h"
 #include "core/relief/relief_emit.h"
 
 namespace velkaro {
+
+class OutputFile;
 
 /// Number of passes: 1 with a single pass or `maxgl1przeb` 0, otherwise
 /// |trunc(z_maxgleb / maxgl1przeb)| and at least 1.
@@ -46,5 +49,9 @@ void frame_feed(ReliefRun& run);
 /// each line's point appended. With `feed_word` the first side starts with "G01", for callers
 /// whose last motion word was a rapid move.
 void frame_sides(ReliefRun& run, double d, bool feed_word = false);
+
+/// Ends a program after its last code line: "M30", the file made the target, the saved-file text,
+/// the bounds widened over the toolpath and the beep.
+ReliefResult finish_program(ReliefRun& run, OutputFile& file, const std::filesystem::path& plikwyjsc);
 
 }  // namespace velkaro
