@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/formats/relief_points.h"
+#include "core/relief/coord_text.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -41,14 +42,15 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
 
     LineBatch lines(out);
     std::string& t = lines.text;
+    CoordText coords(job.params);  // each distinct coordinate formatted once
     for (std::uint64_t y = 0; y < h; ++y) {
         for (std::uint64_t x = 0; x < w; ++x) {
             const blxyz p = relief_point(job, ui, static_cast<int>(x), static_cast<int>(y));
-            append_r2c(t, p.x, job.params);
+            coords.append(t, p.x);
             t += ' ';
-            append_r2c(t, p.y, job.params);
+            coords.append(t, p.y);
             t += ' ';
-            append_r2c(t, p.z, job.params);
+            coords.append(t, p.z);
             lines.end_line();
         }
         ui.gauge_pos(static_cast<int>(y) + 1);

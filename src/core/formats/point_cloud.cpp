@@ -2,6 +2,7 @@
 #include "core/formats/point_cloud.h"
 
 #include "core/formats/relief_points.h"
+#include "core/relief/coord_text.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -15,14 +16,15 @@ bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, 
     ui.gauge_pos(0);
     LineBatch lines(out);
     std::string& t = lines.text;
+    CoordText coords(job.params);  // each distinct coordinate formatted once
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const blxyz p = relief_point(job, ui, x, y);
-            append_r2c(t, p.x, job.params);
+            coords.append(t, p.x);
             t += znakrozdz;
-            append_r2c(t, p.y, job.params);
+            coords.append(t, p.y);
             t += znakrozdz;
-            append_r2c(t, p.z, job.params);
+            coords.append(t, p.z);
             lines.end_line();
         }
         ui.gauge_pos(y + 1);
