@@ -2,7 +2,9 @@
 #include "core/formats/stl_export.h"
 
 #include <bit>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/error.h"
 #include "core/formats/relief_points.h"
@@ -58,14 +60,32 @@ bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     ui.gauge_pos(0);
     ui.kom("Saving triangles " + std::to_string(n));
     vertstl f;
+    f.n = {0, 0, 0};
+    f.ui = 0;
     auto put = [&out](const vertstl& facet) {
         out.write(std::string_view(reinterpret_cast<const char*>(&facet), sizeof facet));
     };
+    // Each pixel's point is computed once and kept for the two rows of facets it belongs to;
+    // the facets are the ones wyl_pkt_stl gives for the same pixels.
+    std::vector<pktstl> lower(static_cast<std::size_t>(std::max(w, 0))), upper(lower.size());
+    auto fill_row = [&](std::vector<pktstl>& row, int y) {
+        for (int x = 0; x < w; ++x) {
+            const blxyz v = relief_point(job, ui, x, y);
+            row[static_cast<std::size_t>(x)] = {v.x, v.y, v.z};
+        }
+    };
+    if (h > 1) fill_row(upper, 0);
     for (int r = 0; r + 1 < h; ++r) {
-        for (int c = 0; c + 1 < w; ++c) {
-            wyl_pkt_stl(job, ui, {c, r, 0}, {c + 1, r, 0}, {c, r + 1, 0}, f);
+        lower.swap(upper);
+        fill_row(upper, r + 1);
+        for (std::size_t c = 0; c + 1 < lower.size(); ++c) {
+            f.v1 = lower[c];
+            f.v2 = lower[c + 1];
+            f.v3 = upper[c];
             put(f);
-            wyl_pkt_stl(job, ui, {c + 1, r, 0}, {c + 1, r + 1, 0}, {c, r + 1, 0}, f);
+            f.v1 = lower[c + 1];
+            f.v2 = upper[c + 1];
+            f.v3 = upper[c];
             put(f);
         }
         ui.gauge_pos(r);
