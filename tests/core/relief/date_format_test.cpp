@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "relief_fixture.h"
+
 namespace velkaro {
 namespace {
 
 TEST(FormatDatetime, Patterns) {
-    LocalTime t;
-    t.year = 2026;
-    t.month = 3;
-    t.day = 7;
-    t.hour = 14;
-    t.minute = 5;
-    t.second = 9;
+    LocalTime t = test::fixed_time();
     t.millisecond = 42;
     t.weekday = 6;
     const struct {
