@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/job.h"
+#include "core/relief/brightness.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
     job.picture.maxx = w;
     job.picture.maxy = h;
     job.picture.naplbmp = "bench.bmp";
+    // Loading a picture fills the per-pixel table; the buttons then find it in place.
+    velkaro::NullUiPort quiet;
+    velkaro::wypelnij_tablpkt_obrazkiem(job, quiet);
     const double megapixels = static_cast<double>(w) * h / 1e6;
     std::printf("picture %d x %d (%.1f Mpixel), default settings, output in %s\n", w, h, megapixels,
                 std::filesystem::absolute(folder).c_str());

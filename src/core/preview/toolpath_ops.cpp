@@ -14,15 +14,7 @@ void kasuj_skale(Geometry& g) {
 }
 
 void minmax_tcnc(Geometry& g) {
-    for (const pkt_cnc& p : g.tabl_cnc) {
-        const blxyz& v = p.p1;
-        if (v.x > g.pmax.x) g.pmax.x = v.x;
-        if (v.x < g.pmin.x) g.pmin.x = v.x;
-        if (v.y > g.pmax.y) g.pmax.y = v.y;
-        if (v.y < g.pmin.y) g.pmin.y = v.y;
-        if (v.z > g.pmax.z) g.pmax.z = v.z;
-        if (v.z < g.pmin.z) g.pmin.z = v.z;
-    }
+    for (const pkt_cnc& p : g.tabl_cnc) widen_bounds(g.pmin, g.pmax, p.p1);
 }
 
 std::string spr_minmax_text(const Geometry& g, char separator) {

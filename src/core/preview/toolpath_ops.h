@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/formats/widen_bounds.h"
 #include "core/preview/toolpath.h"
 #include "core/ui_port.h"
 

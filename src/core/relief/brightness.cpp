@@ -1,6 +1,7 @@
 // Brightness, per-pixel table fill and test, depth of a point and the feed rule.
 #include "core/relief/brightness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/relief/number_format.h"
@@ -63,13 +64,26 @@ void testjasnosci(Job& job, UiPort& ui) {
     brightness_test(job, ui);
 }
 
-bool brightness_test(Job& job, UiPort& ui) {
+BrightnessPlane::BrightnessPlane(const PixelTable& table) {
+    resize(table.width(), table.height());
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) row(y)[x] = static_cast<std::uint8_t>(table.at(x, y).jasnosc);
+}
+
+void BrightnessPlane::resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    cells_.assign(static_cast<std::size_t>(width_) * height_, 0);
+}
+
+bool brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
     ui.kom(job.texts.txt_testjas);
     const Bitmap& obraz = job.picture.obraz;
     const int w = obraz.width(), h = obraz.height();
     PixelTable& table = job.relief.tabl_punktow;
     BrightnessStats& s = job.relief.stats;
     table.resize(w, h);
+    if (plane) plane->resize(w, h);
     ui.gauge_max(h - 1);
     s.minjas = 765;
     s.maxjas = 0;
@@ -79,13 +93,19 @@ bool brightness_test(Job& job, UiPort& ui) {
         ui.gauge_pos(i + 1);
         const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(i) * w;
         pktobr* cells = &table.at(0, h - 1 - i);
+        std::uint8_t* bytes = plane ? plane->row(h - 1 - i) : nullptr;
+        // Kept locally: the byte stores could alias the statistics, which would then be reloaded.
+        std::int32_t minjas = s.minjas, maxjas = s.maxjas;
         for (int j = 0; j < w; ++j) {
             const std::int32_t a = oddjasn(row[j]);
             cells[j].kolor = static_cast<std::int32_t>(row[j]);
             cells[j].jasnosc = a;
-            if (a < s.minjas) s.minjas = a;
-            if (a > s.maxjas) s.maxjas = a;
+            if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
+            minjas = std::min(minjas, a);
+            maxjas = std::max(maxjas, a);
         }
+        s.minjas = minjas;
+        s.maxjas = maxjas;
         if (ui.process_events()) return false;
     }
     // Integer halving truncates like trunc() for the non-negative difference.

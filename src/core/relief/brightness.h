@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/job.h"
 #include "core/records.h"
@@ -23,9 +24,28 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 /// refreshes the statistics; depth, order and state marks stay.
 void testjasnosci(Job& job, UiPort& ui);
 
+/// The brightness of every cell of the per-pixel table, a byte each, in the table's order: what
+/// the generators' walk reads, a 24th of the table's memory.
+class BrightnessPlane {
+  public:
+    BrightnessPlane() = default;
+    /// A copy of the brightness held in `table`.
+    explicit BrightnessPlane(const PixelTable& table);
+
+    int height() const { return height_; }
+    std::uint8_t at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint8_t* row(int y) { return &cells_[static_cast<std::size_t>(y) * width_]; }
+    void resize(int width, int height);
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> cells_;
+};
+
 /// testjasnosci that stops after the row where the port reports a cancel; false then (the table
-/// is partly refreshed).
-bool brightness_test(Job& job, UiPort& ui);
+/// is partly refreshed). With `plane`, also fills it with the brightness written.
+bool brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane = nullptr);
 
 /// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the
 /// picture's own range; a picture of one brightness gives 0. Modes other than 1 work as mode 0.

@@ -16,34 +16,42 @@ namespace velkaro {
 /// r2c of 4-byte values with the options of one run, through a direct-mapped cache.
 class CoordText {
   public:
+    /// One coordinate's text; `text` is readable in full whatever its length.
+    struct Text {
+        std::uint8_t len = 0;
+        char text[27];
+    };
+
     explicit CoordText(const JobParams& params) : params_(params), slots_(kSlots) {}
 
     /// Appends r2c(v) to `out`; the same text append_r2c writes.
     void append(std::string& out, float v) {
-        const Slot& slot = find(v);
-        out.append(slot.text, slot.len);
+        const Text& t = find(v);
+        out.append(t.text, t.len);
     }
     /// Appends r2c(v) to the line begun last in `out` (through its room for small texts).
-    void append(GcodeLines& out, float v) {
-        const Slot& slot = find(v);
-        out.append_small(slot.text, slot.len);
+    void append(GcodeLines& out, float v) { put(out, find(v)); }
+    /// Appends a text to the line begun last in `out`.
+    static void put(GcodeLines& out, const Text& t) { out.append_small(t.text, t.len); }
+
+    /// The text of v, from the cache.
+    const Text& find(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+        if (slot.text.len == 0 || slot.key != bits) fill(slot, bits, v);
+        return slot.text;
     }
+    /// The text of v, formatted now.
+    Text format(float v);
 
   private:
     static constexpr int kSlotBits = 14;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     struct Slot {
         std::uint32_t key = 0;
-        std::uint8_t len = 0;  // 0: empty
-        char text[27];
+        Text text;  // len 0: empty
     };
-    const Slot& find(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
-        if (slot.len == 0 || slot.key != bits) fill(slot, bits, v);
-        return slot;
-    }
     void fill(Slot& slot, std::uint32_t bits, float v);
 
     JobParams params_;

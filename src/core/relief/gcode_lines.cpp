@@ -35,24 +35,26 @@ void GcodeLines::append_long(std::string_view text) {
     pos_ += text.size();
 }
 
-void GcodeLines::next_number() {
-    // Unsigned addition: the counter wraps like the 32-bit field instead of overflowing.
-    const std::int32_t previous = aktl_;
-    aktl_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(aktl_) + 1u);
-    if (!numbered_) return;
+void GcodeLines::renumber(std::int32_t previous) {
+    char text[sizeof number_];
+    std::memcpy(text, number_, sizeof text);
     // Counting up in text holds while the text holds `previous` and the number stays positive.
+    bool counted = false;
     if (number_length_ > 0 && previous == number_value_ && previous >= 0 && aktl_ > 0) {
         std::size_t i = number_length_ - 1;
-        while (number_[i] == '9') number_[i--] = '0';
-        if (number_[i] != 'N') {
-            ++number_[i];
-            number_value_ = aktl_;
-            return;
+        while (text[i] == '9') text[i--] = '0';
+        if (text[i] != 'N') {
+            ++text[i];
+            counted = true;
         }
     }
-    number_[0] = 'N';
-    const auto r = std::to_chars(number_ + 1, number_ + sizeof number_, aktl_);
-    number_length_ = static_cast<std::size_t>(r.ptr - number_);
+    if (!counted) {
+        std::memset(text, 0, sizeof text);
+        text[0] = 'N';
+        const auto r = std::to_chars(text + 1, text + sizeof text, aktl_);
+        number_length_ = static_cast<std::size_t>(r.ptr - text);
+    }
+    std::memcpy(number_, text, sizeof text);
     number_value_ = aktl_;
 }
 

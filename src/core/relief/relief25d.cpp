@@ -1,6 +1,8 @@
 // The 2.5D generator: header with the code line, set-up, zig-zag rows of switching codes, frame.
 #include "core/relief/relief25d.h"
 
+#include <utility>
+
 #include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
@@ -25,8 +27,7 @@ void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
     bool last_wrote = false;
     for (std::int32_t i = 0; i < w; ++i) {
         const std::int32_t x = forward ? i : w - 1 - i;
-        const std::int32_t j =
-            oddajsrjasn(run.job.relief.tabl_punktow, x, row, s, run.p.rodz_usredn_y, run.ui);
+        const std::int32_t j = run.sample(x, row, s);
         const blxyz pt = run.point(j, x, row);
         if (differs(pt.y, rs.osty)) {
             run.coord_line('Y', pt.y);
@@ -90,8 +91,9 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     OutputFileSink sink(file);
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    if (!brightness_test(job, ui)) throw Error("Cancelled: no file was written");
-    ReliefRun run(job, ui, out);
+    BrightnessPlane plane;
+    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
+    ReliefRun run(job, ui, out, std::move(plane));
 
     if (!p.czy1przebieg) {
         const std::string text =

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 #include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
@@ -64,19 +66,16 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     const std::int32_t w = run.job.picture.obraz.width();
     if (run.p.direction == 2) {
         if (forward) {
-            for (std::int32_t x = 0; x < w; ++x)
-                wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+            walk_pixels(run, 0, w, 1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
             pcg.typ = 0;
         } else {
-            for (std::int32_t x = w - 1; x >= 0; --x)
-                wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+            walk_pixels(run, w - 1, -1, -1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
         }
         walk.flush();
         forward = !forward;
         return;
     }
-    for (std::int32_t x = 0; x < w; ++x)
-        wypracujpkt(run, x, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
+    walk_pixels(run, 0, w, 1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
     walk.flush();
     // Return to X 0 at the safe height and go down to the depth the row ended at.
     rapid_z(run);
@@ -121,9 +120,10 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     job.geometry.tabl_cnc.clear();
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    if (!brightness_test(job, ui)) throw Error("Cancelled: no file was written");
+    BrightnessPlane plane;
+    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
     job.relief.ost_f = 1;
-    ReliefRun run(job, ui, out);
+    ReliefRun run(job, ui, out, std::move(plane));
 
     const std::int32_t r = liczba_przebiegow(p);
     if (!p.czy1przebieg) {

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/error.h"
 #include "core/relief/brightness.h"
@@ -10,28 +12,20 @@
 
 namespace velkaro {
 
-std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
-                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
-    if (rodzaj < 0 || rodzaj > 2) {
-        ui.bl("bez zrodzaju aktx=" + std::to_string(aktx) + " poczy=" + std::to_string(poczy));
-        return table.at(aktx, poczy).jasnosc;
-    }
-    if (zilupkt == 1) return table.at(aktx, poczy).jasnosc;
-    if (static_cast<std::int64_t>(poczy) + zilupkt > table.height()) zilupkt = table.height() - poczy;
-    std::int32_t largest = 0, smallest = 255, sum = 0;
-    for (std::int32_t y = poczy; y < poczy + zilupkt; ++y) {
-        const std::int32_t j = table.at(aktx, y).jasnosc;
-        if (j > largest) largest = j;
-        if (j < smallest) smallest = j;
-        sum += j;
-    }
-    if (rodzaj == 0) return largest;
-    if (rodzaj == 2) return smallest;
-    return sum / zilupkt;  // non-negative, so integer division truncates
-}
-
 ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_)
-    : job(job_), ui(ui_), out(out_), p(job_.params), coords(job_.params) {
+    : ReliefRun(job_, ui_, out_, BrightnessPlane(job_.relief.tabl_punktow)) {}
+
+ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_, BrightnessPlane plane)
+    : job(job_),
+      ui(ui_),
+      out(out_),
+      p(job_.params),
+      coords(job_.params),
+      brightness(std::move(plane)),
+      first_point_(job_.geometry.tabl_cnc.size()) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    low_ = {inf, inf, inf};
+    high_ = {-inf, -inf, -inf};
     BrightnessStats probe = job.relief.stats;
     for (int j = 0; j < 256; ++j) {
         DepthLevel& level = levels_[j];
@@ -41,8 +35,21 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_)
     }
     const int w = job.picture.obraz.width();
     column_mm_.resize(static_cast<std::size_t>(w > 0 ? w : 0));
-    for (int x = 0; x < w; ++x) column_mm_[x] = pixel_mm(x, p.coile);
+    column_text_.resize(column_mm_.size());
+    for (int x = 0; x < w; ++x) {
+        column_mm_[x] = pixel_mm(x, p.coile);
+        column_text_[x] = coords.format(column_mm_[x]);
+    }
     set_pass(1, 1);
+}
+
+void ReliefRun::widen_job_bounds() {
+    Geometry& g = job.geometry;
+    for (std::size_t i = 0; i < first_point_ && i < g.tabl_cnc.size(); ++i)
+        widen_bounds(g.pmin, g.pmax, g.tabl_cnc[i].p1);
+    // The extremes of this run's points widen the bounds exactly when one of the points would.
+    widen_bounds(g.pmin, g.pmax, blxyz{low_.x, low_.y, low_.z});
+    widen_bounds(g.pmin, g.pmax, blxyz{high_.x, high_.y, high_.z});
 }
 
 void ReliefRun::warn_depth(float z) {
@@ -50,8 +57,10 @@ void ReliefRun::warn_depth(float z) {
 }
 
 void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
-    for (int j = 0; j < 256; ++j)
+    for (int j = 0; j < 256; ++j) {
         pass_z_[j] = static_cast<float>(static_cast<long double>(levels_[j].z) / ilprzeb * kolprzeb);
+        pass_z_text_[j] = coords.find(pass_z_[j]);
+    }
 }
 
 void ReliefRun::cancelled() {
@@ -60,16 +69,17 @@ void ReliefRun::cancelled() {
 
 namespace {
 
-// The move line; a template so that the 3D point step gets its own copy inlined.
-template <bool czy_25d>
-inline void move_line(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz) {
+// The move line; a template so that the 3D point step gets its own copy inlined, with its own
+// way to the X and Z texts.
+template <bool czy_25d, class XText, class ZText>
+inline void move_line(ReliefRun& run, blxyz pt, double ox, double oy, double oz, XText x_text, ZText z_text) {
     GcodeLines& out = run.out;
     out.start(false);
     pkt_cnc& pcg = run.job.geometry.pcg;
-    const float x = pt.p1.x, y = pt.p1.y, z = pt.p1.z;
+    const float x = pt.x, y = pt.y, z = pt.z;
     if (differs(ox, x)) {
         out.put('X');
-        run.coords.append(out, x);
+        CoordText::put(out, x_text(x));
     }
     if (differs(oy, y)) {
         if (out.text_length() != 0) out.put(' ');
@@ -80,7 +90,7 @@ inline void move_line(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, d
         if (out.text_length() != 0) out.put(' ');
         if constexpr (!czy_25d) {
             out.put('Z');
-            run.coords.append(out, z);
+            CoordText::put(out, z_text(z));
         } else if (z < 0) {
             out.append(run.p.zd_pod);
             pcg.typ = 1;
@@ -100,50 +110,76 @@ inline void move_line(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, d
     }
     const bool empty = out.text_length() == 0;
     out.finish();
-    if (!empty) {
-        pcg.p1 = pt.p1;
-        run.append();
-    }
+    if (!empty) run.append_at(pt);
 }
 
 }  // namespace
 
 void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
+    auto cached = [&run](float v) -> const CoordText::Text& { return run.coords.find(v); };
     if (czy_25d)
-        move_line<true>(run, pt, ox, oy, oz);
+        move_line<true>(run, pt.p1, ox, oy, oz, cached, cached);
     else
-        move_line<false>(run, pt, ox, oy, oz);
+        move_line<false>(run, pt.p1, ox, oy, oz, cached, cached);
 }
 
-// Flattened: the move line, the coordinate texts and the toolpath append are inlined here.
-[[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt,
-                                  std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1,
-                                  double& ostz1, blxyz& xyz1) {
-    const std::int32_t j =
-        oddajsrjasn(run.job.relief.tabl_punktow, xpkt, ypkt, coilepix1, run.p.rodz_usredn_y, run.ui);
+namespace {
+
+// The 3D point step; inlined into both callers below.
+inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1,
+                       double& oststx1, double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
+    const std::int32_t j = run.sample(xpkt, ypkt, coilepix1);
     xyz1 = run.point(j, xpkt, ypkt);
     xyz1.z = run.pass_z(j);
     pkt_cnc& pcg = run.job.geometry.pcg;
     if (differs(xyz1.y, osty1)) {
         run.coord_line('Y', xyz1.y);
-        pcg.p1.y = xyz1.y;
-        run.append();
+        run.append_at(blxyz{pcg.p1.x, xyz1.y, pcg.p1.z});
         osty1 = xyz1.y;
     }
     if (differs(xyz1.z, ostz1)) {
         if (!differs(oststx1, ostx1)) {
-            run.coord_line('X', static_cast<float>(oststx1));
-            pcg.p1.x = static_cast<float>(oststx1);
-            run.append();
+            const float x = static_cast<float>(oststx1);
+            run.coord_line('X', run.x_text(x));
+            run.append_at(blxyz{x, pcg.p1.y, pcg.p1.z});
         }
         pcg.p1 = xyz1;
-        move_line<false>(run, pcg, ostx1, osty1, ostz1);
+        // The point's X and Z are the column's and the brightness's, whose texts are at hand.
+        move_line<false>(
+            run, xyz1, ostx1, osty1, ostz1,
+            [&run, xpkt](float) -> const CoordText::Text& { return run.column_text(xpkt); },
+            [&run, j](float) -> const CoordText::Text& { return run.pass_z_text(j); });
     }
+    run.walked(xpkt);
     oststx1 = xyz1.x;
     ostz1 = xyz1.z;
     osty1 = xyz1.y;
     ostx1 = xyz1.x;
     run.events();
+}
+
+}  // namespace
+
+// Flattened: the move line, the coordinate texts and the toolpath append are inlined here.
+[[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt,
+                                  std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1,
+                                  double& ostz1, blxyz& xyz1) {
+    step_pixel(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
+}
+
+[[gnu::flatten]] void walk_pixels(ReliefRun& run, std::int32_t first, std::int32_t end, std::int32_t step,
+                                  std::int32_t ypkt, std::int32_t coilepix1, double& oststx1, double& ostx1,
+                                  double& osty1, double& ostz1, blxyz& xyz1) {
+    // Local copies stay in registers: the line buffer's byte stores could alias the originals.
+    double stx = oststx1, x = ostx1, y = osty1, z = ostz1;
+    blxyz point = xyz1;
+    for (std::int32_t column = first; column != end; column += step)
+        step_pixel(run, column, ypkt, coilepix1, stx, x, y, z, point);
+    oststx1 = stx;
+    ostx1 = x;
+    osty1 = y;
+    ostz1 = z;
+    xyz1 = point;
 }
 
 }  // namespace velkaro

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,48 @@
 #include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
 #include "core/relief/gcode_lines.h"
+#include "core/preview/toolpath_ops.h"
 #include "core/ui_port.h"
 
 namespace velkaro {
 
+/// Brightness of cell (x, y) of the per-pixel table or of its brightness plane.
+inline std::int32_t cell_brightness(const PixelTable& table, std::int32_t x, std::int32_t y) {
+    return table.at(x, y).jasnosc;
+}
+inline std::int32_t cell_brightness(const BrightnessPlane& plane, std::int32_t x, std::int32_t y) {
+    return plane.at(x, y);
+}
+
 /// oddajsrjasn over more than one row, or with an unknown `rodzaj`.
-std::int32_t sampled_brightness(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
-                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui);
+template <class Table>
+std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
+                                std::int32_t rodzaj, UiPort& ui) {
+    if (rodzaj < 0 || rodzaj > 2) {
+        ui.bl("bez zrodzaju aktx=" + std::to_string(aktx) + " poczy=" + std::to_string(poczy));
+        return cell_brightness(table, aktx, poczy);
+    }
+    if (zilupkt == 1) return cell_brightness(table, aktx, poczy);
+    if (static_cast<std::int64_t>(poczy) + zilupkt > table.height()) zilupkt = table.height() - poczy;
+    std::int32_t largest = 0, smallest = 255, sum = 0;
+    for (std::int32_t y = poczy; y < poczy + zilupkt; ++y) {
+        const std::int32_t j = cell_brightness(table, aktx, y);
+        if (j > largest) largest = j;
+        if (j < smallest) smallest = j;
+        sum += j;
+    }
+    if (rodzaj == 0) return largest;
+    if (rodzaj == 2) return smallest;
+    return sum / zilupkt;  // non-negative, so integer division truncates
+}
 
 /// Brightness standing for column `aktx` over `zilupkt` rows from `poczy` (cut at the table's
 /// height): `rodzaj` 0 the largest, 1 the truncated mean, 2 the smallest. Another `rodzaj` uses
 /// the single cell and warns "bez zrodzaju aktx=...".
-inline std::int32_t oddajsrjasn(const PixelTable& table, std::int32_t aktx, std::int32_t poczy,
-                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
-    if (zilupkt == 1 && rodzaj >= 0 && rodzaj <= 2) return table.at(aktx, poczy).jasnosc;
+template <class Table>
+inline std::int32_t oddajsrjasn(const Table& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
+                                std::int32_t rodzaj, UiPort& ui) {
+    if (zilupkt == 1 && rodzaj >= 0 && rodzaj <= 2) return cell_brightness(table, aktx, poczy);
     return sampled_brightness(table, aktx, poczy, zilupkt, rodzaj, ui);
 }
 
@@ -39,7 +68,10 @@ struct DepthLevel {
 class ReliefRun {
   public:
     /// Prepares the depth of every brightness from the job's parameters and the statistics of
-    /// the brightness test just run; the picture's width fixes the column positions.
+    /// the brightness test just run; the picture's width fixes the column positions. The walk
+    /// reads `plane`, which the brightness test filled.
+    ReliefRun(Job& job, UiPort& ui, GcodeLines& out, BrightnessPlane plane);
+    /// The same with the plane copied from the per-pixel table.
     ReliefRun(Job& job, UiPort& ui, GcodeLines& out);
 
     Job& job;            ///< the job being written
@@ -48,6 +80,12 @@ class ReliefRun {
     const JobParams& p;  ///< job.params
     CoordText coords;    ///< r2c texts of 4-byte coordinates
     std::string text;    ///< scratch for a line built before it is written
+    BrightnessPlane brightness;  ///< brightness of every table cell
+
+    /// oddajsrjasn of the walk: column x over `s` rows from `y`.
+    std::int32_t sample(std::int32_t x, std::int32_t y, std::int32_t s) {
+        return oddajsrjasn(brightness, x, y, s, p.rodz_usredn_y, ui);
+    }
 
     /// The point of table cell column x, row y with brightness j at full depth; sets procgleb.
     blxyz point(std::int32_t j, std::int32_t x, std::int32_t y) {
@@ -64,17 +102,43 @@ class ReliefRun {
     void set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb);
     /// Z of brightness j in the current pass.
     float pass_z(std::int32_t j) const { return pass_z_[static_cast<std::size_t>(j) & 255]; }
+    /// r2c text of pass_z(j).
+    const CoordText::Text& pass_z_text(std::int32_t j) const {
+        return pass_z_text_[static_cast<std::size_t>(j) & 255];
+    }
+    /// r2c text of the X of column x.
+    const CoordText::Text& column_text(std::int32_t x) const { return column_text_[x]; }
+    /// Notes column x as the one the walk stood on last.
+    void walked(std::int32_t x) { last_column_ = x; }
+    /// r2c text of v, without a cache lookup when v is the X of the column walked last.
+    const CoordText::Text& x_text(float v) {
+        if (last_column_ >= 0 && same_bits(v, column_mm_[last_column_])) return column_text_[last_column_];
+        return coords.find(v);
+    }
     /// Lets pending events run; throws Error when the user cancelled.
     void events() {
         if (ui.process_events()) cancelled();
     }
     /// Appends the current point `pcg` to the toolpath.
-    void append() { job.geometry.tabl_cnc.push_back(job.geometry.pcg); }
+    void append() { append_at(job.geometry.pcg.p1); }
+    /// Makes `at` the current point's position and appends the current point. The record is
+    /// built from the values, not copied from `pcg` just after its position was stored.
+    void append_at(blxyz at) {
+        pkt_cnc& pcg = job.geometry.pcg;
+        pcg.p1 = at;
+        job.geometry.tabl_cnc.push_back(pkt_cnc{at, pcg.typ, pcg.f});
+        widen_bounds(low_, high_, at);
+    }
+    /// Widens the job's bounds over the toolpath as minmax_tcnc does; the points this run
+    /// appended were measured as they came.
+    void widen_job_bounds();
     /// Writes the line `axis` + r2c(v) with pg1.
-    void coord_line(char axis, float v) {
+    void coord_line(char axis, float v) { coord_line(axis, coords.find(v)); }
+    /// Writes the line `axis` + `t` with pg1.
+    void coord_line(char axis, const CoordText::Text& t) {
         out.start(false);
         out.put(axis);
-        coords.append(out, v);
+        CoordText::put(out, t);
         out.finish();
     }
 
@@ -83,10 +147,17 @@ class ReliefRun {
     [[noreturn]] void cancelled();
 
     std::array<DepthLevel, 256> levels_;
+    static bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
     std::array<float, 256> pass_z_;
+    std::array<CoordText::Text, 256> pass_z_text_;
     std::vector<float> column_mm_;
+    std::vector<CoordText::Text> column_text_;
+    std::int32_t last_column_ = -1;
     std::int32_t row_ = -1;
     float row_mm_ = 0;
+    std::size_t first_point_;  // toolpath points there were before this run
+    pktstl low_, high_;        // bounds of the points this run appended
 };
 
 /// True when a and b differ; a comparison with a value that is not a number counts as equal.
@@ -105,5 +176,11 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
 /// depth changes, updates the walk state passed by reference, and lets events run.
 void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1,
                  double& oststx1, double& ostx1, double& osty1, double& ostz1, blxyz& xyz1);
+
+/// wypracujpkt for columns `first`, `first + step`, ... before `end` of table row `ypkt`, with
+/// the walk state held locally along the row and stored back at its end (not after a cancel).
+void walk_pixels(ReliefRun& run, std::int32_t first, std::int32_t end, std::int32_t step, std::int32_t ypkt,
+                 std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1, double& ostz1,
+                 blxyz& xyz1);
 
 }  // namespace velkaro

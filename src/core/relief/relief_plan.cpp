@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/io/output_file.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -165,7 +164,7 @@ ReliefResult finish_program(ReliefRun& run, OutputFile& file, const std::filesys
     file.commit();
     run.ui.process_events();
     run.ui.kom(run.job.texts.txt_zapiswplk + " " + plikwyjsc.string());
-    minmax_tcnc(run.job.geometry);
+    run.widen_job_bounds();
     run.ui.beep();
     ReliefResult result;
     result.written = true;

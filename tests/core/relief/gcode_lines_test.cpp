@@ -63,6 +63,23 @@ TEST(GcodeLines, NumbersCountUpAcrossDigitChanges) {
     EXPECT_EQ(sink.text(), expected);
 }
 
+TEST(GcodeLines, NumbersCountUpPastEightCharactersAndWrap) {
+    // "N" and eight digits fill the first word of the number's text; the counter wraps at 2^31.
+    for (const std::int32_t first : {9999990, 99999990, 2147483640}) {
+        StringSink sink;
+        std::int32_t aktl = first;
+        GcodeLines out(sink, aktl, true);
+        std::string expected;
+        std::uint32_t n = static_cast<std::uint32_t>(first);
+        for (int i = 0; i < 25; ++i) {
+            out.p("M");
+            expected += "N" + std::to_string(static_cast<std::int32_t>(++n)) + " M\r\n";
+        }
+        out.flush();
+        EXPECT_EQ(sink.text(), expected) << first;
+    }
+}
+
 TEST(GcodeLines, LongTextsAndManyLinesCrossTheBuffer) {
     StringSink sink;
     std::int32_t aktl = 0;

@@ -59,6 +59,18 @@ TEST(Relief25d, WorkedExampleLineForLine) {
     EXPECT_EQ(job.geometry.pmin, (pktstl{0, 0, -0.99607843f}));
 }
 
+TEST(Relief25d, BoundsTakeInThePointsTheTableHeldBefore) {
+    // The 2.5D program appends to the toolpath; the bounds afterwards cover all of it.
+    Job job = test::worked_example_job();
+    job.geometry.tabl_cnc = {{{50, -3, -7}, 1, 400}};
+    job.geometry.pmin = {100000, 100000, 100000};
+    job.geometry.pmax = {-100000, -100000, -100000};
+    test::FakeUi ui;
+    generate25d(job, ui, "bounds25d");
+    EXPECT_EQ(job.geometry.pmin, (pktstl{0, -3, -7}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{50, 0.2f, 0}));
+}
+
 TEST(Relief25d, WhitePictureEndsEveryRowWithItsCode) {
     Job job = test::grey_job({{255, 255, 255}, {255, 255, 255}});
     job.params.czy_gennrl = 0;
