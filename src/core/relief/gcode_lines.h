@@ -2,12 +2,13 @@
 // one buffer to a sink.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/relief/decimal_text.h"
 
 namespace velkaro {
 
@@ -72,11 +73,7 @@ class GcodeLines {
         if (static_cast<std::size_t>(end_ - pos_) < kLineRoom) flush();
         next_number();
         if (numbered_) {
-            // Two word copies: a copy as wide as both words would wait for their last update.
-            const std::uint64_t low = number_[0], high = number_[1];
-            std::memcpy(pos_, &low, sizeof low);
-            std::memcpy(pos_ + sizeof low, &high, sizeof high);
-            pos_ += number_length_;
+            pos_ += number_.put(pos_);
             *pos_++ = ' ';
         }
         if (rapid) {
@@ -119,30 +116,12 @@ class GcodeLines {
     // Larger than OutputFile's own buffer, so that full chunks go straight to the file.
     static constexpr std::size_t kBufferSize = 512 * 1024;
     std::uint64_t position() const { return flushed_ + static_cast<std::uint64_t>(pos_ - buffer_.get()); }
-    /// Advances aktl and, when numbered, the text of its number: in place when only the last
-    /// digit changes, otherwise through renumber().
+    /// Advances aktl and, when numbered, the text of its number.
     void next_number() {
-        const std::int32_t previous = aktl_;
         // Unsigned addition: the counter wraps like the 32-bit field instead of overflowing.
         aktl_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(aktl_) + 1u);
-        if (!numbered_) return;
-        if (number_length_ > 1 && previous == number_value_ && previous >= 0 && aktl_ > 0) {
-            const std::size_t last = number_length_ - 1;
-            std::uint64_t& word = number_[last / 8];
-            const unsigned shift = byte_shift(last % 8);
-            if (((word >> shift) & 0xFF) != '9') {
-                word += std::uint64_t{1} << shift;
-                number_value_ = aktl_;
-                return;
-            }
-        }
-        renumber(previous);
+        if (numbered_) number_.set(aktl_);
     }
-    /// Where byte i of a word sits in its value.
-    static constexpr unsigned byte_shift(std::size_t i) {
-        return std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-    }
-    void renumber(std::int32_t previous);
     void append_long(std::string_view text);
 
     TextSink& sink_;
@@ -154,11 +133,7 @@ class GcodeLines {
     std::uint64_t flushed_ = 0;     // bytes handed to the sink
     std::uint64_t text_start_ = 0;  // position where the current line's text begins
     std::uint64_t lines_ = 0;
-    // "N" and the decimal digits of aktl, 16 bytes held as two words and counted up in place;
-    // number_value_ is the value held.
-    std::uint64_t number_[2] = {};
-    std::size_t number_length_ = 0;
-    std::int32_t number_value_ = 0;
+    DecimalText number_{'N'};  // "N" and the digits of aktl
 };
 
 }  // namespace velkaro
