@@ -1,22 +1,10 @@
 // PLY writer: header, vertices row by row, faces from indices alone.
 #include "core/formats/ply.h"
 
-#include <charconv>
-
 #include "core/formats/relief_points.h"
-#include "core/relief/coord_text.h"
-#include "core/relief/number_format.h"
+#include "core/relief/decimal_text.h"
 
 namespace velkaro {
-
-namespace {
-
-void append_uint(std::string& out, std::uint64_t v) {
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-}  // namespace
 
 bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::string_view zrodlo) {
     require_picture(job);
@@ -41,33 +29,33 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     out.line("end_header");
 
     LineBatch lines(out);
-    std::string& t = lines.text;
-    CoordText coords(job.params);  // each distinct coordinate formatted once
+    ReliefPoints points(job, ui);
     for (std::uint64_t y = 0; y < h; ++y) {
-        for (std::uint64_t x = 0; x < w; ++x) {
-            const blxyz p = relief_point(job, ui, static_cast<int>(x), static_cast<int>(y));
-            coords.append(t, p.x);
-            t += ' ';
-            coords.append(t, p.y);
-            t += ' ';
-            coords.append(t, p.z);
-            lines.end_line();
-        }
+        for (std::uint64_t x = 0; x < w; ++x)
+            lines.end_line(points.put_texts(lines.room(), static_cast<int>(x), static_cast<int>(y), ' '));
         ui.gauge_pos(static_cast<int>(y) + 1);
         if (ui.process_events()) return false;
     }
+    // The four indices of a face mostly go up by one from the face before: counted in text.
+    DecimalText a, b, c, d;
     for (std::uint64_t r = 0; r + 1 < h; ++r) {
-        for (std::uint64_t c = 0; c + 1 < w; ++c) {
-            const std::uint64_t a = r * w + c;
-            t += "4 ";
-            append_uint(t, a);
-            t += ' ';
-            append_uint(t, a + 1);
-            t += ' ';
-            append_uint(t, a + w + 1);
-            t += ' ';
-            append_uint(t, a + w);
-            lines.end_line();
+        for (std::uint64_t col = 0; col + 1 < w; ++col) {
+            const auto first = static_cast<std::int64_t>(r * w + col), next_row = static_cast<std::int64_t>(w);
+            a.set(first);
+            b.set(first + 1);
+            c.set(first + next_row + 1);
+            d.set(first + next_row);
+            char* line = lines.room();
+            line[0] = '4';
+            line[1] = ' ';
+            line += 2 + a.put(line + 2);
+            *line++ = ' ';
+            line += b.put(line);
+            *line++ = ' ';
+            line += c.put(line);
+            *line++ = ' ';
+            line += d.put(line);
+            lines.end_line(line);
         }
         ui.gauge_pos(static_cast<int>(r) + 1);
         if (ui.process_events()) return false;

@@ -2,8 +2,6 @@
 #include "core/formats/point_cloud.h"
 
 #include "core/formats/relief_points.h"
-#include "core/relief/coord_text.h"
-#include "core/relief/number_format.h"
 
 namespace velkaro {
 
@@ -15,18 +13,9 @@ bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, 
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
     LineBatch lines(out);
-    std::string& t = lines.text;
-    CoordText coords(job.params);  // each distinct coordinate formatted once
+    ReliefPoints points(job, ui);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const blxyz p = relief_point(job, ui, x, y);
-            coords.append(t, p.x);
-            t += znakrozdz;
-            coords.append(t, p.y);
-            t += znakrozdz;
-            coords.append(t, p.z);
-            lines.end_line();
-        }
+        for (int x = 0; x < w; ++x) lines.end_line(points.put_texts(lines.room(), x, y, znakrozdz));
         ui.gauge_pos(y + 1);
         if (ui.process_events()) return false;
     }

@@ -1,12 +1,35 @@
 // Shared pieces of the relief mesh and cloud writers.
 #include "core/formats/relief_points.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/error.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
+
+ReliefPoints::ReliefPoints(Job& job, UiPort& ui)
+    : job_(job), ui_(ui), coords_(job.params), levels_(depth_levels(job.params, job.relief.stats)) {
+    for (std::size_t j = 0; j < levels_.size(); ++j) z_text_[j] = coords_.format(levels_[j].z);
+    const int w = std::max(job.picture.obraz.width(), 0);
+    column_mm_.resize(static_cast<std::size_t>(w));
+    column_text_.resize(column_mm_.size());
+    for (int x = 0; x < w; ++x) {
+        column_mm_[static_cast<std::size_t>(x)] = pixel_mm(x, job.params.coile);
+        column_text_[static_cast<std::size_t>(x)] = coords_.format(column_mm_[static_cast<std::size_t>(x)]);
+    }
+}
+
+void ReliefPoints::set_row(int y) {
+    row_ = y;
+    row_mm_ = pixel_mm(y, job_.params.coile);
+    row_text_ = coords_.format(row_mm_);
+}
+
+void ReliefPoints::warn(float z) {
+    ui_.bl("Z>1000 =" + format_general(z, job_.relief.stats.separator));
+}
 
 void measure_brightness_if_needed(Job& job, UiPort& ui) {
     if (job.params.rodz_anal == 1) testjasnosci(job, ui);

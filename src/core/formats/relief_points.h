@@ -2,11 +2,17 @@
 // range measured first under analysis mode 1, and the status text.
 #pragma once
 
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/io/output_file.h"
 #include "core/job.h"
 #include "core/relief/brightness.h"
+#include "core/relief/coord_text.h"
 #include "core/ui_port.h"
 
 namespace velkaro {
@@ -17,25 +23,91 @@ inline blxyz relief_point(Job& job, UiPort& ui, int x, int y) {
                       job.relief.stats, ui);
 }
 
-/// Text lines gathered in pieces of about 64 KiB before they go to the file, so a line costs no
-/// copy of its own. Call flush() before committing the file.
+/// relief_point pixel by pixel, with the depth of each brightness, the X of each column and the
+/// coordinate texts worked out once for the whole picture.
+class ReliefPoints {
+  public:
+    /// Bytes put_texts may write.
+    static constexpr std::size_t kTextRoom = 3 * sizeof(CoordText::Text::text) + 2;
+
+    /// For the picture, parameters and brightness statistics the job holds now.
+    ReliefPoints(Job& job, UiPort& ui);
+
+    /// relief_point(job, ui, x, y), with the same procgleb and the same warning.
+    blxyz point(int x, int y) {
+        const float z = level(x, y).z;
+        return {column_mm_[static_cast<std::size_t>(x)], row_mm(y), z};
+    }
+    /// Writes the r2c texts of point (x, y) separated by `sep` at `to`, with room for
+    /// kTextRoom bytes, and returns where they end.
+    char* put_texts(char* to, int x, int y, char sep) {
+        const std::size_t j = level_index(x, y);
+        row_mm(y);
+        to = put(to, column_text_[static_cast<std::size_t>(x)]);
+        *to++ = sep;
+        to = put(to, row_text_);
+        *to++ = sep;
+        return put(to, z_text_[j]);
+    }
+
+  private:
+    static char* put(char* to, const CoordText::Text& t) {
+        std::memcpy(to, t.text, sizeof t.text);
+        return to + t.len;
+    }
+    std::size_t level_index(int x, int y) {
+        const auto j = static_cast<std::size_t>(oddjasn(job_.picture.obraz.pixel(x, y)));
+        job_.relief.stats.procgleb = levels_[j].procgleb;
+        if (levels_[j].warn) warn(levels_[j].z);
+        return j;
+    }
+    const DepthLevel& level(int x, int y) { return levels_[level_index(x, y)]; }
+    float row_mm(int y) {
+        if (y != row_) set_row(y);
+        return row_mm_;
+    }
+    void set_row(int y);
+    void warn(float z);
+
+    Job& job_;
+    UiPort& ui_;
+    CoordText coords_;
+    DepthLevels levels_;
+    std::array<CoordText::Text, 256> z_text_;
+    std::vector<float> column_mm_;
+    std::vector<CoordText::Text> column_text_;
+    int row_ = -1;
+    float row_mm_ = 0;
+    CoordText::Text row_text_;
+};
+
+/// Text lines gathered in a buffer of about 64 KiB before they go to the file; lines are
+/// written in place, so a line costs no copy of its own. Call flush() before committing the file.
 class LineBatch {
   public:
-    explicit LineBatch(OutputFile& out) : out_(out) { text.reserve(kPiece + 1024); }
-    /// Ends the line being built in `text` with CR LF.
-    void end_line() {
-        text += "\r\n";
-        if (text.size() >= kPiece) flush();
+    /// Bytes a line written from room() may take, CR LF included.
+    static constexpr std::size_t kLineRoom = 256;
+
+    explicit LineBatch(OutputFile& out) : out_(out), buffer_(new char[kPiece + kLineRoom]) {}
+    /// Where the next line goes: kLineRoom bytes of room.
+    char* room() { return buffer_.get() + used_; }
+    /// Ends the line written from room() up to `end` with CR LF.
+    void end_line(char* end) {
+        end[0] = '\r';
+        end[1] = '\n';
+        used_ = static_cast<std::size_t>(end + 2 - buffer_.get());
+        if (used_ >= kPiece) flush();
     }
     void flush() {
-        out_.write(text);
-        text.clear();
+        out_.write(std::string_view(buffer_.get(), used_));
+        used_ = 0;
     }
-    std::string text;  ///< the lines so far; writers append to it
 
   private:
     static constexpr std::size_t kPiece = 64 * 1024;
     OutputFile& out_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
 };
 
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.

@@ -68,9 +68,10 @@ bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     // Each pixel's point is computed once and kept for the two rows of facets it belongs to;
     // the facets are the ones wyl_pkt_stl gives for the same pixels.
     std::vector<pktstl> lower(static_cast<std::size_t>(std::max(w, 0))), upper(lower.size());
+    ReliefPoints points(job, ui);
     auto fill_row = [&](std::vector<pktstl>& row, int y) {
         for (int x = 0; x < w; ++x) {
-            const blxyz v = relief_point(job, ui, x, y);
+            const blxyz v = points.point(x, y);
             row[static_cast<std::size_t>(x)] = {v.x, v.y, v.z};
         }
     };

@@ -125,6 +125,17 @@ float depth_z(double f, const JobParams& p) {
     return static_cast<float>(static_cast<double>(z));
 }
 
+DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s) {
+    DepthLevels levels;
+    for (int j = 0; j < 256; ++j) {
+        DepthLevel& level = levels[static_cast<std::size_t>(j)];
+        level.procgleb = depth_fraction(j, p, s);
+        level.z = depth_z(level.procgleb, p);
+        level.warn = std::fabs(level.z) > 1000;
+    }
+    return levels;
+}
+
 float pixel_mm(std::int32_t pixel, double coile) {
     return static_cast<float>(static_cast<long double>(pixel) * static_cast<long double>(coile));
 }

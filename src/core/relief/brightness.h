@@ -2,6 +2,7 @@
 // the point of a pixel and the feed that follows its depth.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,17 @@ double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessSt
 
 /// Z in millimetres (a 4-byte value) of depth fraction `f`, measured down from `z_mingleb`.
 float depth_z(double f, const JobParams& p);
+
+/// The depth of one brightness, worked out once with the model of genruchnpk.
+struct DepthLevel {
+    float z = 0;          ///< full-depth Z, mm
+    double procgleb = 0;  ///< depth fraction
+    bool warn = false;    ///< |z| > 1000: genruchnpk warns at every such point
+};
+using DepthLevels = std::array<DepthLevel, 256>;
+
+/// The depth of every brightness 0..255 under the parameters and statistics given.
+DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s);
 
 /// `pixel` x `coile` millimetres as the 4-byte value every relief point uses.
 float pixel_mm(std::int32_t pixel, double coile);

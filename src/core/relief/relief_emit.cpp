@@ -26,13 +26,7 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_, BrightnessPlane p
     constexpr float inf = std::numeric_limits<float>::infinity();
     low_ = {inf, inf, inf};
     high_ = {-inf, -inf, -inf};
-    BrightnessStats probe = job.relief.stats;
-    for (int j = 0; j < 256; ++j) {
-        DepthLevel& level = levels_[j];
-        level.procgleb = depth_fraction(j, p, probe);
-        level.z = depth_z(level.procgleb, p);
-        level.warn = std::fabs(level.z) > 1000;
-    }
+    levels_ = depth_levels(p, job.relief.stats);
     const int w = job.picture.obraz.width();
     column_mm_.resize(static_cast<std::size_t>(w > 0 ? w : 0));
     column_text_.resize(column_mm_.size());

@@ -57,13 +57,6 @@ inline std::int32_t oddajsrjasn(const Table& table, std::int32_t aktx, std::int3
     return sampled_brightness(table, aktx, poczy, zilupkt, rodzaj, ui);
 }
 
-/// The depth of each brightness 0..255 for one run, computed once with the model of genruchnpk.
-struct DepthLevel {
-    float z = 0;          ///< full-depth Z, mm
-    double procgleb = 0;  ///< depth fraction
-    bool warn = false;    ///< |z| > 1000: warn at every point
-};
-
 /// One generator run: the job, the port, the line writers and the cached coordinate texts.
 class ReliefRun {
   public:
@@ -146,7 +139,7 @@ class ReliefRun {
     void warn_depth(float z);
     [[noreturn]] void cancelled();
 
-    std::array<DepthLevel, 256> levels_;
+    DepthLevels levels_;
     static bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     std::array<float, 256> pass_z_;

@@ -166,6 +166,46 @@ TEST(PlyExport, CountsMatchLinesAndSingleRowHasNoFaces) {
     }
 }
 
+TEST(PlyExport, FaceIndicesAcrossDigitsAndRows) {
+    // 12 x 11 pixels: indices cross 9/10 and 99/100 and jump at every row end.
+    const int w = 12, h = 11;
+    TempDir dir;
+    Job job = job_with(std::vector<std::vector<std::uint32_t>>(h, std::vector<std::uint32_t>(w, kWhite)));
+    test::FakeUi ui;
+    ASSERT_TRUE(exportdoply(job, ui, dir / "a.ply", ""));
+    std::string faces;
+    for (int r = 0; r + 1 < h; ++r) {
+        for (int c = 0; c + 1 < w; ++c) {
+            const int a = r * w + c;
+            faces += "4 " + std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + w + 1) +
+                     " " + std::to_string(a + w) + "\r\n";
+        }
+    }
+    const std::string text = read_file(dir / "a.ply");
+    ASSERT_GE(text.size(), faces.size());
+    EXPECT_EQ(text.substr(text.size() - faces.size()), faces);
+}
+
+TEST(ReliefExport, EveryWriterWarnsPerDeepPointAndLeavesTheLastDepthFraction) {
+    // Black reaches Z -2000; the last pixel (white) leaves the depth fraction 0.
+    using Writer = bool (*)(Job&, UiPort&, const std::filesystem::path&);
+    const Writer writers[] = {
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdochmpkt(j, u, f, ' '); },
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdoply(j, u, f, ""); },
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdostl(j, u, f); },
+    };
+    for (const Writer write : writers) {
+        TempDir dir;
+        Job job = job_with({{kBlack, kWhite}, {kBlack, kWhite}});
+        job.params.z_maxgleb = -2000;
+        job.relief.stats.procgleb = 0.5;
+        test::FakeUi ui;
+        ASSERT_TRUE(write(job, ui, dir / "out"));
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"Z>1000 =-2000", "Z>1000 =-2000"}));
+        EXPECT_EQ(job.relief.stats.procgleb, 0);
+    }
+}
+
 TEST(PlyExport, NoPictureIsRefused) {
     TempDir dir;
     Job job;
