@@ -43,18 +43,14 @@ class ReliefPoints {
     char* put_texts(char* to, int x, int y, char sep) {
         const std::size_t j = level_index(x, y);
         row_mm(y);
-        to = put(to, column_text_[static_cast<std::size_t>(x)]);
+        to = CoordText::put(to, column_text_[static_cast<std::size_t>(x)]);
         *to++ = sep;
-        to = put(to, row_text_);
+        to = CoordText::put(to, row_text_);
         *to++ = sep;
-        return put(to, z_text_[j]);
+        return CoordText::put(to, z_text_[j]);
     }
 
   private:
-    static char* put(char* to, const CoordText::Text& t) {
-        std::memcpy(to, t.text, sizeof t.text);
-        return to + t.len;
-    }
     std::size_t level_index(int x, int y) {
         const auto j = static_cast<std::size_t>(oddjasn(job_.picture.obraz.pixel(x, y)));
         job_.relief.stats.procgleb = levels_[j].procgleb;

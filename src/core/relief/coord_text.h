@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/relief/gcode_lines.h"
 #include "core/relief/number_format.h"
 
 namespace velkaro {
@@ -29,10 +28,12 @@ class CoordText {
         const Text& t = find(v);
         out.append(t.text, t.len);
     }
-    /// Appends r2c(v) to the line begun last in `out` (through its room for small texts).
-    void append(GcodeLines& out, float v) { put(out, find(v)); }
-    /// Appends a text to the line begun last in `out`.
-    static void put(GcodeLines& out, const Text& t) { out.append_small(t.text, t.len); }
+    /// Writes `t` at the cursor `at`, which has room for all of t.text, and returns the cursor
+    /// after the text.
+    static char* put(char* at, const Text& t) {
+        std::memcpy(at, t.text, sizeof t.text);
+        return at + t.len;
+    }
 
     /// The text of v, from the cache.
     const Text& find(float v) {

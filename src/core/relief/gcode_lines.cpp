@@ -18,19 +18,18 @@ GcodeLines::GcodeLines(TextSink& sink, std::int32_t& aktl, bool numbered)
 void GcodeLines::flush() {
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
     pos_ = buffer_.get();
-    flushed_ += n;
     sink_.write(std::string_view(buffer_.get(), n));
 }
 
-void GcodeLines::append_long(std::string_view text) {
+char* GcodeLines::append_long(char* at, std::string_view text) {
+    pos_ = at;
     flush();
-    if (text.size() >= kBufferSize) {
+    if (text.size() + kLineRoom > kBufferSize) {
         sink_.write(text);
-        flushed_ += text.size();
-        return;
+        return pos_;
     }
     std::memcpy(pos_, text.data(), text.size());
-    pos_ += text.size();
+    return pos_ + text.size();
 }
 
 }  // namespace velkaro

@@ -47,63 +47,53 @@ class OutputFileSink : public TextSink {
 /// a buffer: call flush() before the sink's output is used.
 class GcodeLines {
   public:
-    /// Room a begun line always has for append_small.
+    /// Room a begun line always has for the texts written at its cursor.
     static constexpr std::size_t kLineRoom = 512;
 
     GcodeLines(TextSink& sink, std::int32_t& aktl, bool numbered);
 
     /// One line: "N<aktl> " when numbered, then `text`, then CR LF.
-    void p(std::string_view text) {
-        start(false);
-        append(text);
-        finish();
-    }
+    void p(std::string_view text) { end_line(append_at(begin_line(false), text)); }
     /// The same output as p; used for feed moves.
     void pg1(std::string_view text) { p(text); }
     /// One rapid move: the prefix, "G0 ", then `text`.
-    void pg0(std::string_view text) {
-        start(true);
-        append(text);
-        finish();
-    }
+    void pg0(std::string_view text) { end_line(append_at(begin_line(true), text)); }
 
-    /// Begins a line in place: advances the line number and writes the prefix (with "G0 " when
-    /// `rapid`); the caller appends the text and calls finish().
-    void start(bool rapid) {
+    /// Begins a line in place: advances the line number, writes the prefix (with "G0 " when
+    /// `rapid`) and returns the cursor where the line's text goes. The caller writes texts at
+    /// the cursor directly, at most kLineRoom bytes after begin_line or append_at, longer ones
+    /// through append_at, and ends the line with end_line at the cursor.
+    char* begin_line(bool rapid) {
         if (static_cast<std::size_t>(end_ - pos_) < kLineRoom) flush();
         next_number();
+        char* at = pos_;
         if (numbered_) {
-            pos_ += number_.put(pos_);
-            *pos_++ = ' ';
+            at += number_.put(at);
+            *at++ = ' ';
         }
         if (rapid) {
-            std::memcpy(pos_, "G0 ", 3);
-            pos_ += 3;
+            std::memcpy(at, "G0 ", 3);
+            at += 3;
         }
-        text_start_ = position();
+        return at;
     }
-    /// Appends text of any length to the line begun last.
-    void append(std::string_view text) {
-        if (text.size() > static_cast<std::size_t>(end_ - pos_)) return append_long(text);
-        std::memcpy(pos_, text.data(), text.size());
-        pos_ += text.size();
+    /// Appends text of any length at the cursor `at` of the line begun last; returns the cursor
+    /// after it, with kLineRoom bytes of room again.
+    char* append_at(char* at, std::string_view text) {
+        if (text.size() + kLineRoom > static_cast<std::size_t>(end_ - at)) return append_long(at, text);
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
     }
-    /// Appends `length` <= N bytes of `text`, which must be readable for N bytes; at most
-    /// kLineRoom bytes in all per line may come this way, before any append() of a long text.
-    template <std::size_t N>
-    void append_small(const char (&text)[N], std::size_t length) {
-        std::memcpy(pos_, text, N);
-        pos_ += length;
-    }
-    void put(char c) { *pos_++ = c; }
-    /// Bytes of text (after the prefix) in the line begun last.
-    std::uint64_t text_length() const { return position() - text_start_; }
-    /// Ends the line begun last with CR LF.
-    void finish() {
-        if (pos_ == end_) flush();
-        *pos_++ = '\r';
-        if (pos_ == end_) flush();
-        *pos_++ = '\n';
+    /// Ends the line begun last, whose text runs up to the cursor `at`, with CR LF.
+    void end_line(char* at) {
+        if (end_ - at < 2) {
+            pos_ = at;
+            flush();
+            at = pos_;
+        }
+        at[0] = '\r';
+        at[1] = '\n';
+        pos_ = at + 2;
         ++lines_;
     }
     /// Writes everything buffered to the sink.
@@ -115,23 +105,20 @@ class GcodeLines {
   private:
     // Larger than OutputFile's own buffer, so that full chunks go straight to the file.
     static constexpr std::size_t kBufferSize = 512 * 1024;
-    std::uint64_t position() const { return flushed_ + static_cast<std::uint64_t>(pos_ - buffer_.get()); }
     /// Advances aktl and, when numbered, the text of its number.
     void next_number() {
         // Unsigned addition: the counter wraps like the 32-bit field instead of overflowing.
         aktl_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(aktl_) + 1u);
         if (numbered_) number_.set(aktl_);
     }
-    void append_long(std::string_view text);
+    char* append_long(char* at, std::string_view text);
 
     TextSink& sink_;
     std::int32_t& aktl_;
     bool numbered_;
     std::unique_ptr<char[]> buffer_;
-    char* pos_;
+    char* pos_;  // end of the last line ended
     char* end_;
-    std::uint64_t flushed_ = 0;     // bytes handed to the sink
-    std::uint64_t text_start_ = 0;  // position where the current line's text begins
     std::uint64_t lines_ = 0;
     DecimalText number_{'N'};  // "N" and the digits of aktl
 };

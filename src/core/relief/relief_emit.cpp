@@ -68,42 +68,45 @@ namespace {
 template <bool czy_25d, class XText, class ZText>
 inline void move_line(ReliefRun& run, blxyz pt, double ox, double oy, double oz, XText x_text, ZText z_text) {
     GcodeLines& out = run.out;
-    out.start(false);
+    char* at = out.begin_line(false);
+    bool empty = true;  // no text in the line yet
     pkt_cnc& pcg = run.job.geometry.pcg;
     const float x = pt.x, y = pt.y, z = pt.z;
     if (differs(ox, x)) {
-        out.put('X');
-        CoordText::put(out, x_text(x));
+        *at++ = 'X';
+        at = CoordText::put(at, x_text(x));
+        empty = false;
     }
     if (differs(oy, y)) {
-        if (out.text_length() != 0) out.put(' ');
-        out.put('Y');
-        run.coords.append(out, y);
+        if (!empty) *at++ = ' ';
+        *at++ = 'Y';
+        at = CoordText::put(at, run.coords.find(y));
+        empty = false;
     }
     if (differs(oz, z)) {
-        if (out.text_length() != 0) out.put(' ');
+        if (!empty) *at++ = ' ';
         if constexpr (!czy_25d) {
-            out.put('Z');
-            CoordText::put(out, z_text(z));
-        } else if (z < 0) {
-            out.append(run.p.zd_pod);
-            pcg.typ = 1;
+            *at++ = 'Z';
+            at = CoordText::put(at, z_text(z));
+            empty = false;
         } else {
-            out.append(run.p.zd_nad);
-            pcg.typ = 0;
+            const std::string& code = z < 0 ? run.p.zd_pod : run.p.zd_nad;
+            pcg.typ = z < 0 ? 1 : 0;
+            at = out.append_at(at, code);
+            empty = empty && code.empty();
         }
     }
     if (run.p.czyuwzglgl == 1) {
         const std::int32_t f = oddprakt(run.p, run.job.relief.stats);
         if (f != run.job.relief.ost_f) {
-            char word[16] = {' ', 'F'};
-            const auto r = std::to_chars(word + 2, word + sizeof word, f);
-            out.append(std::string_view(word, static_cast<std::size_t>(r.ptr - word)));
+            *at++ = ' ';
+            *at++ = 'F';
+            at = std::to_chars(at, at + 12, f).ptr;
+            empty = false;
         }
         run.job.relief.ost_f = f;
     }
-    const bool empty = out.text_length() == 0;
-    out.finish();
+    out.end_line(at);
     if (!empty) run.append_at(pt);
 }
 

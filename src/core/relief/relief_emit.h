@@ -129,10 +129,9 @@ class ReliefRun {
     void coord_line(char axis, float v) { coord_line(axis, coords.find(v)); }
     /// Writes the line `axis` + `t` with pg1.
     void coord_line(char axis, const CoordText::Text& t) {
-        out.start(false);
-        out.put(axis);
-        CoordText::put(out, t);
-        out.finish();
+        char* at = out.begin_line(false);
+        *at++ = axis;
+        out.end_line(CoordText::put(at, t));
     }
 
   private:
