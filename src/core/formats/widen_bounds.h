@@ -10,12 +10,13 @@ namespace velkaro {
 /// so a coordinate that is not a number changes nothing). `v` is a pktstl or a blxyz.
 template <class Point>
 inline void widen_bounds(pktstl& lo, pktstl& hi, const Point& v) {
-    if (v.x > hi.x) hi.x = v.x;
-    if (v.x < lo.x) lo.x = v.x;
-    if (v.y > hi.y) hi.y = v.y;
-    if (v.y < lo.y) lo.y = v.y;
-    if (v.z > hi.z) hi.z = v.z;
-    if (v.z < lo.z) lo.z = v.z;
+    // Written as selections, which compile to min/max instructions with the same rule.
+    hi.x = v.x > hi.x ? v.x : hi.x;
+    lo.x = v.x < lo.x ? v.x : lo.x;
+    hi.y = v.y > hi.y ? v.y : hi.y;
+    lo.y = v.y < lo.y ? v.y : lo.y;
+    hi.z = v.z > hi.z ? v.z : hi.z;
+    lo.z = v.z < lo.z ? v.z : lo.z;
 }
 
 }  // namespace velkaro

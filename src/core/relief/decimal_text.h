@@ -16,17 +16,21 @@ class DecimalText {
     /// `prefix` 0: the digits alone.
     explicit DecimalText(char prefix = 0) : prefix_(prefix) {}
 
-    /// Makes the text that of `value`: in place when it is the value held plus one and only the
-    /// last digit changes, otherwise formatted anew.
+    /// Makes the text that of `value`: counted up in place when it is the value held plus one
+    /// and keeps its number of digits, otherwise formatted anew.
     void set(std::int64_t value) {
         if (length_ > 0 && value == value_ + 1 && value >= 1) {
-            const std::size_t last = length_ - 1;
-            std::uint64_t& word = words_[last / 8];
-            const unsigned shift = byte_shift(last % 8);
-            if (((word >> shift) & 0xFF) != '9') {
-                word += std::uint64_t{1} << shift;
-                value_ = value;
-                return;
+            // Trailing nines become zeros and the digit before them goes up by one.
+            const std::size_t first_digit = prefix_ != 0 ? 1 : 0;
+            for (std::size_t i = length_; i-- > first_digit;) {
+                std::uint64_t& word = words_[i / 8];
+                const unsigned shift = byte_shift(i % 8);
+                if (((word >> shift) & 0xFF) != '9') {
+                    word += std::uint64_t{1} << shift;
+                    value_ = value;
+                    return;
+                }
+                word -= std::uint64_t{9} << shift;
             }
         }
         format(value);

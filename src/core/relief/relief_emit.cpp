@@ -122,10 +122,12 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
 
 namespace {
 
-// The 3D point step; inlined into both callers below.
+// The 3D point step; inlined into both callers below. `single`: the brightness is the cell's
+// own, as oddajsrjasn gives it over one row with a known kind.
+template <bool single>
 inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1,
                        double& oststx1, double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
-    const std::int32_t j = run.sample(xpkt, ypkt, coilepix1);
+    const std::int32_t j = single ? run.brightness.at(xpkt, ypkt) : run.sample(xpkt, ypkt, coilepix1);
     xyz1 = run.point(j, xpkt, ypkt);
     xyz1.z = run.pass_z(j);
     pkt_cnc& pcg = run.job.geometry.pcg;
@@ -161,7 +163,7 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
 [[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt,
                                   std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1,
                                   double& ostz1, blxyz& xyz1) {
-    step_pixel(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
+    step_pixel<false>(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
 }
 
 [[gnu::flatten]] void walk_pixels(ReliefRun& run, std::int32_t first, std::int32_t end, std::int32_t step,
@@ -170,8 +172,13 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
     // Local copies stay in registers: the line buffer's byte stores could alias the originals.
     double stx = oststx1, x = ostx1, y = osty1, z = ostz1;
     blxyz point = xyz1;
-    for (std::int32_t column = first; column != end; column += step)
-        step_pixel(run, column, ypkt, coilepix1, stx, x, y, z, point);
+    if (coilepix1 == 1 && run.p.rodz_usredn_y >= 0 && run.p.rodz_usredn_y <= 2) {
+        for (std::int32_t column = first; column != end; column += step)
+            step_pixel<true>(run, column, ypkt, coilepix1, stx, x, y, z, point);
+    } else {
+        for (std::int32_t column = first; column != end; column += step)
+            step_pixel<false>(run, column, ypkt, coilepix1, stx, x, y, z, point);
+    }
     oststx1 = stx;
     ostx1 = x;
     osty1 = y;
