@@ -43,6 +43,20 @@ void OutputFile::write_direct(std::string_view text) {
         written_ += static_cast<std::uint64_t>(n);
         text.remove_prefix(static_cast<std::size_t>(n));
     }
+    start_writeback();
+}
+
+void OutputFile::start_writeback() {
+#ifdef __linux__
+    // Hands every full stretch to the disk while writing goes on, so the final fsync waits only
+    // for the last one. A failure here changes nothing: fsync reports what matters.
+    constexpr std::uint64_t kStretch = 8u << 20;
+    if (written_ - writeback_from_ < kStretch) return;
+    const std::uint64_t end = written_ - written_ % kStretch;
+    ::sync_file_range(fd_, static_cast<off_t>(writeback_from_), static_cast<off_t>(end - writeback_from_),
+                      SYNC_FILE_RANGE_WRITE);
+    writeback_from_ = end;
+#endif
 }
 
 void OutputFile::flush_buffer() {

@@ -45,6 +45,7 @@ private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     void flush_buffer();
     void write_direct(std::string_view text);
+    void start_writeback();
     [[noreturn]] void fail(const std::string& what);
 
     std::filesystem::path target_;
@@ -53,6 +54,7 @@ private:
     std::string buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
+    std::uint64_t writeback_from_ = 0;  // bytes before this were handed to the disk
 };
 
 }  // namespace velkaro
