@@ -106,6 +106,8 @@ class LineBatch {
     std::size_t used_ = 0;
 };
 
+static_assert(ReliefPoints::kTextRoom + 2 <= LineBatch::kLineRoom, "a point's line fits its room");
+
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.
 void measure_brightness_if_needed(Job& job, UiPort& ui);
 

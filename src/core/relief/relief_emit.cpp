@@ -41,9 +41,11 @@ void ReliefRun::widen_job_bounds() {
     Geometry& g = job.geometry;
     for (std::size_t i = 0; i < first_point_ && i < g.tabl_cnc.size(); ++i)
         widen_bounds(g.pmin, g.pmax, g.tabl_cnc[i].p1);
-    // The extremes of this run's points widen the bounds exactly when one of the points would.
-    widen_bounds(g.pmin, g.pmax, blxyz{low_.x, low_.y, low_.z});
-    widen_bounds(g.pmin, g.pmax, blxyz{high_.x, high_.y, high_.z});
+    // The extremes of this run's points widen the bounds exactly when one of the points would;
+    // with no points they are infinite the other way and change nothing.
+    pktstl unused_high = g.pmax, unused_low = g.pmin;
+    widen_bounds(g.pmin, unused_high, low_);
+    widen_bounds(unused_low, g.pmax, high_);
 }
 
 void ReliefRun::warn_depth(float z) {

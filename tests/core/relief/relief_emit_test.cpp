@@ -94,6 +94,26 @@ TEST(Wyslxyz, FeedWordOnlyWhenItChanges) {
     EXPECT_EQ(job.relief.ost_f, 400);
 }
 
+TEST(ReliefRunBounds, WidenOverEarlierAndAppendedPointsOnly) {
+    Job job;
+    job.geometry.tabl_cnc = {{{5, -1, 0}, 0, 0}};  // there before the run
+    job.geometry.pmin = {0, 0, 0};
+    job.geometry.pmax = {1, 1, 1};
+    test::FakeUi ui;
+    StringSink sink;
+    std::int32_t aktl = 0;
+    GcodeLines out(sink, aktl, false);
+    ReliefRun run(job, ui, out);
+    run.widen_job_bounds();  // nothing appended yet: only the earlier point counts
+    EXPECT_EQ(job.geometry.pmin, (pktstl{0, -1, 0}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{5, 1, 1}));
+    run.append_at({2, 3, -4});
+    run.append_at({-0.5f, 0.5f, std::numeric_limits<float>::quiet_NaN()});  // NaN widens nothing
+    run.widen_job_bounds();
+    EXPECT_EQ(job.geometry.pmin, (pktstl{-0.5f, -1, -4}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{5, 3, 1}));
+}
+
 TEST(Differs, NotANumberCountsAsEqual) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(differs(nan, 1));
