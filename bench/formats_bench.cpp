@@ -1,6 +1,7 @@
 // Times the G-code reader on a generated 10-million-line relief file (lines per second, bytes of
-// table per point kept) and the PLY and STL writers on a 3000 x 2000 relief picture (megapixels
-// per second). Deterministic input; files go to the system's temporary folder.
+// table per point kept) and the PLY and STL writers on the relief benchmark's 4000 x 3000
+// photo-like picture (megapixels per second). Deterministic input; files go to the system's
+// temporary folder.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "core/job.h"
 #include "core/relief/number_format.h"
 #include "core/ui_port.h"
+#include "photo_picture.h"
 
 namespace {
 
@@ -63,17 +65,6 @@ void write_relief_gcode(const std::filesystem::path& path, long lines) {
     out.commit();
 }
 
-Job relief_picture(int w, int h) {
-    Job job;
-    job.picture.obraz = Bitmap(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t v = static_cast<std::uint32_t>((x * 255 / w + y * 255 / h) / 2);
-            job.picture.obraz.set_pixel(x, y, rgb(v, v, v));
-        }
-    return job;
-}
-
 }  // namespace
 
 int main() {
@@ -96,8 +87,10 @@ int main() {
         static_cast<double>(g.tabl_cnc.capacity() * sizeof(pkt_cnc)) / static_cast<double>(g.tabl_cnc.size()),
         static_cast<double>(peak_rss_kib() - rss_before) * 1024 / static_cast<double>(g.tabl_cnc.size()));
 
-    Job job = relief_picture(3000, 2000);
-    const double mp = 3000.0 * 2000.0 / 1e6;
+    Job job;
+    const int w = 4000, h = 3000;
+    job.picture.obraz = bench::photo_like(w, h);
+    const double mp = static_cast<double>(w) * h / 1e6;
     for (const char* kind : {"PLY", "STL"}) {
         start = std::chrono::steady_clock::now();
         const double cpu = cpu_seconds();
