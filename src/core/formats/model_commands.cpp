@@ -27,23 +27,33 @@ char separator(const Job& job) {
     return job.regional.decimal_separator;
 }
 
-}  // namespace
-
-bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
-    Geometry& g = job.geometry;
+// Runs `read` between "Please wait" and "OK", showing a failure on the status line; after a
+// read the view scale and the preview's state follow.
+template <class Read>
+bool read_model(Job& job, UiPort& ui, Read read) {
     try {
         ui.e_opis("Please wait");
-        { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
-        kasuj_skale(g);
-        wczytaj_cnc_plik(path, g);
+        read();
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;
     }
     ui.e_opis("OK");
-    wylicz_skale(g, separator(job));
+    wylicz_skale(job.geometry, separator(job));
     ui.enable_preview(has_pixel_table(job));
-    if (g.tabl_cnc.empty()) return false;
+    return true;
+}
+
+}  // namespace
+
+bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    Geometry& g = job.geometry;
+    const bool read = read_model(job, ui, [&] {
+        { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
+        kasuj_skale(g);
+        wczytaj_cnc_plik(path, g);
+    });
+    if (!read || g.tabl_cnc.empty()) return false;
     ustaw_trackbar3d(g);
     return true;
 }
@@ -90,20 +100,11 @@ bool import_xyz_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 }
 
 bool import_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
-    Geometry& g = job.geometry;
-    try {
-        ui.e_opis("Please wait");
+    return read_model(job, ui, [&] {
         const std::string bytes = read_file(path);
-        kasuj_skale(g);
-        wczytaj_stl(bytes, g, ui);
-    } catch (const Error& e) {
-        ui.bl(e.what());
-        return false;
-    }
-    ui.e_opis("OK");
-    wylicz_skale(g, separator(job));
-    ui.enable_preview(has_pixel_table(job));
-    return true;
+        kasuj_skale(job.geometry);
+        wczytaj_stl(bytes, job.geometry, ui);
+    });
 }
 
 bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {

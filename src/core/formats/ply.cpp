@@ -29,13 +29,7 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     out.line("end_header");
 
     LineBatch lines(out);
-    ReliefPoints points(job, ui);
-    for (std::uint64_t y = 0; y < h; ++y) {
-        for (std::uint64_t x = 0; x < w; ++x)
-            lines.end_line(points.put_texts(lines.room(), static_cast<int>(x), static_cast<int>(y), ' '));
-        ui.gauge_pos(static_cast<int>(y) + 1);
-        if (ui.process_events()) return false;
-    }
+    if (!write_point_lines(job, ui, lines, ' ')) return false;
     // The four indices of a face mostly go up by one from the face before: counted in text.
     DecimalText a, b, c, d;
     for (std::uint64_t r = 0; r + 1 < h; ++r) {

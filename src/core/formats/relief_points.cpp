@@ -31,6 +31,17 @@ void ReliefPoints::warn(float z) {
     ui_.bl("Z>1000 =" + format_general(z, job_.relief.stats.separator));
 }
 
+bool write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep) {
+    const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
+    ReliefPoints points(job, ui);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) lines.end_line(points.put_texts(lines.room(), x, y, sep));
+        ui.gauge_pos(y + 1);
+        if (ui.process_events()) return false;
+    }
+    return true;
+}
+
 void measure_brightness_if_needed(Job& job, UiPort& ui) {
     if (job.params.rodz_anal == 1) testjasnosci(job, ui);
 }

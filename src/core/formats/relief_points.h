@@ -108,6 +108,10 @@ class LineBatch {
 
 static_assert(ReliefPoints::kTextRoom + 2 <= LineBatch::kLineRoom, "a point's line fits its room");
 
+/// One line per pixel of the working picture, top row first: the r2c texts of its relief point
+/// separated by `sep`. The gauge moves after each row; false when the port reports a cancel.
+bool write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep);
+
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.
 void measure_brightness_if_needed(Job& job, UiPort& ui);
 

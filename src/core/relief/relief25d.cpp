@@ -1,12 +1,8 @@
 // The 2.5D generator: header with the code line, set-up, zig-zag rows of switching codes, frame.
 #include "core/relief/relief25d.h"
 
-#include <utility>
-
-#include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
 #include "core/relief/relief_emit.h"
 #include "core/relief/relief_plan.h"
 
@@ -71,12 +67,9 @@ void write_frame(ReliefRun& run, double d) {
 }
 
 void origin_lines(ReliefRun& run) {
-    run.text.assign("X");
-    append_r2c(run.text, 0, run.p);
-    run.text += " Y";
-    append_r2c(run.text, 0, run.p);
-    run.out.pg0(run.text);
-    run.out.p("G01 " + run.text);
+    const std::string xy = origin_xy(run.p);
+    run.out.pg0(xy);
+    run.out.p("G01 " + xy);
 }
 
 }  // namespace
@@ -84,16 +77,13 @@ void origin_lines(ReliefRun& run) {
 ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
     if (job.picture.obraz.empty()) return {};
     const JobParams& p = job.params;
-    const char sep = job.regional.decimal_separator;
-    const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
+    const std::int32_t h = job.picture.obraz.height();
 
     OutputFile file(plikwyjsc);
     OutputFileSink sink(file);
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    BrightnessPlane plane;
-    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
-    ReliefRun run(job, ui, out, std::move(plane));
+    ReliefRun run(job, ui, out, tested_brightness(job, ui));
 
     if (!p.czy1przebieg) {
         const std::string text =
@@ -101,9 +91,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
         ui.kom(text);
         ui.message(text);
     }
-    const std::string size =
-        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
-    ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
+    report_source(job, ui);
 
     const double l = szerokosc_sekwencji(p);
     const std::int32_t s = wiersze_na_krok(p, l);
@@ -127,8 +115,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     rs.osty = -1;
     rs.ostz = 997;
     rs.oststx1 = -1;
-    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) +
-           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    report_step(job, ui, l, s);
     bool forward = true;
     for (std::int64_t row = 0; row < h; row += s) {
         ui.gauge_pos(static_cast<int>(row + 1));

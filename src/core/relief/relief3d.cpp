@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <utility>
 
-#include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
 #include "core/relief/number_format.h"
@@ -45,19 +43,11 @@ void rapid_z(ReliefRun& run) {
 }
 
 void rapid_to_origin(ReliefRun& run) {
-    run.text.assign("X");
-    append_r2c(run.text, 0, run.p);
-    run.text += " Y";
-    append_r2c(run.text, 0, run.p);
-    run.out.pg0(run.text);
+    run.out.pg0(origin_xy(run.p));
 }
 
 void feed_to_origin(ReliefRun& run) {
-    run.text.assign("G01 X");
-    append_r2c(run.text, 0, run.p);
-    run.text += " Y";
-    append_r2c(run.text, 0, run.p);
-    run.out.p(run.text);
+    run.out.p("G01 " + origin_xy(run.p));
 }
 
 void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
@@ -112,7 +102,6 @@ void write_frame(ReliefRun& run, double d) {
 ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
     if (job.picture.obraz.empty()) return {};
     const JobParams& p = job.params;
-    const char sep = job.regional.decimal_separator;
     const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
 
     OutputFile file(plikwyjsc);
@@ -120,8 +109,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     job.geometry.tabl_cnc.clear();
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    BrightnessPlane plane;
-    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
+    BrightnessPlane plane = tested_brightness(job, ui);
     job.relief.ost_f = 1;
     ReliefRun run(job, ui, out, std::move(plane));
 
@@ -130,9 +118,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         ui.kom("Number sequence=" + std::to_string(r));
         ui.message("Number sequence=" + std::to_string(r));
     }
-    const std::string size =
-        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
-    ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + size);
+    report_source(job, ui);
 
     const double l = szerokosc_sekwencji(p);
     const std::int32_t s = wiersze_na_krok(p, p.srfreza);
@@ -158,8 +144,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
 
     ReliefState& rs = job.relief;
     Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
-    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(p.coile, sep) +
-           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    report_step(job, ui, l, s);
     ui.gauge_max(h - 1);
     for (std::int32_t pass = 1; pass <= r; ++pass) {
         // Every pass starts like the first: at the first pixel of row 0, Y and Z written.

@@ -1,6 +1,8 @@
 // Per-run values and header lines of the relief generators.
 #include "core/relief/relief_plan.h"
 
+#include "core/error.h"
+
 #include <cmath>
 #include <limits>
 
@@ -49,6 +51,37 @@ std::string rounded_mm(std::int32_t pixels, double coile, char separator) {
                           separator);
 }
 
+std::string origin_xy(const JobParams& p) {
+    std::string text = "X";
+    append_r2c(text, 0, p);
+    text += " Y";
+    append_r2c(text, 0, p);
+    return text;
+}
+
+std::string picture_size_mm(const Job& job) {
+    const char sep = job.regional.decimal_separator;
+    const double coile = job.params.coile;
+    return " x=" + rounded_mm(job.picture.obraz.width(), coile, sep) +
+           "mm, y=" + rounded_mm(job.picture.obraz.height(), coile, sep) + "mm";
+}
+
+BrightnessPlane tested_brightness(Job& job, UiPort& ui) {
+    BrightnessPlane plane;
+    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
+    return plane;
+}
+
+void report_source(const Job& job, UiPort& ui) {
+    ui.kom(job.texts.txt_zrodlo + " " + job.picture.naplbmp + picture_size_mm(job));
+}
+
+void report_step(const Job& job, UiPort& ui, double l, std::int32_t s) {
+    const char sep = job.regional.decimal_separator;
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(job.params.coile, sep) +
+           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+}
+
 namespace {
 
 // A comment line must stay one line: control characters (a line break in a file name) would
@@ -67,8 +100,6 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     const LanguageTexts& t = job.texts;
     const char sep = job.regional.decimal_separator;
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
-    const std::string size =
-        " x=" + rounded_mm(w, p.coile, sep) + "mm, y=" + rounded_mm(h, p.coile, sep) + "mm";
     const LocalTime now = clock();
     run.out.p(comment(";KYV V." + job.versja + " Velkaro relief generator"));
     run.out.p(comment(";" + format_datetime(job.regional.short_date_format, now) + " " +
@@ -80,7 +111,7 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     if (czy_25d) run.out.p(comment("; Z>=0 -> " + p.zd_nad + ", Z<0 -> " + p.zd_pod));
     run.out.p(comment("; % " + t.txt_srednfreza + "= " + std::to_string(p.proc_rob_sr_freza)));
     run.out.p(comment("; single sequence = " + format_general(l, sep) + " mm w osi Y"));
-    run.out.p(comment(";" + t.txt_wielkosc + size));
+    run.out.p(comment(";" + t.txt_wielkosc + picture_size_mm(job)));
     if (p.rodz_anal == 0)
         run.out.p(comment(";" + t.txt_strategy + " " + t.txt_white +
                           "->Z=" + format_general(p.z_mingleb, sep) + ", " + t.txt_black +

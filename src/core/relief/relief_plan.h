@@ -30,6 +30,22 @@ double odstep_ramki(const JobParams& p);
 /// `pixels` x `coile` rounded half to even, in the general form.
 std::string rounded_mm(std::int32_t pixels, double coile, char separator);
 
+/// "X0. Y0." (r2c of 0 on both axes): the origin the programs move to.
+std::string origin_xy(const JobParams& p);
+
+/// " x=<W x coile>mm, y=<H x coile>mm" of the working picture, rounded half to even.
+std::string picture_size_mm(const Job& job);
+
+/// The brightness test both generators start with, filling the byte plane their walk reads;
+/// a cancel throws Error.
+BrightnessPlane tested_brightness(Job& job, UiPort& ui);
+
+/// The status line naming the source picture and its size in millimetres.
+void report_source(const Job& job, UiPort& ui);
+
+/// The status line with the width `l` of a single sequence and the `s` rows walked per step.
+void report_step(const Job& job, UiPort& ui, double l, std::int32_t s);
+
 /// The comment lines at the top of a relief file; the 2.5D header carries its code line after the
 /// fifth line. `l` is the width of a single sequence.
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock);
