@@ -73,7 +73,8 @@ std::string make_jpeg(int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "velkaro_picture_bench";
+    const std::filesystem::path folder =
+        argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "velkaro_picture_bench";
     const int width = argc > 3 ? std::atoi(argv[2]) : 6000;
     const int height = argc > 3 ? std::atoi(argv[3]) : 4000;
     std::filesystem::create_directories(folder);

@@ -8,7 +8,7 @@ namespace velkaro {
 
 /// Thrown by readers, writers and conversions; `what()` is the user-facing message.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -17,10 +17,10 @@ inline constexpr const char* kVersja = "20141216";
 
 /// The working picture and what is known about it.
 struct PictureState {
-    Bitmap obraz;              ///< the working picture
-    std::int32_t maxx = 0;     ///< width as loaded, pixels
-    std::int32_t maxy = 0;     ///< height as loaded, pixels
-    std::string naplbmp;       ///< path of the loaded picture
+    Bitmap obraz;                 ///< the working picture
+    std::int32_t maxx = 0;        ///< width as loaded, pixels
+    std::int32_t maxy = 0;        ///< height as loaded, pixels
+    std::string naplbmp;          ///< path of the loaded picture
     std::uint32_t wybrkolor = 0;  ///< selected colour 0x00BBGGRR
     std::int32_t wybrjasn = 0;    ///< its brightness
     std::int32_t fpkm = 2;        ///< left click: 0 rub out, 1 draw, 2 read colour

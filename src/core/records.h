@@ -54,11 +54,11 @@ struct vertstlv {
 
 /// One cell of the per-pixel table.
 struct pktobr {
-    std::int32_t kolor = 0;       ///< 0x00BBGGRR
-    std::int32_t jasnosc = 0;     ///< 0 (black) .. 255 (white)
-    double glebokosc = 0;         ///< depth Z in millimetres
-    std::int32_t kolejnosc = 0;   ///< contour-tracing order, -1 after a fill
-    std::uint8_t stan = 0;        ///< black-area clearing mark
+    std::int32_t kolor = 0;      ///< 0x00BBGGRR
+    std::int32_t jasnosc = 0;    ///< 0 (black) .. 255 (white)
+    double glebokosc = 0;        ///< depth Z in millimetres
+    std::int32_t kolejnosc = 0;  ///< contour-tracing order, -1 after a fill
+    std::uint8_t stan = 0;       ///< black-area clearing mark
 };
 
 using Ttabl_cnc = std::vector<pkt_cnc>;

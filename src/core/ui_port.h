@@ -7,7 +7,7 @@ namespace velkaro {
 
 /// Implemented by the Qt program, the command-line front end and the tests' recording fake.
 class UiPort {
-public:
+  public:
     virtual ~UiPort() = default;
     /// Replaces the status line text.
     virtual void kom(const std::string& text) = 0;
@@ -31,7 +31,7 @@ public:
 
 /// A port that shows nothing; for batch work where no user is watching.
 class NullUiPort : public UiPort {
-public:
+  public:
     void kom(const std::string&) override {}
     void bl(const std::string&) override {}
     void e_opis(const std::string&) override {}

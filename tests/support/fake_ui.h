@@ -9,7 +9,7 @@
 namespace velkaro::test {
 
 class FakeUi : public UiPort {
-public:
+  public:
     void kom(const std::string& text) override { koms.push_back(text); }
     void bl(const std::string& text) override { messages.push_back(text); }
     void e_opis(const std::string& text) override { opis.push_back(text); }

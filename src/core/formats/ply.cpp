@@ -34,7 +34,8 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     DecimalText a, b, c, d;
     for (std::uint64_t r = 0; r + 1 < h; ++r) {
         for (std::uint64_t col = 0; col + 1 < w; ++col) {
-            const auto first = static_cast<std::int64_t>(r * w + col), next_row = static_cast<std::int64_t>(w);
+            const auto first = static_cast<std::int64_t>(r * w + col),
+                       next_row = static_cast<std::int64_t>(w);
             a.set(first);
             b.set(first + 1);
             c.set(first + next_row + 1);

@@ -1,8 +1,8 @@
 // STL writer: 80-byte header, little-endian count, 50-byte facets row by row.
 #include "core/formats/stl_export.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 

@@ -17,7 +17,8 @@ std::string read_file(const std::filesystem::path& path) {
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
-    if (std::ferror(f.get())) throw Error("Cannot read file \"" + path.string() + "\": " + std::strerror(errno));
+    if (std::ferror(f.get()))
+        throw Error("Cannot read file \"" + path.string() + "\": " + std::strerror(errno));
     return data;
 }
 

@@ -13,7 +13,8 @@
 
 namespace velkaro {
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)), buffer_(kBufferSize, '\0') {
+OutputFile::OutputFile(std::filesystem::path target)
+    : target_(std::move(target)), buffer_(kBufferSize, '\0') {
     std::string pattern = target_.string() + ".tmpXXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) fail("Cannot create file");

@@ -11,7 +11,7 @@ namespace velkaro {
 /// target. Without commit() (an error or a cancel) the temporary file is removed and any earlier
 /// file of that name stays as it was. Every failure throws Error naming the file.
 class OutputFile {
-public:
+  public:
     explicit OutputFile(std::filesystem::path target);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -41,7 +41,7 @@ public:
     /// Makes the written bytes the target file.
     void commit();
 
-private:
+  private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     void flush_buffer();
     void write_direct(std::string_view text);

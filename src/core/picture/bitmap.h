@@ -17,11 +17,12 @@ constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 }
 
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     /// A picture of the given size filled with `fill`.
     Bitmap(int width, int height, std::uint32_t fill = kWhite)
-        : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+        : width_(width > 0 ? width : 0),
+          height_(height > 0 ? height : 0),
           pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
     int width() const { return width_; }
@@ -30,9 +31,7 @@ public:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     /// The colour at (x, y); kOutsideColour outside the picture.
-    std::uint32_t pixel(int x, int y) const {
-        return contains(x, y) ? pixels_[index(x, y)] : kOutsideColour;
-    }
+    std::uint32_t pixel(int x, int y) const { return contains(x, y) ? pixels_[index(x, y)] : kOutsideColour; }
     /// Sets (x, y); writes outside the picture are ignored.
     void set_pixel(int x, int y, std::uint32_t colour) {
         if (contains(x, y)) pixels_[index(x, y)] = colour & 0x00FFFFFFu;
@@ -44,7 +43,7 @@ public:
 
     bool operator==(const Bitmap&) const = default;
 
-private:
+  private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
     int width_ = 0;
     int height_ = 0;

@@ -20,16 +20,16 @@ struct TrackbarState {
 
 /// Everything the 3D window draws and the commands build: tables, bounds, scale, offset.
 struct Geometry {
-    Ttabl_cnc tabl_cnc;      ///< the toolpath, in machine order
-    Ttabl_cnc tabl_cnc_tmp;  ///< scratch list of contour tracing
-    ttabl_plt3d tabl_plt3d;  ///< imported 3D points
-    Ttabl_trk tabltrk;       ///< imported triangles
+    Ttabl_cnc tabl_cnc;             ///< the toolpath, in machine order
+    Ttabl_cnc tabl_cnc_tmp;         ///< scratch list of contour tracing
+    ttabl_plt3d tabl_plt3d;         ///< imported 3D points
+    Ttabl_trk tabltrk;              ///< imported triangles
     pkt_cnc pcg{{0, 0, 0}, 2, 10};  ///< current point that producers fill, then append
     pktstl pmin{100000, 100000, 100000};
     pktstl pmax{-100000, -100000, -100000};
-    double skalag = 0.002;   ///< view units per model millimetre
-    pktstl przesun;          ///< view offset, view units
-    std::uint8_t ilm_pp = 4; ///< decimals kept when plotter coordinates are read
+    double skalag = 0.002;    ///< view units per model millimetre
+    pktstl przesun;           ///< view offset, view units
+    std::uint8_t ilm_pp = 4;  ///< decimals kept when plotter coordinates are read
     TrackbarState trackbar;
     bool p3d_layer = false;  ///< the 3D window's "P3D" box (picture points)
     std::string edit1_text;  ///< the 3D window's bounds field

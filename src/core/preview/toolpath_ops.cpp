@@ -33,7 +33,9 @@ std::string bounds_button_text(const Geometry& g, char separator) {
 namespace {
 
 // The first six characters of the general form: cut, not rounded.
-std::string cut6(float v, char separator) { return format_general(v, separator).substr(0, 6); }
+std::string cut6(float v, char separator) {
+    return format_general(v, separator).substr(0, 6);
+}
 
 }  // namespace
 

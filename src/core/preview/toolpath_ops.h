@@ -10,7 +10,9 @@
 namespace velkaro {
 
 /// Appends a copy of `pc` to the toolpath.
-inline void dodaj_do_tabl_cnc(Geometry& g, const pkt_cnc& pc) { g.tabl_cnc.push_back(pc); }
+inline void dodaj_do_tabl_cnc(Geometry& g, const pkt_cnc& pc) {
+    g.tabl_cnc.push_back(pc);
+}
 
 /// Resets the bounds to (100000, ...) / (-100000, ...) and the view scale to 0.002.
 void kasuj_skale(Geometry& g);
@@ -24,8 +26,8 @@ template <typename Number>
 std::string bounds_text(const pktstl& pmin, const pktstl& pmax, Number number) {
     return "Min X" + number(pmin.x) + " Y" + number(pmin.y) + " Z" + number(pmin.z) + " Max X" +
            number(pmax.x) + " Y" + number(pmax.y) + " Z" + number(pmax.z) + " Size X" +
-           number(static_cast<double>(pmax.x) - pmin.x) + " Y" + number(static_cast<double>(pmax.y) - pmin.y) +
-           " Z" + number(static_cast<double>(pmax.z) - pmin.z);
+           number(static_cast<double>(pmax.x) - pmin.x) + " Y" +
+           number(static_cast<double>(pmax.y) - pmin.y) + " Z" + number(static_cast<double>(pmax.z) - pmin.z);
 }
 
 /// The bounds in the general form with `separator`, nothing rounded first.

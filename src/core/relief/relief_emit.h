@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/job.h"
+#include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
 #include "core/relief/gcode_lines.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/ui_port.h"
 
 namespace velkaro {
@@ -27,8 +27,8 @@ inline std::int32_t cell_brightness(const BrightnessPlane& plane, std::int32_t x
 
 /// oddajsrjasn over more than one row, or with an unknown `rodzaj`.
 template <class Table>
-std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                                std::int32_t rodzaj, UiPort& ui) {
+std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int32_t poczy,
+                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
     if (rodzaj < 0 || rodzaj > 2) {
         ui.bl("bez zrodzaju aktx=" + std::to_string(aktx) + " poczy=" + std::to_string(poczy));
         return cell_brightness(table, aktx, poczy);
@@ -51,8 +51,8 @@ std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int3
 /// height): `rodzaj` 0 the largest, 1 the truncated mean, 2 the smallest. Another `rodzaj` uses
 /// the single cell and warns "bez zrodzaju aktx=...".
 template <class Table>
-inline std::int32_t oddajsrjasn(const Table& table, std::int32_t aktx, std::int32_t poczy, std::int32_t zilupkt,
-                                std::int32_t rodzaj, UiPort& ui) {
+inline std::int32_t oddajsrjasn(const Table& table, std::int32_t aktx, std::int32_t poczy,
+                                std::int32_t zilupkt, std::int32_t rodzaj, UiPort& ui) {
     if (zilupkt == 1 && rodzaj >= 0 && rodzaj <= 2) return cell_brightness(table, aktx, poczy);
     return sampled_brightness(table, aktx, poczy, zilupkt, rodzaj, ui);
 }
@@ -67,12 +67,12 @@ class ReliefRun {
     /// The same with the plane copied from the per-pixel table.
     ReliefRun(Job& job, UiPort& ui, GcodeLines& out);
 
-    Job& job;            ///< the job being written
-    UiPort& ui;          ///< the port for progress, warnings and cancel
-    GcodeLines& out;     ///< the G-code output
-    const JobParams& p;  ///< job.params
-    CoordText coords;    ///< r2c texts of 4-byte coordinates
-    std::string text;    ///< scratch for a line built before it is written
+    Job& job;                    ///< the job being written
+    UiPort& ui;                  ///< the port for progress, warnings and cancel
+    GcodeLines& out;             ///< the G-code output
+    const JobParams& p;          ///< job.params
+    CoordText coords;            ///< r2c texts of 4-byte coordinates
+    std::string text;            ///< scratch for a line built before it is written
     BrightnessPlane brightness;  ///< brightness of every table cell
 
     /// oddajsrjasn of the walk: column x over `s` rows from `y`.

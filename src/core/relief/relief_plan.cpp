@@ -1,11 +1,10 @@
 // Per-run values and header lines of the relief generators.
 #include "core/relief/relief_plan.h"
 
-#include "core/error.h"
-
 #include <cmath>
 #include <limits>
 
+#include "core/error.h"
 #include "core/io/output_file.h"
 #include "core/relief/number_format.h"
 
@@ -78,8 +77,9 @@ void report_source(const Job& job, UiPort& ui) {
 
 void report_step(const Job& job, UiPort& ui, double l, std::int32_t s) {
     const char sep = job.regional.decimal_separator;
-    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) + " mm, step=" + format_general(job.params.coile, sep) +
-           " " + job.texts.txt_step + " Y=" + std::to_string(s) + " pix.");
+    ui.kom(job.texts.txt_step + " = " + format_general(l, sep) +
+           " mm, step=" + format_general(job.params.coile, sep) + " " + job.texts.txt_step +
+           " Y=" + std::to_string(s) + " pix.");
 }
 
 namespace {

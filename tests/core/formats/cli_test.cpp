@@ -73,7 +73,8 @@ TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
         cli("toolpath " + path("in.cnc") + " -o " + path("c.cnc") + " --scale 0.5,2,1 --centre --invert-y")
             .status,
         0);
-    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("d.cnc") + " --invert-x --invert-x").status, 0);
+    ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("d.cnc") + " --invert-x --invert-x").status,
+              0);
     EXPECT_EQ(text("d.cnc"), "x0 y0 z2\r\nx100 y50 z-2\r\nG00 x100 y50 z-2\r\n");  // twice restores
     // Scaling widens the bounds to the union (0..100 in X and Y), which the centring then halves.
     EXPECT_EQ(text("c.cnc"), "x-50 y150 z2\r\nx0 y50 z-2\r\nG00 x0 y50 z-2\r\n");

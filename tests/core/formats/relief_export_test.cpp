@@ -177,8 +177,8 @@ TEST(PlyExport, FaceIndicesAcrossDigitsAndRows) {
     for (int r = 0; r + 1 < h; ++r) {
         for (int c = 0; c + 1 < w; ++c) {
             const int a = r * w + c;
-            faces += "4 " + std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + w + 1) +
-                     " " + std::to_string(a + w) + "\r\n";
+            faces += "4 " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+                     std::to_string(a + w + 1) + " " + std::to_string(a + w) + "\r\n";
         }
     }
     const std::string text = read_file(dir / "a.ply");

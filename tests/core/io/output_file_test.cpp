@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class OutputFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("velkaro_out_" + std::to_string(::getpid()));
         fs::create_directories(dir);

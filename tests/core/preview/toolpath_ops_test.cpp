@@ -45,7 +45,8 @@ TEST(Toolpath, StatusTextUnrounded) {
     spr_minmax_tcnc(g, '.', ui);
     EXPECT_EQ(ui.last_kom(), "Min X0 Y0 Z0 Max X25.5 Y12.75 Z2 Size X25.5 Y12.75 Z2");
     g.pmax.x = 25.4f;
-    EXPECT_EQ(spr_minmax_text(g, ','), "Min X0 Y0 Z0 Max X25,3999996185303 Y12,75 Z2 Size X25,3999996185303 Y12,75 Z2");
+    EXPECT_EQ(spr_minmax_text(g, ','),
+              "Min X0 Y0 Z0 Max X25,3999996185303 Y12,75 Z2 Size X25,3999996185303 Y12,75 Z2");
 }
 
 TEST(Toolpath, BoundsButtonAfterReset) {
