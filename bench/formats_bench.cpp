@@ -14,9 +14,10 @@
 #include "core/formats/ply.h"
 #include "core/formats/stl_export.h"
 #include "core/io/output_file.h"
-#include "core/job.h"
-#include "core/relief/number_format.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
+#include "core/relief/coord_text.h"
+#include "core/text/number_format.h"
 #include "photo_picture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/job.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 #include "core/paths/commands.h"
 #include "core/picture/draw.h"
 #include "core/relief/brightness.h"
-#include "core/ui_port.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ int main() {
 
     Job contour = loaded(picture, folder);
     Stopwatch contour_time;
-    ylkokrawdzie1Click(contour, ui);
+    trace_edges_only(contour, ui);
     const std::string contour_s = contour_time.text();
     std::size_t chains = 0;
     for (const pkt_cnc& p : contour.geometry.tabl_cnc) chains += p.typ == 3;
@@ -103,7 +103,7 @@ int main() {
 
     Job clearing = loaded(picture, folder);
     Stopwatch clearing_time;
-    Image18Click(clearing, ui);
+    clear_black_areas(clearing, ui);
     const std::string clearing_s = clearing_time.text();
     std::printf("clearing %dx%d, cutter %.3g mm at %.3g mm/1pxl: %s; %zu points\n", w, h,
                 clearing.params.srfreza, clearing.params.coile, clearing_s.c_str(),
@@ -112,7 +112,7 @@ int main() {
     // The worst case: every position of the picture takes the cutter.
     Job black = loaded(Bitmap(w, h, kBlack), folder);
     Stopwatch black_time;
-    Image18Click(black, ui);
+    clear_black_areas(black, ui);
     const std::string black_s = black_time.text();
     std::printf("clearing an all-black %dx%d picture, same cutter: %s; %zu points\n", w, h, black_s.c_str(),
                 black.geometry.tabl_cnc.size());

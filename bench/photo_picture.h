@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro::bench {
 

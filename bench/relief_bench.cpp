@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/job.h"
+#include "core/model/job.h"
 #include "core/relief/brightness.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"

@@ -10,7 +10,7 @@ packages=(
   libjpeg-dev libpng-dev libtiff-dev libwmf-dev fonts-urw-base35
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   imagemagick admesh assimp-utils hp2xx linuxcnc-uspace
 )
 missing=()

@@ -16,11 +16,12 @@
 #include "app/captions.h"
 #include "app/picture_view.h"
 #include "app/regional.h"
-#include "core/relief/number_format.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
 #include "core/settings/pxl2mm.h"
 #include "core/settings/startup.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro::app {
 
@@ -30,6 +31,8 @@ namespace {
 constexpr QSize kClientSize(857, 636);
 // How often a running picture command's progress is redrawn; converting the picture costs time.
 constexpr qint64 kLiveRefreshMs = 250;
+// The status line after the user stopped a command with Esc: a cancel is not a failure.
+constexpr const char* kCancelledStatus = "Cancelled";
 }  // namespace
 
 TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dialogs> dialogs, QWidget* parent)
@@ -114,6 +117,8 @@ bool TForm1::run_command(const std::function<void()>& body) {
     std::string failure;
     try {
         body();
+    } catch (const Cancelled&) {
+        port_->kom(kCancelledStatus);
     } catch (const std::bad_alloc&) {
         failure = "Not enough memory for this command";
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@
 
 #include "app/dialogs.h"
 #include "app/qt_ui_port.h"
-#include "core/job.h"
+#include "core/model/job.h"
 
 class QAction;
 class QLabel;

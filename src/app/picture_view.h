@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro::app {
 

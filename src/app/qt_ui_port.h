@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
-#include "core/ui_port.h"
+#include "core/model/ui_port.h"
 
 class QLabel;
 class QLineEdit;

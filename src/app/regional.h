@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-#include "core/settings/params.h"
+#include "core/model/params.h"
 
 namespace velkaro::app {
 

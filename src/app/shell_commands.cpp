@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 #include "core/settings/pxl2mm.h"
 
 namespace velkaro::app {
@@ -29,16 +29,16 @@ void TForm1::connect_shell() {
 }
 
 void TForm1::Edit39Change() {
-    show_pxl2mm(edit39_change(job_, *port_, c_.Edit39->text().toStdString()));
+    show_pxl2mm(pixel_size_typed(job_, *port_, c_.Edit39->text().toStdString()));
 }
 
 void TForm1::Edit39Exit() {
-    show_pxl2mm(edit39_exit(job_, *port_, c_.Edit39->text().toStdString()));
+    show_pxl2mm(pixel_size_left(job_, *port_, c_.Edit39->text().toStdString()));
 }
 
 void TForm1::show_pxl2mm(const Pxl2mmWynik& result) {
-    if (result.tlo != Pxl2mmWynik::Tlo::bez_zmian)
-        c_.Edit39->setStyleSheet(result.tlo == Pxl2mmWynik::Tlo::biale
+    if (result.check != Pxl2mmWynik::Check::none)
+        c_.Edit39->setStyleSheet(result.check == Pxl2mmWynik::Check::number
                                      ? "QLineEdit { background: white; }"
                                      : "QLineEdit { background: #ff6060; }");
     if (result.rozmiar) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace CLI {
 class App;

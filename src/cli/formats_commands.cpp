@@ -8,20 +8,21 @@
 
 #include "cli/cli_context.h"
 #include "cli/toolpath_output.h"
-#include "core/error.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
 #include "core/formats/ply.h"
 #include "core/formats/point_cloud.h"
 #include "core/formats/stl_export.h"
 #include "core/formats/stl_import.h"
-#include "core/formats/widen_bounds.h"
 #include "core/formats/xyz.h"
 #include "core/io/file_io.h"
+#include "core/model/toolpath_ops.h"
+#include "core/model/widen_bounds.h"
 #include "core/picture/picture_load.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/preview/transforms.h"
-#include "core/relief/number_format.h"
+#include "core/relief/load_picture.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro::cli {
 
@@ -49,14 +50,9 @@ void add_relief_file_command(CLI::App& app, CommandBody& run, const char* name, 
             UiPort& ui = *ctx.ui;
             load_picture(job, ui, paths->first);
             const std::filesystem::path out = paths->second;
-            bool written = false;
-            if (kind == ReliefFile::cloud) written = exportdochmpkt(job, ui, out, job.params.znrozdzhp);
-            if (kind == ReliefFile::ply) written = exportdoply(job, ui, out, "");
-            if (kind == ReliefFile::stl) written = exportdostl(job, ui, out);
-            if (!written) {
-                std::cerr << "Cancelled; no file written\n";
-                return 1;
-            }
+            if (kind == ReliefFile::cloud) exportdochmpkt(job, ui, out, job.params.znrozdzhp);
+            if (kind == ReliefFile::ply) exportdoply(job, ui, out, "");
+            if (kind == ReliefFile::stl) exportdostl(job, ui, out);
             return 0;
         };
     });
@@ -94,7 +90,7 @@ void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
         kasuj_skale(g);
         wczytaj_cnc_plik(in, g);
     }
-    wylicz_skale(g, job.regional.decimal_separator);
+    wylicz_skale(g);
 }
 
 void add_toolpath_command(CLI::App& app, CommandBody& run) {
@@ -144,11 +140,11 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
                 if (s.what == move)
                     move_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], ui);
                 else if (s.what == scale)
-                    scale_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], separator, ui);
+                    scale_cnc_to(job.geometry, s.v[0], s.v[1], s.v[2], ui);
                 else if (s.what == invert_x)
-                    odwr_poziom(job.geometry, separator, ui);
+                    odwr_poziom(job.geometry, ui);
                 else if (s.what == invert_y)
-                    odwr_pion(job.geometry, separator, ui);
+                    odwr_pion(job.geometry, ui);
                 else
                     wysrodkuj(job.geometry, separator);
             }

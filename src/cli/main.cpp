@@ -8,10 +8,13 @@
 
 #include "cli/cli_context.h"
 #include "cli/stderr_ui.h"
-#include "core/error.h"
 #include "core/settings/regional.h"
+#include "core/text/error.h"
 
 namespace {
+
+// The exit status of a command the user stopped with Ctrl+C, as shells report a SIGINT.
+constexpr int kExitCancelled = 130;
 
 // The decimal separator and date and time patterns of the user's locale; afterwards LC_NUMERIC
 // is "C" again so that no library call depends on it.
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
     GlobalOptions options;
     add_global_options(app, options);
     app.require_subcommand(0, 1);
+    app.footer(
+        "Exit status: 0 success, 1 error (the message on stderr), 2 usage error, 130 cancelled by "
+        "Ctrl+C (no file written).");
     CommandBody run;
     add_settings_commands(app, run);
     add_picture_commands(app, run);
@@ -67,6 +73,9 @@ int main(int argc, char** argv) {
     ctx.load = [&] { load_job(ctx, options, folder); };
     try {
         return run(ctx);
+    } catch (const velkaro::Cancelled&) {
+        std::cerr << "Cancelled; no file written\n";
+        return kExitCancelled;
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

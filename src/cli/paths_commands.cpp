@@ -7,6 +7,7 @@
 #include "cli/toolpath_output.h"
 #include "core/paths/commands.h"
 #include "core/picture/picture_load.h"
+#include "core/relief/load_picture.h"
 
 namespace velkaro::cli {
 
@@ -22,13 +23,13 @@ using PathsCommand = void (*)(Job&, UiPort&, const PathsOptions&);
 
 void contour(Job& job, UiPort& ui, const PathsOptions& options) {
     if (options.no_flip)
-        ylkokrawdzie1Click(job, ui);
+        trace_edges_only(job, ui);
     else
-        Image9Click(job, ui);
+        trace_contours(job, ui);
 }
 
 void clear_black(Job& job, UiPort& ui, const PathsOptions&) {
-    Image18Click(job, ui);
+    clear_black_areas(job, ui);
 }
 
 CLI::App* add_paths_command(CLI::App& app, CommandBody& run, const char* name, const char* description,

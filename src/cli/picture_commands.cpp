@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "cli/cli_context.h"
-#include "core/error.h"
 #include "core/picture/colour_removal.h"
 #include "core/picture/picture_load.h"
 #include "core/picture/tile.h"
 #include "core/picture/tone_filters.h"
-#include "core/relief/number_format.h"
+#include "core/relief/load_picture.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro::cli {
 

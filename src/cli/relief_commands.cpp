@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "cli/cli_context.h"
-#include "core/error.h"
+#include "core/model/toolpath_ops.h"
 #include "core/picture/picture_load.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/relief/load_picture.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
+#include "core/text/error.h"
 
 namespace velkaro::cli {
 

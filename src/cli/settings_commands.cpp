@@ -3,13 +3,13 @@
 #include <iostream>
 
 #include "cli/cli_context.h"
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
 #include "core/settings/param_keys.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/startup.h"
+#include "core/text/error.h"
 
 namespace velkaro::cli {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/ui_port.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro::cli {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <iostream>
 
-#include "core/error.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
+#include "core/text/error.h"
 
 namespace velkaro::cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/job.h"
+#include "core/model/job.h"
 
 namespace velkaro::cli {
 

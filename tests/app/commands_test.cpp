@@ -141,8 +141,9 @@ class CommandsTest : public QObject {
         QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         click(w, "Image13");
         QCOMPARE(velkaro::read_file(target), std::string("old"));
-        QCOMPARE(f.dialogs->messages.size(), size_t(1));
-        QVERIFY(f.dialogs->messages.front().startsWith("Cancelled"));
+        // A cancel is the user's own choice: a status text, no message box.
+        QVERIFY(f.dialogs->messages.empty());
+        QCOMPARE(w.controls().status->text(), QString("Cancelled"));
         QVERIFY(!w.busy());
     }
 

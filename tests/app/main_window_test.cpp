@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 #include "app_test_support.h"
-#include "core/error.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
+#include "core/text/error.h"
 
 using velkaro::test::WindowFixture;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/error.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
 #include "core/formats/stl_import.h"
 #include "core/formats/xyz.h"
+#include "core/text/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velkaro;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_port.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro::test {
 

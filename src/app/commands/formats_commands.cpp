@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
 #include "core/formats/model_commands.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 #include "core/settings/settings_file.h"
 
 namespace velkaro::app {
@@ -62,7 +62,7 @@ void connect_formats_commands(TForm1& w) {
         struct AutoReview {
             Job& job;
             ~AutoReview() {
-                if (job.params.czy_auto_pokaz_3d) wylicz_skale(job.geometry, job.regional.decimal_separator);
+                if (job.params.czy_auto_pokaz_3d) wylicz_skale(job.geometry);
             }
         } review{job};
         if (!path.empty()) export_cloud_command(job, w.ui(), path);

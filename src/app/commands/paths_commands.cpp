@@ -5,10 +5,26 @@
 
 namespace velkaro::app {
 
+namespace {
+
+void Image9Click(TForm1& w) {
+    trace_contours(w.job(), w.ui());
+}
+
+void ylkokrawdzie1Click(TForm1& w) {
+    trace_edges_only(w.job(), w.ui());
+}
+
+void Image18Click(TForm1& w) {
+    clear_black_areas(w.job(), w.ui());
+}
+
+}  // namespace
+
 void connect_paths_commands(TForm1& w) {
-    w.wire_editing("Image9", [&w] { Image9Click(w.job(), w.ui()); });
-    w.wire_editing("ylkokrawdzie1", [&w] { ylkokrawdzie1Click(w.job(), w.ui()); });
-    w.wire_editing("Image18", [&w] { Image18Click(w.job(), w.ui()); });
+    w.wire_editing("Image9", [&w] { Image9Click(w); });
+    w.wire_editing("ylkokrawdzie1", [&w] { ylkokrawdzie1Click(w); });
+    w.wire_editing("Image18", [&w] { Image18Click(w); });
 }
 
 }  // namespace velkaro::app

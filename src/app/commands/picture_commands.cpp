@@ -1,6 +1,7 @@
 // Opening and saving the working picture; the "Edycja (edit)" menu and the filter tool images.
 #include "app/main_window.h"
 #include "core/picture/picture_load.h"
+#include "core/relief/load_picture.h"
 
 namespace velkaro::app {
 

@@ -2,27 +2,30 @@
 // generator, and the view scale and range slider set up for the 3D window afterwards.
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/startup.h"
+#include "core/text/error.h"
 
 namespace velkaro::app {
 
 namespace {
 
 // The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
-// the scale and the slider, also when nothing was written or the run failed.
+// the scale and the slider, also when nothing was written or the run failed, but not after the
+// user stopped it.
 void convert(TForm1& w, const char* ext, bool save_settings,
              ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
     Job& job = w.job();
     kasuj_skale(job.geometry);
     struct AutoReview {
         Job& job;
+        bool cancelled = false;
         ~AutoReview() {
-            if (!job.params.czy_auto_pokaz_3d) return;
-            wylicz_skale(job.geometry, job.regional.decimal_separator);
+            if (cancelled || !job.params.czy_auto_pokaz_3d) return;
+            wylicz_skale(job.geometry);
             ustaw_trackbar3d(job.geometry);
         }
     } review{job};
@@ -34,7 +37,12 @@ void convert(TForm1& w, const char* ext, bool save_settings,
     if (path.empty()) return;
     job.folders.katdane = katalog_programu(path.parent_path());
     if (save_settings && !zapisz_ini(job, w.ui())) return;
-    generate(job, w.ui(), path, local_time_now);
+    try {
+        generate(job, w.ui(), path, local_time_now);
+    } catch (const Cancelled&) {
+        review.cancelled = true;
+        throw;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/params.h"
+#include "core/model/params.h"
 
 namespace velkaro {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "core/error.h"
 #include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
 #include "core/io/output_file.h"
-#include "core/preview/toolpath_ops.h"
-#include "core/relief/number_format.h"
+#include "core/model/toolpath_ops.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -183,9 +183,9 @@ void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g) {
 }
 
 void append_cnc_line(std::string& out, const pkt_cnc& p, char separator) {
-    if (p.typ == 1 || p.typ == 3)
+    if (p.typ == kTypRapid || p.typ == kTypJump)
         out += "G00 ";
-    else if (p.typ == 2)
+    else if (p.typ == kTypFeed)
         out += "G01 ";
     out += 'x';
     append_general(out, zaokr_coord(p.p1.x, 4), separator);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/preview/toolpath.h"
-#include "core/records.h"
+#include "core/model/records.h"
+#include "core/model/toolpath.h"
 
 namespace velkaro {
 

@@ -9,7 +9,7 @@
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
 #include "core/io/output_file.h"
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -39,9 +39,9 @@ pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, U
     upper_ascii(cmd);
     // "SPn;" selects a pen; it has no effect on the toolpath.
     if (cmd.starts_with("PU"))
-        result.typ = 1;
+        result.typ = kTypRapid;
     else if (cmd.starts_with("PD"))
-        result.typ = 2;
+        result.typ = kTypFeed;
     else
         return result;
 
@@ -57,7 +57,7 @@ pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, U
         ui.kom("Błędna linia " + cmd);
         return {};
     }
-    result.p1.z = static_cast<float>(result.typ == 1 ? params.z_wysnad : params.z_maxgleb);
+    result.p1.z = static_cast<float>(result.typ == kTypRapid ? params.z_wysnad : params.z_maxgleb);
     result.f = params.predkpracy;
     return result;
 }
@@ -100,10 +100,10 @@ class PltReader {
     static constexpr std::size_t kKept = 256;
 
     void add(const pkt_cnc& p) {
-        if (p.typ != 1 && p.typ != 2) return;
+        if (p.typ != kTypRapid && p.typ != kTypFeed) return;
         if (p.typ != prev_.typ) {
             const float x = prev_.p1.x, y = prev_.p1.y;
-            if (p.typ == 1) {  // lift: from the depth up to the safe height
+            if (p.typ == kTypRapid) {  // lift: from the depth up to the safe height
                 table.push_back({{x, y, z_maxgleb_}, 1, p.f});
                 table.push_back({{x, y, z_wysnad_}, 1, p.f});
             } else {  // plunge: from the safe height down to the cut
@@ -166,9 +166,9 @@ bool zapisz_plt(const Ttabl_cnc& table, std::int32_t jednplt, long long odp, lon
     for (std::size_t i = span.first; i < span.end; ++i) {
         const pkt_cnc& p = table[i];
         line.clear();
-        if (p.typ == 1 || p.typ == 3)
+        if (p.typ == kTypRapid || p.typ == kTypJump)
             line += "PU";
-        else if (p.typ == 2)
+        else if (p.typ == kTypFeed)
             line += "PD";
         append_plotter_units(line, p.p1.x, jednplt);
         line += ' ';

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/records.h"
-#include "core/settings/params.h"
-#include "core/ui_port.h"
+#include "core/model/params.h"
+#include "core/model/records.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

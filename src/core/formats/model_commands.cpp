@@ -1,7 +1,6 @@
 // Model-file commands: reading or writing, then the bounds, scale, slider and folders they keep.
 #include "core/formats/model_commands.h"
 
-#include "core/error.h"
 #include "core/formats/export_names.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
@@ -10,10 +9,11 @@
 #include "core/formats/point_cloud.h"
 #include "core/formats/stl_export.h"
 #include "core/formats/stl_import.h"
-#include "core/formats/widen_bounds.h"
 #include "core/formats/xyz.h"
 #include "core/io/file_io.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
+#include "core/model/widen_bounds.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
@@ -39,7 +39,7 @@ bool read_model(Job& job, UiPort& ui, Read read) {
         return false;
     }
     ui.e_opis("OK");
-    wylicz_skale(job.geometry, separator(job));
+    wylicz_skale(job.geometry);
     ui.enable_preview(has_pixel_table(job));
     return true;
 }
@@ -72,7 +72,7 @@ bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     g.tabl_cnc = std::move(table);
     ui.e_opis("OK");
     spr_minmax_tcnc(g, separator(job), ui);
-    wylicz_skale(g, separator(job));
+    wylicz_skale(g);
     if (g.tabl_cnc.empty()) return false;
     ui.enable_preview(true);
     ustaw_trackbar3d(g);
@@ -92,7 +92,7 @@ bool import_xyz_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     kasuj_skale(g);
     g.tabl_plt3d = std::move(points);
     for (const pktstl& p : g.tabl_plt3d) widen_bounds(g.pmin, g.pmax, p);
-    wylicz_skale(g, separator(job));
+    wylicz_skale(g);
     ui.e_opis("OK");
     ui.enable_preview(has_pixel_table(job));
     g.trackbar.cnc_layer = true;
@@ -120,13 +120,14 @@ bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 
 namespace {
 
-// Runs one relief export between the folder rules of `kind`; failures go to ui.bl.
+// Runs one relief export between the folder rules of `kind`; failures go to ui.bl, a cancel
+// passes on.
 template <typename Write>
 bool relief_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem::path& path,
                    const SaveSettings* save, Write write) {
     try {
         if (folders_before_export(job.folders, kind, path) && save && *save && !(*save)()) return false;
-        if (!write()) return false;
+        write();
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;
@@ -139,17 +140,16 @@ bool relief_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem:
 
 bool export_cloud_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
     return relief_export(job, ui, ExportKind::chmura, path, nullptr,
-                         [&] { return exportdochmpkt(job, ui, path, job.params.znrozdzhp); });
+                         [&] { exportdochmpkt(job, ui, path, job.params.znrozdzhp); });
 }
 
 bool export_ply_command(Job& job, UiPort& ui, const std::filesystem::path& path, std::string_view zrodlo,
                         const SaveSettings& save) {
-    return relief_export(job, ui, ExportKind::ply, path, &save,
-                         [&] { return exportdoply(job, ui, path, zrodlo); });
+    return relief_export(job, ui, ExportKind::ply, path, &save, [&] { exportdoply(job, ui, path, zrodlo); });
 }
 
 bool export_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save) {
-    return relief_export(job, ui, ExportKind::stl, path, &save, [&] { return exportdostl(job, ui, path); });
+    return relief_export(job, ui, ExportKind::stl, path, &save, [&] { exportdostl(job, ui, path); });
 }
 
 }  // namespace velkaro

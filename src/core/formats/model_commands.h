@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 
@@ -36,7 +36,8 @@ bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 
 /// "Convert to cloud points" after the dialog (the button resets the bounds before it and, with
 /// "Auto review 3D", derives the scale and shows the 3D window after it, cancelled or not):
-/// writes the cloud with znrozdzhp, then katxyz follows the file. True when written.
+/// writes the cloud with znrozdzhp, then katxyz follows the file. True when written; a cancel
+/// throws Cancelled.
 bool export_cloud_command(Job& job, UiPort& ui, const std::filesystem::path& path);
 
 /// "Convert to PLY" after the dialog: katply follows the file and is saved, the mesh is written

@@ -2,11 +2,11 @@
 #include "core/formats/ply.h"
 
 #include "core/formats/relief_points.h"
-#include "core/relief/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 namespace velkaro {
 
-bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::string_view zrodlo) {
+void exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::string_view zrodlo) {
     require_picture(job);
     OutputFile out(napl);
     const std::uint64_t w = static_cast<std::uint64_t>(job.picture.obraz.width());
@@ -29,7 +29,7 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
     out.line("end_header");
 
     LineBatch lines(out);
-    if (!write_point_lines(job, ui, lines, ' ')) return false;
+    write_point_lines(job, ui, lines, ' ');
     // The four indices of a face mostly go up by one from the face before: counted in text.
     DecimalText a, b, c, d;
     for (std::uint64_t r = 0; r + 1 < h; ++r) {
@@ -53,13 +53,12 @@ bool exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
             lines.end_line(line);
         }
         ui.gauge_pos(static_cast<int>(r) + 1);
-        if (ui.process_events()) return false;
+        check_cancel(ui);
     }
     lines.flush();
     out.commit();
     ui.kom(job.texts.txt_zapiswplk + " " + napl.string());
     ui.beep();
-    return true;
 }
 
 }  // namespace velkaro

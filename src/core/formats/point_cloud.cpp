@@ -5,7 +5,7 @@
 
 namespace velkaro {
 
-bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, char znakrozdz) {
+void exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, char znakrozdz) {
     OutputFile out(napliku);
     const int h = job.picture.obraz.height();
     measure_brightness_if_needed(job, ui);
@@ -13,12 +13,11 @@ bool exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, 
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
     LineBatch lines(out);
-    if (!write_point_lines(job, ui, lines, znakrozdz)) return false;
+    write_point_lines(job, ui, lines, znakrozdz);
     lines.flush();
     out.commit();
     ui.kom(job.texts.txt_zapiswplk + " " + napliku.string());
     ui.beep();
-    return true;
 }
 
 }  // namespace velkaro

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/error.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -31,15 +31,14 @@ void ReliefPoints::warn(float z) {
     ui_.bl("Z>1000 =" + format_general(z, job_.relief.stats.separator));
 }
 
-bool write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep) {
+void write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep) {
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
     ReliefPoints points(job, ui);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) lines.end_line(points.put_texts(lines.room(), x, y, sep));
         ui.gauge_pos(y + 1);
-        if (ui.process_events()) return false;
+        check_cancel(ui);
     }
-    return true;
 }
 
 void measure_brightness_if_needed(Job& job, UiPort& ui) {

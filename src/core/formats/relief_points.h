@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "core/io/output_file.h"
-#include "core/job.h"
+#include "core/model/event_pump.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 #include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
-#include "core/ui_port.h"
 
 namespace velkaro {
 
 /// The relief point of pixel (x, y) of the working picture: genruchnpk of its brightness.
 inline blxyz relief_point(Job& job, UiPort& ui, int x, int y) {
+    double procgleb = 0;
     return genruchnpk(oddjasn(job.picture.obraz.pixel(x, y)), x, y, job.params.coile, job.params,
-                      job.relief.stats, ui);
+                      job.relief.stats, ui, procgleb);
 }
 
 /// relief_point pixel by pixel, with the depth of each brightness, the X of each column and the
@@ -33,7 +35,7 @@ class ReliefPoints {
     /// For the picture, parameters and brightness statistics the job holds now.
     ReliefPoints(Job& job, UiPort& ui);
 
-    /// relief_point(job, ui, x, y), with the same procgleb and the same warning.
+    /// relief_point(job, ui, x, y), with the same warning.
     blxyz point(int x, int y) {
         const float z = level(x, y).z;
         return {column_mm_[static_cast<std::size_t>(x)], row_mm(y), z};
@@ -53,7 +55,6 @@ class ReliefPoints {
   private:
     std::size_t level_index(int x, int y) {
         const auto j = static_cast<std::size_t>(oddjasn(job_.picture.obraz.pixel(x, y)));
-        job_.relief.stats.procgleb = levels_[j].procgleb;
         if (levels_[j].warn) warn(levels_[j].z);
         return j;
     }
@@ -109,8 +110,8 @@ class LineBatch {
 static_assert(ReliefPoints::kTextRoom + 2 <= LineBatch::kLineRoom, "a point's line fits its room");
 
 /// One line per pixel of the working picture, top row first: the r2c texts of its relief point
-/// separated by `sep`. The gauge moves after each row; false when the port reports a cancel.
-bool write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep);
+/// separated by `sep`. The gauge moves after each row; throws Cancelled when the user asked to stop.
+void write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep);
 
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.
 void measure_brightness_if_needed(Job& job, UiPort& ui);

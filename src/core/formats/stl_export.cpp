@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/error.h"
 #include "core/formats/relief_points.h"
 #include "core/io/output_file.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
@@ -44,7 +44,7 @@ void wyl_pkt_stl(Job& job, UiPort& ui, const piksel& p1, const piksel& p2, const
     pstl.ui = 0;
 }
 
-bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
+void exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     require_picture(job);
     OutputFile out(napl);
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
@@ -90,12 +90,11 @@ bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
             put(f);
         }
         ui.gauge_pos(r);
-        if (ui.process_events()) return false;
+        check_cancel(ui);
     }
     out.commit();
     ui.kom("End");
     ui.beep();
-    return true;
 }
 
 }  // namespace velkaro

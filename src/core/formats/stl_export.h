@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/job.h"
-#include "core/records.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/records.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 
@@ -21,9 +21,9 @@ std::string stl_header(std::string_view nazwa);
 /// One facet from three pixel positions: corners are their relief points, normal 0, attribute 0.
 void wyl_pkt_stl(Job& job, UiPort& ui, const piksel& p1, const piksel& p2, const piksel& p3, vertstl& pstl);
 
-/// Writes the relief of the working picture as a binary STL to `napl`. Returns false when the user
-/// cancelled (no file written, an earlier one intact); throws Error when no picture is loaded or
-/// the file cannot be written.
-bool exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl);
+/// Writes the relief of the working picture as a binary STL to `napl`. Throws Cancelled when the user
+/// stopped it (no file written, an earlier one intact) and Error when no picture is loaded or the
+/// file cannot be written.
+void exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl);
 
 }  // namespace velkaro

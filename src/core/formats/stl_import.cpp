@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstring>
 
-#include "core/error.h"
 #include "core/formats/text_scan.h"
-#include "core/formats/widen_bounds.h"
-#include "core/records.h"
+#include "core/model/records.h"
+#include "core/model/widen_bounds.h"
 #include "core/settings/text_encoding.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

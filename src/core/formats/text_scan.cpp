@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/records.h"
+#include "core/model/records.h"
 
 namespace velkaro {
 

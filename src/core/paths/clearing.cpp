@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "core/error.h"
-#include "core/paths/event_pump.h"
+#include "core/model/event_pump.h"
+#include "core/model/toolpath_ops.h"
 #include "core/picture/draw.h"
-#include "core/preview/toolpath_ops.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -162,7 +162,7 @@ piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
             wynik = piksel{x, y, 2};
             discs.add(x);
             g.pcg.p1 = blxyz{static_cast<float>(x), static_cast<float>(y), z};
-            g.pcg.typ = 2;
+            g.pcg.typ = kTypFeed;
             dodaj_do_tabl_cnc(g, g.pcg);
         }
         discs.paint(job.picture.obraz, y);  // before the events, so every repaint shows each disc

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "core/model/toolpath_ops.h"
 #include "core/paths/clearing.h"
 #include "core/paths/edges.h"
-#include "core/preview/toolpath_ops.h"
 #include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -18,7 +18,7 @@ void ustaw_suwak_pozycji(Geometry& g) {
     t.position = std::clamp(last, t.min, t.max);
 }
 
-void Image9Click(Job& job, UiPort& ui, const MsClock& clock) {
+void trace_contours(Job& job, UiPort& ui, const MsClock& clock) {
     if (job.picture.obraz.empty()) return;
     const std::int64_t start = clock();
     Geometry& g = job.geometry;
@@ -26,17 +26,17 @@ void Image9Click(Job& job, UiPort& ui, const MsClock& clock) {
     krawedzie(job, ui);
     minmax_tcnc(g);
     for (pkt_cnc& p : g.tabl_cnc) p.p1.y = static_cast<float>(static_cast<long double>(g.pmax.y) - p.p1.y);
-    wylicz_skale(g, job.regional.decimal_separator);
+    wylicz_skale(g);
     ustaw_suwak_pozycji(g);
     ui.message("Time: " + czas_trwania(clock() - start, job.regional));
 }
 
-void ylkokrawdzie1Click(Job& job, UiPort& ui) {
+void trace_edges_only(Job& job, UiPort& ui) {
     if (job.picture.obraz.empty()) return;
     krawedzie(job, ui);
 }
 
-void Image18Click(Job& job, UiPort& ui, const MsClock& clock) {
+void clear_black_areas(Job& job, UiPort& ui, const MsClock& clock) {
     if (job.picture.obraz.empty()) return;
     promien_freza_w_pkt(job.params.srfreza, job.params.coile);  // a cutter without a radius changes nothing
     const std::int64_t start = clock();
@@ -46,7 +46,7 @@ void Image18Click(Job& job, UiPort& ui, const MsClock& clock) {
     g.tabl_cnc.clear();
     szukaj_miejsca_na_frez(job, ui);
     minmax_tcnc(g);
-    wylicz_skale(g, job.regional.decimal_separator);
+    wylicz_skale(g);
     ustaw_suwak_pozycji(g);
     const char sep = job.regional.decimal_separator;
     ui.message("Time: " + czas_trwania(clock() - start, job.regional) +

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "core/error.h"
-#include "core/paths/event_pump.h"
+#include "core/model/event_pump.h"
 #include "core/paths/tracing.h"
 #include "core/picture/bmp.h"
 #include "core/relief/brightness.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

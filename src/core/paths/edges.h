@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/job.h"
-#include "core/picture/bitmap.h"
-#include "core/ui_port.h"
+#include "core/model/bitmap.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

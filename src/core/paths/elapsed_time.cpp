@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "core/relief/date_format.h"
+#include "core/text/date_format.h"
 
 namespace velkaro {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/settings/params.h"
+#include "core/model/params.h"
 
 namespace velkaro {
 

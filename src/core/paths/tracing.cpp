@@ -3,8 +3,8 @@
 
 #include <bit>
 
-#include "core/picture/bitmap.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/bitmap.h"
+#include "core/model/toolpath_ops.h"
 
 namespace velkaro {
 
@@ -71,13 +71,13 @@ void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
     pkt_cnc p;
     p.p1.x = static_cast<float>(static_cast<long double>(kolpkt1.x) * coile);
     p.p1.y = static_cast<float>(static_cast<long double>(kolpkt1.y) * coile);
-    p.p1.z = kolpkt1.stan == 2 ? kZCut : kZLift;
+    p.p1.z = kolpkt1.stan == kTypFeed ? kZCut : kZLift;
     p.typ = kolpkt1.stan;
     p.f = 0;
     dodaj_do_tabl_cnc(g, p);
     if (run.job.params.czy_pok_post_pracy) run.job.picture.obraz.set_pixel(kolpkt1.x, kolpkt1.y, kRed);
     run.pump.tick();
-    if (kolpkt1.stan == 2) {
+    if (kolpkt1.stan == kTypFeed) {
         run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc =
             static_cast<std::int32_t>(g.tabl_cnc.size());
         run.visit(kolpkt1.x, kolpkt1.y);
@@ -101,12 +101,12 @@ std::string sprdookola(TraceRun& run, const piksel& kolpkt_tmp) {
 void generuj_linie_plt(TraceRun& run, piksel& ppp) {
     piksel t = ppp;
     while (sprawdzpkt(run, t)) {
-        t.stan = 2;
+        t.stan = kTypFeed;
         dod_kol_pkt(run, t);
         // The digits of sprdookola, kept as a bit mask on this hot path.
         for (unsigned s = available_neighbours(run, t); s != 0; s = available_neighbours(run, t))
             dod_kol_pkt_k(run, t, preferred_direction(s));
-        t.stan = 1;
+        t.stan = kTypRapid;
         ppp = t;
     }
     ppp = t;
@@ -133,8 +133,9 @@ piksel znajdz_pocz_czarny(TraceRun& run) {
     for (int y = 0; y < obraz.height(); ++y) {
         for (int x = 0; x < obraz.width(); ++x, ++i) {
             if (px[i] != kBlack) continue;
-            g.tabl_cnc_tmp.push_back(pkt_cnc{{static_cast<float>(x), static_cast<float>(y), -1}, 2, 0});
-            if (first.stan == 0) first = piksel{x, y, 1};
+            g.tabl_cnc_tmp.push_back(
+                pkt_cnc{{static_cast<float>(x), static_cast<float>(y), -1}, kTypFeed, 0});
+            if (first.stan == 0) first = piksel{x, y, kTypRapid};
         }
         run.ui.gauge_pos(y);
         run.pump.now();
@@ -145,28 +146,28 @@ piksel znajdz_pocz_czarny(TraceRun& run) {
 void obraz_kraw_2_plt(Job& job, UiPort& ui) {
     TraceRun run(job, ui);
     piksel p = znajdz_pocz_czarny(run);
-    if (p.stan != 1) {
+    if (p.stan != kTypRapid) {
         ui.beep();
         return;
     }
     ui.gauge_max(static_cast<int>(job.geometry.tabl_cnc_tmp.size()));
     ui.gauge_pos(0);
     p = znajdz_pocz(run);
-    if (p.stan == 2) {
-        p.stan = 1;
+    if (p.stan == kTypFeed) {
+        p.stan = kTypRapid;
         dod_kol_pkt(run, p);
     }
     for (std::int64_t lines = 0;; ++lines) {
         p = znajdz_pocz(run);
-        if (p.stan != 2) {
+        if (p.stan != kTypFeed) {
             ui.beep();
             ui.e_opis("Finish. " + std::to_string(lines) + " lines");
             return;
         }
-        p.stan = 3;
+        p.stan = kTypJump;
         dod_kol_pkt(run, p);
         generuj_linie_plt(run, p);
-        p.stan = 1;
+        p.stan = kTypRapid;
         dod_kol_pkt(run, p);
         ui.e_opis(std::to_string(lines + 1) + " lines");
         ui.gauge_pos(static_cast<int>(job.geometry.tabl_cnc.size()));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/job.h"
-#include "core/paths/event_pump.h"
-#include "core/ui_port.h"
+#include "core/model/event_pump.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

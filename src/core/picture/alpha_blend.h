@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
 #include "core/picture/alpha_blend.h"
 #include "core/picture/bmp.h"
 #include "core/picture/picture_limits.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/model/event_pump.h"
+#include "core/picture/undo_on_cancel.h"
+
 namespace velkaro {
 namespace {
 
@@ -20,13 +23,15 @@ void whiten_where(Job& job, UiPort& ui, Whiten whiten) {
     const int w = picture.width(), h = picture.height();
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = picture.pixels().data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-            if (whiten(row[x])) row[x] = kWhite;
-        ui.gauge_pos(y);
-        ui.process_events();
-    }
+    undo_on_cancel(picture, [&] {
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = picture.pixels().data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                if (whiten(row[x])) row[x] = kWhite;
+            ui.gauge_pos(y);
+            check_cancel(ui);
+        }
+    });
 }
 
 /// 255 / component in extended precision; a component of 0 gives infinity.

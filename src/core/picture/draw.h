@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/error.h"
 #include "core/picture/bmp.h"
 #include "core/picture/png_decode.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -12,8 +12,8 @@
 #include <jerror.h>
 // clang-format on
 
-#include "core/error.h"
 #include "core/picture/picture_limits.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro {
 

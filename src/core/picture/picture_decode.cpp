@@ -5,13 +5,13 @@
 #include <cctype>
 #include <string>
 
-#include "core/error.h"
 #include "core/picture/bmp.h"
 #include "core/picture/ico_decode.h"
 #include "core/picture/jpeg_decode.h"
 #include "core/picture/png_decode.h"
 #include "core/picture/tiff_decode.h"
 #include "core/picture/wmf.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro {
 

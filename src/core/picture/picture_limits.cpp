@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/error.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

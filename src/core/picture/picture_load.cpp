@@ -5,15 +5,12 @@
 #include <cmath>
 #include <new>
 #include <system_error>
-#include <utility>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
 #include "core/picture/picture_decode.h"
-#include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
-#include "core/settings/settings_file.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 namespace {
@@ -71,21 +68,8 @@ bool czy_wcztany_obr(const Job& job) {
     return job.picture.obraz.width() > 0;
 }
 
-void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
-    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders);
+void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
     PictureState& pic = job.picture;
-    Bitmap before = std::exchange(pic.obraz, std::move(loaded));
-    const std::int32_t maxx_before = pic.maxx, maxy_before = pic.maxy;
-    pic.maxx = pic.obraz.width();
-    pic.maxy = pic.obraz.height();
-    try {
-        wypelnij_tablpkt_obrazkiem(job, ui);
-    } catch (const std::bad_alloc&) {
-        pic.obraz = std::move(before);
-        pic.maxx = maxx_before;
-        pic.maxy = maxy_before;
-        throw Error("Cannot load picture " + quoted(plik) + ": not enough memory for its per-pixel table");
-    }
     pic.naplbmp = plik.string();
     const JobParams& p = job.params;
     const char sep = job.regional.decimal_separator;
@@ -100,19 +84,6 @@ void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
     const std::string name = plik.filename().string();
     ui.e_opis("File: " + name + " " + info_pict(job));
     pic.caption = "Velkaro " + job.versja + " file:" + name + " " + info_pict(job);
-}
-
-bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik) {
-    job.picture.naplbmp = plik.string();
-    job.folders.katimport = plik.parent_path().string();
-    if (!zapisz_ini(job, ui)) return false;
-    try {
-        load_picture(job, ui, plik);
-    } catch (const Error& e) {
-        ui.bl(e.what());
-        return false;
-    }
-    return true;
 }
 
 std::string proponowana_nazwa_bmp(const Job& job) {

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/job.h"
-#include "core/picture/bitmap.h"
-#include "core/settings/params.h"
-#include "core/ui_port.h"
+#include "core/model/bitmap.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 
@@ -23,15 +22,9 @@ std::string info_pict(const Job& job);
 /// True when the working picture is wider than 0 pixels: the editing commands look available.
 bool czy_wcztany_obr(const Job& job);
 
-/// Loads `plik` as the working picture: sizes, Y step, status line, per-pixel table, description
-/// field, caption, view at 1:1. Throws Error and leaves the job as it was when the file cannot be
-/// loaded.
-void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
-
-/// The open command after its dialog: remembers `plik` and its folder, writes the settings file,
-/// then load_picture. A failure is shown through ui.bl and leaves the picture as it was. Returns
-/// true when the picture was loaded; the caller then refreshes the view and czy_wcztany_obr.
-bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik);
+/// Records `plik` as the working picture just loaded (its sizes already set): path, Y step,
+/// status line, description field, caption, view at 1:1, import folder.
+void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
 
 /// The name the save command proposes: the picture's path with "n.bmp" appended ("n.bmp" alone
 /// before any picture was opened).

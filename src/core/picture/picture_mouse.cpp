@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/picture/colour.h"
 #include "core/picture/draw.h"
-#include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 namespace {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "core/error.h"
 #include "core/picture/alpha_blend.h"
 #include "core/picture/picture_limits.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -1,7 +1,7 @@
 // Tile relief: a bevel two pixels wide around the working picture, raised or pressed.
 #pragma once
 
-#include "core/job.h"
+#include "core/model/job.h"
 
 namespace velkaro {
 

@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "core/model/event_pump.h"
+#include "core/picture/colour.h"
 #include "core/picture/draw.h"
-#include "core/relief/brightness.h"
+#include "core/picture/undo_on_cancel.h"
 
 namespace velkaro {
 namespace {
@@ -19,17 +21,20 @@ std::string displayed_size(const Job& job) {
 
 /// The frame the per-pixel filters share: every pixel row by row from the top, each replaced by
 /// `change` of its old value; the gauge after each row, and pending events too when `events`.
+/// A cancel leaves the picture as it was.
 template <typename Change>
 void per_pixel(Bitmap& picture, UiPort& ui, bool events, Change change) {
     const int w = picture.width(), h = picture.height();
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = picture.pixels().data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) row[x] = change(row[x]);
-        ui.gauge_pos(y);
-        if (events) ui.process_events();
-    }
+    undo_on_cancel(picture, [&] {
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = picture.pixels().data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) row[x] = change(row[x]);
+            ui.gauge_pos(y);
+            if (events) check_cancel(ui);
+        }
+    });
 }
 
 }  // namespace
@@ -78,15 +83,17 @@ bool czy_samotny_niebialy(const Bitmap& imgtmp, int x, int y) {
 void usun_sam_pix(Job& job, UiPort& ui) {
     Bitmap& picture = job.picture.obraz;
     if (picture.empty()) return;
-    for (int y = 0; y < job.picture.maxy; ++y) {
-        for (int x = 0; x < job.picture.maxx; ++x) {
-            if (picture.pixel(x, y) != kWhite && czy_samotny_niebialy(picture, x, y))
-                picture.set_pixel(x, y, kWhite);
-            ui.process_events();
+    undo_on_cancel(picture, [&] {
+        for (int y = 0; y < job.picture.maxy; ++y) {
+            for (int x = 0; x < job.picture.maxx; ++x) {
+                if (picture.pixel(x, y) != kWhite && czy_samotny_niebialy(picture, x, y))
+                    picture.set_pixel(x, y, kWhite);
+                check_cancel(ui);
+            }
+            ui.gauge_pos(y);
+            check_cancel(ui);
         }
-        ui.gauge_pos(y);
-        ui.process_events();
-    }
+    });
 }
 
 }  // namespace velkaro

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/error.h"
 #include "core/picture/picture_limits.h"
 #include "core/picture/wmf_device.h"
 #include "core/picture/wmf_records.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 #include "core/picture/draw.h"
 
 namespace velkaro {

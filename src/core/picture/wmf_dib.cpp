@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/error.h"
 #include "core/picture/bmp.h"
 #include "core/picture/wmf_device.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/error.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

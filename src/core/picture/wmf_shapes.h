@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 #include "core/picture/draw.h"
 
 namespace velkaro {

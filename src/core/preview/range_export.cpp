@@ -1,15 +1,15 @@
 // Range exports of the 3D window: writer, beep, data folder and settings.
 #include "core/preview/range_export.h"
 
-#include "core/error.h"
 #include "core/formats/export_names.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
-std::string range_export_name(const Job& job, std::string_view ext) {
-    return proposed_range_name(job.picture.naplbmp, job.geometry.edit1_text, ext);
+std::string range_export_name(const Job& job, std::string_view status_text, std::string_view ext) {
+    return proposed_range_name(job.picture.naplbmp, status_text, ext);
 }
 
 namespace {

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "core/formats/model_commands.h"
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 
-/// The name the save dialog proposes for a range export with extension word `ext` ("cnc", "plt").
-std::string range_export_name(const Job& job, std::string_view ext);
+/// The name the save dialog proposes for a range export with extension word `ext` ("cnc", "plt");
+/// `status_text` is what the 3D window's first status field shows.
+std::string range_export_name(const Job& job, std::string_view status_text, std::string_view ext);
 
 /// "Exp CNC" after the dialog: the range file of the slider's selection (limited to existing
 /// points) and a beep; then katdane follows the file and the settings are saved. Failures go to

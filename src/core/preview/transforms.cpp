@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/error.h"
-#include "core/preview/toolpath_ops.h"
-#include "core/relief/number_format.h"
+#include "core/model/toolpath_ops.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -23,9 +23,9 @@ void each_point(Geometry& g, UiPort& ui, Change change) {
     }
 }
 
-void rebound(Geometry& g, char separator, UiPort& ui) {
+void rebound(Geometry& g, UiPort& ui) {
     minmax_tcnc(g);
-    wylicz_skale(g, separator);
+    wylicz_skale(g);
     ui.beep();
 }
 
@@ -45,25 +45,25 @@ void move_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
     ui.beep();
 }
 
-void scale_cnc_to(Geometry& g, double x, double y, double z, char separator, UiPort& ui) {
+void scale_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
     each_point(g, ui, [&](blxyz& p) {
         p.x = static_cast<float>(p.x * x);
         p.y = static_cast<float>(p.y * y);
         p.z = static_cast<float>(p.z * z);
     });
-    rebound(g, separator, ui);
+    rebound(g, ui);
 }
 
-void odwr_pion(Geometry& g, char separator, UiPort& ui) {
+void odwr_pion(Geometry& g, UiPort& ui) {
     const double top = g.pmax.y;
     each_point(g, ui, [&](blxyz& p) { p.y = static_cast<float>(top - p.y); });
-    rebound(g, separator, ui);
+    rebound(g, ui);
 }
 
-void odwr_poziom(Geometry& g, char separator, UiPort& ui) {
+void odwr_poziom(Geometry& g, UiPort& ui) {
     const double right = g.pmax.x;
     each_point(g, ui, [&](blxyz& p) { p.x = static_cast<float>(right - p.x); });
-    rebound(g, separator, ui);
+    rebound(g, ui);
 }
 
 CentreFields wysrodkuj(Geometry& g, char separator) {
@@ -100,11 +100,10 @@ bool move_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_vi
     return true;
 }
 
-bool scale_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z,
-                      char separator) {
+bool scale_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z) {
     double v[3];
     if (!read_fields(ui, x, y, z, v)) return false;
-    scale_cnc_to(g, v[0], v[1], v[2], separator, ui);
+    scale_cnc_to(g, v[0], v[1], v[2], ui);
     return true;
 }
 

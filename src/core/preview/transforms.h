@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/preview/toolpath.h"
-#include "core/ui_port.h"
+#include "core/model/toolpath.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 
@@ -15,14 +15,14 @@ namespace velkaro {
 void move_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui);
 
 /// Multiplies every point's x, y, z by x, y, z (about the origin), then widens the bounds over the
-/// toolpath, derives the scale (`separator` for the 3D window's fields) and beeps.
-void scale_cnc_to(Geometry& g, double x, double y, double z, char separator, UiPort& ui);
+/// toolpath, derives the scale and beeps.
+void scale_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui);
 
 /// "Invert Y": every y := pmax.y - y, then widening, scale and beep as scale_cnc_to.
-void odwr_pion(Geometry& g, char separator, UiPort& ui);
+void odwr_pion(Geometry& g, UiPort& ui);
 
 /// "Invert X": every x := pmax.x - x, then widening, scale and beep as scale_cnc_to.
-void odwr_poziom(Geometry& g, char separator, UiPort& ui);
+void odwr_poziom(Geometry& g, UiPort& ui);
 
 /// The texts "Wyśrodkuj" puts into the X and Y fields of "Move CNC to".
 struct CentreFields {
@@ -40,7 +40,6 @@ bool move_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_vi
 
 /// "Scale CNC to ": reads the three fields with edit2real, then scale_cnc_to; failures as
 /// move_cnc_fields.
-bool scale_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z,
-                      char separator);
+bool scale_cnc_fields(Geometry& g, UiPort& ui, std::string_view x, std::string_view y, std::string_view z);
 
 }  // namespace velkaro

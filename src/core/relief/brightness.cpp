@@ -4,15 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/relief/number_format.h"
+#include "core/model/event_pump.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
-
-std::int32_t oddjasn(std::uint32_t kolorj) {
-    const std::uint32_t sum = (kolorj & 0xFF) + ((kolorj >> 8) & 0xFF) + ((kolorj >> 16) & 0xFF);
-    // A third is never one half, so rounding to nearest is (sum + 1) / 3.
-    return static_cast<std::int32_t>((sum + 1) / 3);
-}
 
 namespace {
 
@@ -50,7 +45,6 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
             cell.jasnosc = a;
             cell.glebokosc = static_cast<double>(p.z_mingleb - depth_range(p) * f);
             cell.kolejnosc = -1;
-            s.procgleb = static_cast<double>(f);
             if (a < s.minjas) s.minjas = a;
             if (a > s.maxjas) s.maxjas = a;
         }
@@ -76,7 +70,7 @@ void BrightnessPlane::resize(int width, int height) {
     cells_.assign(static_cast<std::size_t>(width_) * height_, 0);
 }
 
-bool brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
+void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
     ui.kom(job.texts.txt_testjas);
     const Bitmap& obraz = job.picture.obraz;
     const int w = obraz.width(), h = obraz.height();
@@ -106,12 +100,11 @@ bool brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
         }
         s.minjas = minjas;
         s.maxjas = maxjas;
-        if (ui.process_events()) return false;
+        check_cancel(ui);
     }
     // Integer halving truncates like trunc() for the non-negative difference.
     s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
     ui.beep();
-    return true;
 }
 
 double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s) {
@@ -141,20 +134,20 @@ float pixel_mm(std::int32_t pixel, double coile) {
 }
 
 blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coile, const JobParams& p,
-                 BrightnessStats& s, UiPort& ui) {
+                 const BrightnessStats& s, UiPort& ui, double& procgleb) {
     blxyz point;
     point.x = pixel_mm(x, coile);
     point.y = pixel_mm(y, coile);
-    s.procgleb = depth_fraction(jasnw, p, s);
-    point.z = depth_z(s.procgleb, p);
+    procgleb = depth_fraction(jasnw, p, s);
+    point.z = depth_z(procgleb, p);
     if (std::fabs(point.z) > 1000) ui.bl("Z>1000 =" + format_general(point.z, s.separator));
     return point;
 }
 
-std::int32_t oddprakt(const JobParams& p, const BrightnessStats& s) {
+std::int32_t oddprakt(const JobParams& p, double procgleb) {
     if (p.predkpracy <= p.predkpracymin) return p.predkpracy;
     const long double f =
-        p.predkpracy - (static_cast<long double>(p.predkpracy) - p.predkpracymin) * s.procgleb;
+        p.predkpracy - (static_cast<long double>(p.predkpracy) - p.predkpracymin) * procgleb;
     return static_cast<std::int32_t>(std::trunc(f));
 }
 

@@ -6,23 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/job.h"
-#include "core/records.h"
-#include "core/relief/relief_state.h"
-#include "core/settings/params.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/params.h"
+#include "core/model/records.h"
+#include "core/model/relief_state.h"
+#include "core/model/ui_port.h"
+#include "core/picture/colour.h"
 
 namespace velkaro {
-
-/// Brightness 0..255 of a 0x00BBGGRR colour: the mean of red, green and blue, rounded.
-std::int32_t oddjasn(std::uint32_t kolorj);
 
 /// Fills every cell of the per-pixel table from the working picture, top row first, with the
 /// mode-0 depth; resizes the table to the picture and resets the statistics.
 void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 
 /// Rewrites colour and brightness of every cell with row 0 at the picture's bottom edge and
-/// refreshes the statistics; depth, order and state marks stay.
+/// refreshes the statistics; depth, order and state marks stay. Throws Cancelled when the user
+/// asked to stop.
 void testjasnosci(Job& job, UiPort& ui);
 
 /// The brightness of every cell of the per-pixel table, a byte each, in the table's order: what
@@ -44,9 +43,9 @@ class BrightnessPlane {
     std::vector<std::uint8_t> cells_;
 };
 
-/// testjasnosci that stops after the row where the port reports a cancel; false then (the table
-/// is partly refreshed). With `plane`, also fills it with the brightness written.
-bool brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane = nullptr);
+/// testjasnosci that throws Cancelled after the row where the user asked to stop (the table is
+/// then partly refreshed). With `plane`, also fills it with the brightness written.
+void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane = nullptr);
 
 /// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the
 /// picture's own range; a picture of one brightness gives 0. Modes other than 1 work as mode 0.
@@ -69,13 +68,14 @@ DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s);
 /// `pixel` x `coile` millimetres as the 4-byte value every relief point uses.
 float pixel_mm(std::int32_t pixel, double coile);
 
-/// The point of pixel (x, y) with brightness `jasnw`; sets s.procgleb. Warns "Z>1000 =" through
-/// the port for every point deeper or higher than 1000 mm and uses it all the same.
+/// The point of pixel (x, y) with brightness `jasnw`; its depth fraction goes to `procgleb`.
+/// Warns "Z>1000 =" through the port for every point deeper or higher than 1000 mm and uses it
+/// all the same.
 blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coile, const JobParams& p,
-                 BrightnessStats& s, UiPort& ui);
+                 const BrightnessStats& s, UiPort& ui, double& procgleb);
 
-/// Feed in mm/min for the point computed last (s.procgleb): from `predkpracy` at the top down
-/// to `predkpracymin` at full depth; `predkpracy` when the smallest feed is not smaller.
-std::int32_t oddprakt(const JobParams& p, const BrightnessStats& s);
+/// Feed in mm/min at depth fraction `procgleb`: from `predkpracy` at the top down to
+/// `predkpracymin` at full depth; `predkpracy` when the smallest feed is not smaller.
+std::int32_t oddprakt(const JobParams& p, double procgleb);
 
 }  // namespace velkaro

@@ -3,6 +3,21 @@
 
 namespace velkaro {
 
+void append_r2c(std::string& out, double l, const JobParams& params) {
+    if (params.znakpozdzies != 0 && params.znakpozdzies != 1) return;
+    append_rounded(out, l, 3, params.znakpozdzies == 0 ? '.' : ',', params.czykrpocalk);
+}
+
+std::string r2c(double l, const JobParams& params) {
+    std::string s;
+    append_r2c(s, l, params);
+    return s;
+}
+
+char znak_dzies(const RegionalSettings& regional) {
+    return regional.decimal_separator;
+}
+
 void CoordText::fill(Slot& slot, std::uint32_t bits, float v) {
     slot.key = bits;
     slot.text = format(v);

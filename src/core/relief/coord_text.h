@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/relief/number_format.h"
+#include "core/model/params.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
+
+/// Appends the coordinate text of l: zaokr(l, 3) in the general form, a mark after whole numbers
+/// when `czykrpocalk`, "." or "," as `znakpozdzies` says (0 or 1; any other value writes nothing).
+void append_r2c(std::string& out, double l, const JobParams& params);
+/// The coordinate text of l (see append_r2c).
+std::string r2c(double l, const JobParams& params);
+/// The locale's decimal separator.
+char znak_dzies(const RegionalSettings& regional);
 
 /// r2c of 4-byte values with the options of one run, through a direct-mapped cache.
 class CoordText {

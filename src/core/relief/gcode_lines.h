@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/relief/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 namespace velkaro {
 

@@ -17,7 +17,7 @@ bool crosses_zero(double a, double b) {
 
 // One row of the walk; returns after writing the row's end where its last pixel wrote no line.
 void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
-    ReliefState& rs = run.job.relief;
+    WalkState& ws = run.job.relief.walk;
     pkt_cnc& pcg = run.job.geometry.pcg;
     const std::int32_t w = run.job.picture.obraz.width();
     bool last_wrote = false;
@@ -25,31 +25,31 @@ void walk_row(ReliefRun& run, std::int32_t row, std::int32_t s, bool forward) {
         const std::int32_t x = forward ? i : w - 1 - i;
         const std::int32_t j = run.sample(x, row, s);
         const blxyz pt = run.point(j, x, row);
-        if (differs(pt.y, rs.osty)) {
+        if (differs(pt.y, ws.osty)) {
             run.coord_line('Y', pt.y);
             pcg.p1.y = pt.y;
-            pcg.typ = forward ? 1 : 0;
+            pcg.typ = forward ? kTypRapid : kTypUnmarked;
             run.append();
-            rs.osty = pt.y;
+            ws.osty = pt.y;
         }
         last_wrote = false;
-        if (!differs(pt.z, rs.ostz)) {
-            rs.oststx1 = pt.x;
-        } else if (crosses_zero(pt.z, rs.ostz)) {
+        if (!differs(pt.z, ws.ostz)) {
+            ws.oststx1 = pt.x;
+        } else if (crosses_zero(pt.z, ws.ostz)) {
             pcg.p1 = pt;
-            pcg.typ = 1;
-            wyslxyz(run, pcg, rs.ostx, rs.osty, rs.ostz, true);
+            pcg.typ = kTypRapid;
+            wyslxyz(run, pcg, ws.ostx, ws.osty, ws.ostz, true);
             last_wrote = true;
         }
-        rs.ostz = pt.z;
-        rs.ostx = pt.x;
+        ws.ostz = pt.z;
+        ws.ostx = pt.x;
         run.events();
     }
     // The row ends at its last pixel even when that pixel changed depth without a switch.
     if (!last_wrote) {
-        pcg.p1 = blxyz{static_cast<float>(rs.ostx), static_cast<float>(rs.osty), static_cast<float>(rs.ostz)};
-        if (forward) pcg.typ = 0;
-        wyslxyz(run, pcg, -1, rs.osty, 997, true);
+        pcg.p1 = blxyz{static_cast<float>(ws.ostx), static_cast<float>(ws.osty), static_cast<float>(ws.ostz)};
+        if (forward) pcg.typ = kTypUnmarked;
+        wyslxyz(run, pcg, kNoPreviousX, ws.osty, kNoPreviousZ, true);
     }
 }
 
@@ -60,7 +60,7 @@ void write_frame(ReliefRun& run, double d) {
     frame_corner(run, d);
     frame_feed(run);
     run.out.p(run.p.zd_pod);
-    run.job.geometry.pcg.typ = 1;
+    run.job.geometry.pcg.typ = kTypRapid;
     run.append();
     // The corner is reached with G0; the sides must be cut at the frame feed, not at rapid speed.
     frame_sides(run, d, true);
@@ -101,20 +101,16 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     out.p("G90");
     out.p("G21");
     out.p("F" + std::to_string(p.predkpracy));
-    pcg = pkt_cnc{{0, 0, 0}, 0, p.predkpracy};
+    pcg = pkt_cnc{{0, 0, 0}, kTypUnmarked, p.predkpracy};
     run.append();
     ui.gauge_max(h + 1);
     out.p(p.zd_nad);
     origin_lines(run);
     pcg.p1 = blxyz{0, 0, 0};
-    pcg.typ = 0;
+    pcg.typ = kTypUnmarked;
     run.append();
 
-    ReliefState& rs = job.relief;
-    rs.ostx = 0;
-    rs.osty = -1;
-    rs.ostz = 997;
-    rs.oststx1 = -1;
+    job.relief.walk.start_pass();
     report_step(job, ui, l, s);
     bool forward = true;
     for (std::int64_t row = 0; row < h; row += s) {

@@ -7,15 +7,15 @@
 
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
 #include "core/relief/relief_emit.h"
 #include "core/relief/relief_plan.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
 namespace {
 
-// Walk state of the run: the job's ostx, osty, ostz, oststx1 and the current point.
+// Walk state of the run: the job's walk state and the current point.
 struct Walk {
     ReliefRun& run;
     double& ostx;
@@ -24,11 +24,11 @@ struct Walk {
     double& oststx1;
     blxyz xyz;
 
-    // The move to (x, y, z) with previous values (-1, osty, 997): always X and Z, Y when changed.
+    // The move to (x, y, z) with no previous X and Z: always X and Z, Y when changed.
     void move_from_nowhere(float x, float y, float z) {
         pkt_cnc& pcg = run.job.geometry.pcg;
         pcg.p1 = blxyz{x, y, z};
-        wyslxyz(run, pcg, -1, osty, 997, false);
+        wyslxyz(run, pcg, kNoPreviousX, osty, kNoPreviousZ, false);
     }
     // Writes the end of the row's last run of equal depth.
     void flush() {
@@ -57,7 +57,7 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     if (run.p.direction == 2) {
         if (forward) {
             walk_pixels(run, 0, w, 1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
-            pcg.typ = 0;
+            pcg.typ = kTypUnmarked;
         } else {
             walk_pixels(run, w - 1, -1, -1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
         }
@@ -69,7 +69,7 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     walk.flush();
     // Return to X 0 at the safe height and go down to the depth the row ended at.
     rapid_z(run);
-    pcg.typ = 0;
+    pcg.typ = kTypUnmarked;
     walk.move_from_nowhere(pcg.p1.x, pcg.p1.y, static_cast<float>(run.p.z_wysnad));
     run.text.assign("X");
     append_r2c(run.text, 0, run.p);
@@ -85,7 +85,7 @@ void write_frame(ReliefRun& run, double d) {
     run.out.p("; " + run.job.texts.txt_frame);
     rapid_z(run);
     pcg.p1.z = static_cast<float>(run.p.z_wysnad);
-    pcg.typ = 0;
+    pcg.typ = kTypUnmarked;
     run.append();
     frame_corner(run, d);
     frame_feed(run);
@@ -110,7 +110,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
     BrightnessPlane plane = tested_brightness(job, ui);
-    job.relief.ost_f = 1;
+    job.relief.walk.ost_f = 1;
     ReliefRun run(job, ui, out, std::move(plane));
 
     const std::int32_t r = liczba_przebiegow(p);
@@ -130,7 +130,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     out.p("G21");
     out.p("F" + std::to_string(p.predkpracy));
     rapid_z(run);
-    pcg = pkt_cnc{{0, 0, static_cast<float>(p.z_wysnad)}, 0, p.predkpracy};
+    pcg = pkt_cnc{{0, 0, static_cast<float>(p.z_wysnad)}, kTypUnmarked, p.predkpracy};
     run.append();
     rapid_to_origin(run);
     feed_to_origin(run);
@@ -142,16 +142,13 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     Ttabl_cnc& table = job.geometry.tabl_cnc;
     table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
 
-    ReliefState& rs = job.relief;
-    Walk walk{run, rs.ostx, rs.osty, rs.ostz, rs.oststx1, {}};
+    WalkState& ws = job.relief.walk;
+    Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};
     report_step(job, ui, l, s);
     ui.gauge_max(h - 1);
     for (std::int32_t pass = 1; pass <= r; ++pass) {
         // Every pass starts like the first: at the first pixel of row 0, Y and Z written.
-        rs.ostx = 0;
-        rs.osty = -1;
-        rs.ostz = 997;
-        rs.oststx1 = -1;
+        ws.start_pass();
         bool forward = true;
         run.set_pass(pass, r);
         out.p("; ******** " + job.texts.txt_przebieg + " " + std::to_string(pass) + " / " +
@@ -162,14 +159,14 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         }
         rapid_z(run);
         pcg.p1.z = static_cast<float>(p.z_wysnad);
-        pcg.typ = 0;
+        pcg.typ = kTypUnmarked;
         run.append();
         rapid_to_origin(run);
         pcg.p1.x = pcg.p1.y = 0;
         run.append();
         feed_to_origin(run);
         pcg.p1.x = pcg.p1.y = 0;
-        pcg.typ = 1;
+        pcg.typ = kTypRapid;
         run.append();
     }
     ui.gauge_pos(h - 1);

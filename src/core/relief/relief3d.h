@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/job.h"
-#include "core/relief/date_format.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
+#include "core/text/date_format.h"
 
 namespace velkaro {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "core/error.h"
 #include "core/relief/brightness.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -59,10 +59,6 @@ void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
     }
 }
 
-void ReliefRun::cancelled() {
-    throw Error("Cancelled: no file was written");
-}
-
 namespace {
 
 // The move line; a template so that the 3D point step gets its own copy inlined, with its own
@@ -93,20 +89,20 @@ inline void move_line(ReliefRun& run, blxyz pt, double ox, double oy, double oz,
             empty = false;
         } else {
             const std::string& code = z < 0 ? run.p.zd_pod : run.p.zd_nad;
-            pcg.typ = z < 0 ? 1 : 0;
+            pcg.typ = z < 0 ? kTypRapid : kTypUnmarked;
             at = out.append_at(at, code);
             empty = empty && code.empty();
         }
     }
     if (run.p.czyuwzglgl == 1) {
-        const std::int32_t f = oddprakt(run.p, run.job.relief.stats);
-        if (f != run.job.relief.ost_f) {
+        const std::int32_t f = oddprakt(run.p, run.procgleb);
+        if (f != run.job.relief.walk.ost_f) {
             *at++ = ' ';
             *at++ = 'F';
             at = std::to_chars(at, at + 12, f).ptr;
             empty = false;
         }
-        run.job.relief.ost_f = f;
+        run.job.relief.walk.ost_f = f;
     }
     out.end_line(at);
     if (!empty) run.append_at(pt);

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/job.h"
-#include "core/preview/toolpath_ops.h"
+#include "core/model/event_pump.h"
+#include "core/model/job.h"
+#include "core/model/toolpath_ops.h"
+#include "core/model/ui_port.h"
 #include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
 #include "core/relief/gcode_lines.h"
-#include "core/ui_port.h"
 
 namespace velkaro {
 
@@ -74,16 +75,18 @@ class ReliefRun {
     CoordText coords;            ///< r2c texts of 4-byte coordinates
     std::string text;            ///< scratch for a line built before it is written
     BrightnessPlane brightness;  ///< brightness of every table cell
+    double procgleb = 0;         ///< depth fraction of the point computed last, for the feed rule
 
     /// oddajsrjasn of the walk: column x over `s` rows from `y`.
     std::int32_t sample(std::int32_t x, std::int32_t y, std::int32_t s) {
         return oddajsrjasn(brightness, x, y, s, p.rodz_usredn_y, ui);
     }
 
-    /// The point of table cell column x, row y with brightness j at full depth; sets procgleb.
+    /// The point of table cell column x, row y with brightness j at full depth; its depth
+    /// fraction becomes `procgleb`.
     blxyz point(std::int32_t j, std::int32_t x, std::int32_t y) {
         const DepthLevel& level = levels_[static_cast<std::size_t>(j) & 255];
-        job.relief.stats.procgleb = level.procgleb;
+        procgleb = level.procgleb;
         if (level.warn) warn_depth(level.z);
         if (y != row_) {
             row_ = y;
@@ -108,10 +111,8 @@ class ReliefRun {
         if (last_column_ >= 0 && same_bits(v, column_mm_[last_column_])) return column_text_[last_column_];
         return coords.find(v);
     }
-    /// Lets pending events run; throws Error when the user cancelled.
-    void events() {
-        if (ui.process_events()) cancelled();
-    }
+    /// Lets pending events run; throws Cancelled when the user asked to stop.
+    void events() { check_cancel(ui); }
     /// Appends the current point `pcg` to the toolpath.
     void append() { append_at(job.geometry.pcg.p1); }
     /// Makes `at` the current point's position and appends the current point. The record is
@@ -136,7 +137,6 @@ class ReliefRun {
 
   private:
     void warn_depth(float z);
-    [[noreturn]] void cancelled();
 
     DepthLevels levels_;
     static bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/error.h"
 #include "core/io/output_file.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -67,7 +67,7 @@ std::string picture_size_mm(const Job& job) {
 
 BrightnessPlane tested_brightness(Job& job, UiPort& ui) {
     BrightnessPlane plane;
-    if (!brightness_test(job, ui, &plane)) throw Error("Cancelled: no file was written");
+    brightness_test(job, ui, &plane);
     return plane;
 }
 
@@ -168,7 +168,7 @@ void frame_corner(ReliefRun& run, double d) {
     run.out.pg0(run.text);
     pkt_cnc& pcg = run.job.geometry.pcg;
     pcg.p1.x = pcg.p1.y = static_cast<float>(-d);
-    pcg.typ = 0;
+    pcg.typ = kTypUnmarked;
     run.append();
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/job.h"
-#include "core/relief/date_format.h"
+#include "core/model/job.h"
 #include "core/relief/relief3d.h"
 #include "core/relief/relief_emit.h"
+#include "core/text/date_format.h"
 
 namespace velkaro {
 

@@ -1,10 +1,10 @@
 // Reading and writing the G-code start and stop snippets.
 #include "core/settings/code_files.h"
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/settings/text_encoding.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

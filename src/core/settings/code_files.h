@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

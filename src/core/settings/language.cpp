@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/text_encoding.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

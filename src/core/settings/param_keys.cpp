@@ -5,8 +5,8 @@
 #include <climits>
 #include <variant>
 
-#include "core/error.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/params.h"
-#include "core/ui_port.h"
+#include "core/model/params.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

@@ -1,7 +1,7 @@
 // Parsing the millimetres-per-pixel field and the relief size it gives.
 #include "core/settings/pxl2mm.h"
 
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -15,21 +15,21 @@ Pxl2mmWynik rozmiar_rzezby(const Job& job) {
     return w;
 }
 
-Pxl2mmWynik edit39_change(Job& job, UiPort& ui, std::string_view text) {
+Pxl2mmWynik pixel_size_typed(Job& job, UiPort& ui, std::string_view text) {
     double v = 0;
     if (!parse_decimal(text, job.regional.decimal_separator, v)) {
         ui.kom("Błąd (error) txt -> number in pxl2mm");
         Pxl2mmWynik w;
-        w.tlo = Pxl2mmWynik::Tlo::czerwone;
+        w.check = Pxl2mmWynik::Check::not_a_number;
         return w;
     }
     job.params.coile = v;
     Pxl2mmWynik w = rozmiar_rzezby(job);
-    w.tlo = Pxl2mmWynik::Tlo::biale;
+    w.check = Pxl2mmWynik::Check::number;
     return w;
 }
 
-Pxl2mmWynik edit39_exit(Job& job, UiPort& ui, std::string_view text) {
+Pxl2mmWynik pixel_size_left(Job& job, UiPort& ui, std::string_view text) {
     double v = 0;
     if (!parse_decimal(text, job.regional.decimal_separator, v)) {
         ui.bl("Wpisz poprawnie liczbę");

@@ -3,12 +3,12 @@
 
 #include <array>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/param_keys.h"
 #include "core/settings/text_encoding.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 

@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 #include "core/settings/settings_file.h"
 
 namespace velkaro {
@@ -53,7 +53,7 @@ void stan_poczatkowy(Job& job, const std::filesystem::path& program_folder) {
     g.tabl_cnc.clear();
     g.tabl_cnc_tmp.clear();
     g.tabl_plt3d.clear();
-    g.pcg = pkt_cnc{{0, 0, 0}, 2, 10};
+    g.pcg = pkt_cnc{{0, 0, 0}, kTypFeed, 10};
     g.przesun = pktstl{0, 0, 0};
     kasuj_skale(g);
     g.ilm_pp = 4;

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "core/job.h"
-#include "core/ui_port.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
 
 namespace velkaro {
 

@@ -62,7 +62,7 @@ TEST(Consumers, AdmeshReadsTheStlWithItsFacetCount) {
     TempDir dir;
     Job job = relief_job();
     test::FakeUi ui;
-    ASSERT_TRUE(exportdostl(job, ui, dir / "relief.stl"));
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "relief.stl"));
     const ToolRun r = run("admesh " + quoted(dir / "relief.stl"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("File type          : Binary STL file"), std::string::npos) << r.output;
@@ -76,7 +76,7 @@ TEST(Consumers, AssimpReadsThePlyWithItsCounts) {
     TempDir dir;
     Job job = relief_job();
     test::FakeUi ui;
-    ASSERT_TRUE(exportdoply(job, ui, dir / "relief.ply", "scan.xyz"));
+    ASSERT_NO_THROW(exportdoply(job, ui, dir / "relief.ply", "scan.xyz"));
     const ToolRun r = run("assimp info " + quoted(dir / "relief.ply") + " -r");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(Vertices:\s*12\s)"))) << r.output;

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/error.h"
 #include "core/formats/text_scan.h"
 #include "core/io/file_io.h"
-#include "core/relief/number_format.h"
+#include "core/text/error.h"
+#include "core/text/number_format.h"
 #include "formats_test_support.h"
 
 namespace velkaro {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
 #include "core/formats/text_scan.h"
 #include "core/formats/xyz.h"
+#include "core/text/error.h"
 #include "formats_test_support.h"
 
 namespace velkaro {

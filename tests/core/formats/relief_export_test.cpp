@@ -4,13 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/error.h"
 #include "core/formats/ply.h"
 #include "core/formats/point_cloud.h"
 #include "core/formats/stl_export.h"
 #include "core/formats/stl_import.h"
 #include "core/formats/xyz.h"
 #include "core/io/file_io.h"
+#include "core/text/error.h"
 #include "formats_test_support.h"
 #include "support/fake_ui.h"
 
@@ -41,7 +41,7 @@ TEST(CloudExport, OneLinePerPixelTopRowFirst) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite}, {kGrey51, kWhite}});
     test::FakeUi ui;
-    ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
+    ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
     EXPECT_EQ(read_file(dir / "a.xyz"), "0 0 -2\r\n1 0 0\r\n0 1 -1.6\r\n1 1 0\r\n");
     EXPECT_EQ(ui.koms.front(), "Generating cloud: /pics/kot.bmp x=2mm, y=2mm");
     EXPECT_EQ(ui.last_kom(), "Saved in file " + (dir / "a.xyz").string());
@@ -70,7 +70,7 @@ TEST(CloudExport, SeparatorDecimalMarkAndMarkAfterWholeNumbers) {
         job.params.czykrpocalk = c.czykrpocalk;
         job.params.coile = c.coile;
         test::FakeUi ui;
-        ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", c.separator));
+        ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", c.separator));
         EXPECT_EQ(read_file(dir / "a.xyz"), c.expected) << c.separator;
     }
 }
@@ -80,7 +80,7 @@ TEST(CloudExport, BrightnessRangeModeUsesThePicturesOwnRange) {
     Job job = job_with({{rgb(100, 100, 100), rgb(200, 200, 200)}});
     job.params.rodz_anal = 1;
     test::FakeUi ui;
-    ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
+    ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
     EXPECT_EQ(read_file(dir / "a.xyz"), "0 0 -2\r\n1 0 0\r\n");
 }
 
@@ -88,7 +88,7 @@ TEST(CloudExport, NoPictureGivesAnEmptyFile) {
     TempDir dir;
     Job job;
     test::FakeUi ui;
-    ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
+    ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
     EXPECT_EQ(read_file(dir / "a.xyz"), "");
 }
 
@@ -97,7 +97,7 @@ TEST(CloudExport, ReadsBackThroughTheXyzReader) {
     Job job = job_with({{kBlack, kWhite, kGrey51}, {kGrey51, kBlack, kWhite}});
     job.params.coile = 0.25;
     test::FakeUi ui;
-    ASSERT_TRUE(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
+    ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
     const ttabl_plt3d points = wczytaj_xyz(read_file(dir / "a.xyz"));
     ASSERT_EQ(points.size(), 6u);
     EXPECT_EQ(points[4], (pktstl{0.25f, 0.25f, -2}));
@@ -112,11 +112,12 @@ TEST(ExportCancel, KeepsAnEarlierFile) {
         test::FakeUi ui;
         ui.cancel_after = 0;
         const std::filesystem::path path = dir / name;
-        bool written = true;
-        if (path.extension() == ".xyz") written = exportdochmpkt(job, ui, path, ' ');
-        if (path.extension() == ".ply") written = exportdoply(job, ui, path, "");
-        if (path.extension() == ".stl") written = exportdostl(job, ui, path);
-        EXPECT_FALSE(written) << name;
+        const auto write = [&] {
+            if (path.extension() == ".xyz") exportdochmpkt(job, ui, path, ' ');
+            if (path.extension() == ".ply") exportdoply(job, ui, path, "");
+            if (path.extension() == ".stl") exportdostl(job, ui, path);
+        };
+        EXPECT_THROW(write(), Cancelled) << name;
         EXPECT_EQ(read_file(path), "earlier") << name;
         EXPECT_EQ(ui.beeps, 0) << name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary left";
@@ -128,7 +129,7 @@ TEST(PlyExport, TwoByTwoPictureByteExact) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite}, {kGrey51, kWhite}});
     test::FakeUi ui;
-    ASSERT_TRUE(exportdoply(job, ui, dir / "a.ply", "scan.xyz"));
+    ASSERT_NO_THROW(exportdoply(job, ui, dir / "a.ply", "scan.xyz"));
     EXPECT_EQ(read_file(dir / "a.ply"),
               "ply\r\nformat ascii 1.0\r\n"
               "comment Created by kyv ver.20141216 - https://velkaro.example, source file:scan.xyz\r\n"
@@ -151,7 +152,7 @@ TEST(PlyExport, CountsMatchLinesAndSingleRowHasNoFaces) {
         Job job =
             job_with(std::vector<std::vector<std::uint32_t>>(c.h, std::vector<std::uint32_t>(c.w, kWhite)));
         test::FakeUi ui;
-        ASSERT_TRUE(exportdoply(job, ui, dir / "a.ply", ""));
+        ASSERT_NO_THROW(exportdoply(job, ui, dir / "a.ply", ""));
         const std::string text = read_file(dir / "a.ply");
         const int faces = (c.w - 1) * (c.h - 1);
         EXPECT_NE(text.find("element vertex " + std::to_string(c.w * c.h) + "\r\n"), std::string::npos);
@@ -172,7 +173,7 @@ TEST(PlyExport, FaceIndicesAcrossDigitsAndRows) {
     TempDir dir;
     Job job = job_with(std::vector<std::vector<std::uint32_t>>(h, std::vector<std::uint32_t>(w, kWhite)));
     test::FakeUi ui;
-    ASSERT_TRUE(exportdoply(job, ui, dir / "a.ply", ""));
+    ASSERT_NO_THROW(exportdoply(job, ui, dir / "a.ply", ""));
     std::string faces;
     for (int r = 0; r + 1 < h; ++r) {
         for (int c = 0; c + 1 < w; ++c) {
@@ -186,23 +187,21 @@ TEST(PlyExport, FaceIndicesAcrossDigitsAndRows) {
     EXPECT_EQ(text.substr(text.size() - faces.size()), faces);
 }
 
-TEST(ReliefExport, EveryWriterWarnsPerDeepPointAndLeavesTheLastDepthFraction) {
-    // Black reaches Z -2000; the last pixel (white) leaves the depth fraction 0.
-    using Writer = bool (*)(Job&, UiPort&, const std::filesystem::path&);
+TEST(ReliefExport, EveryWriterWarnsPerDeepPoint) {
+    // Black reaches Z -2000.
+    using Writer = void (*)(Job&, UiPort&, const std::filesystem::path&);
     const Writer writers[] = {
-        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdochmpkt(j, u, f, ' '); },
-        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdoply(j, u, f, ""); },
-        [](Job& j, UiPort& u, const std::filesystem::path& f) { return exportdostl(j, u, f); },
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { exportdochmpkt(j, u, f, ' '); },
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { exportdoply(j, u, f, ""); },
+        [](Job& j, UiPort& u, const std::filesystem::path& f) { exportdostl(j, u, f); },
     };
     for (const Writer write : writers) {
         TempDir dir;
         Job job = job_with({{kBlack, kWhite}, {kBlack, kWhite}});
         job.params.z_maxgleb = -2000;
-        job.relief.stats.procgleb = 0.5;
         test::FakeUi ui;
-        ASSERT_TRUE(write(job, ui, dir / "out"));
+        ASSERT_NO_THROW(write(job, ui, dir / "out"));
         EXPECT_EQ(ui.messages, (std::vector<std::string>{"Z>1000 =-2000", "Z>1000 =-2000"}));
-        EXPECT_EQ(job.relief.stats.procgleb, 0);
     }
 }
 
@@ -237,7 +236,7 @@ TEST(StlExport, TwoByTwoPictureByteExact) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite}, {kGrey51, kWhite}});
     test::FakeUi ui;
-    ASSERT_TRUE(exportdostl(job, ui, dir / "pic.stl"));
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "pic.stl"));
     const std::string bytes = read_file(dir / "pic.stl");
     ASSERT_EQ(bytes.size(), 184u);
     EXPECT_EQ(bytes.substr(0, 80), "Binary STL output from KYV:pic.stl" + std::string(46, '.'));
@@ -259,7 +258,7 @@ TEST(StlExport, FacetsRunCounterClockwiseSeenFromAbove) {
     TempDir dir;
     Job job = job_with({{kWhite, kBlack, kWhite}, {kGrey51, kWhite, kBlack}, {kWhite, kWhite, kWhite}});
     test::FakeUi ui;
-    ASSERT_TRUE(exportdostl(job, ui, dir / "a.stl"));
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "a.stl"));
     Geometry g;
     const StlInfo info = wczytaj_stl(read_file(dir / "a.stl"), g, ui);
     ASSERT_EQ(info.ilosc, 8);
@@ -274,7 +273,7 @@ TEST(StlExport, SingleRowGivesHeaderAndZeroCount) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite, kWhite}});
     test::FakeUi ui;
-    ASSERT_TRUE(exportdostl(job, ui, dir / "a.stl"));
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "a.stl"));
     const std::string bytes = read_file(dir / "a.stl");
     ASSERT_EQ(bytes.size(), 84u);
     EXPECT_EQ(bytes.substr(80), std::string(4, '\0'));
@@ -285,7 +284,7 @@ TEST(StlExport, ReadsBackIntoTheSameCorners) {
     Job job = job_with({{kBlack, kWhite}, {kGrey51, kWhite}});
     job.params.coile = 0.2;
     test::FakeUi ui;
-    ASSERT_TRUE(exportdostl(job, ui, dir / "a.stl"));
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "a.stl"));
     Geometry g;
     const StlInfo info = wczytaj_stl(read_file(dir / "a.stl"), g, ui);
     EXPECT_EQ(info.naglowek.rfind("Binary STL output from KYV:a.stl", 0), 0u);

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/error.h"
+#include "core/text/error.h"
 #include "support/fake_ui.h"
 
 namespace velkaro {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {

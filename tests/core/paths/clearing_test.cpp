@@ -6,9 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "core/error.h"
 #include "core/picture/draw.h"
 #include "core/relief/brightness.h"
+#include "core/text/error.h"
 #include "paths_fixture.h"
 #include "support/fake_ui.h"
 
@@ -217,12 +217,12 @@ TEST(Clearing, ReturnsTheLastPosition) {
     EXPECT_EQ(ui.gauge_positions.back(), 3);
 }
 
-TEST(Clearing, CancelStopsWithAnError) {
+TEST(Clearing, CancelStopsTheSearch) {
     Job job = job_of(Bitmap(9, 9, kBlack), 2, 1);
     FakeUi ui;
     wypelnij_tablpkt_obrazkiem(job, ui);
     ui.cancel_after = ui.events + 2;  // the third row asks to cancel
-    EXPECT_THROW(szukaj_miejsca_na_frez(job, ui), Error);
+    EXPECT_THROW(szukaj_miejsca_na_frez(job, ui), Cancelled);
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 3u * 7u);  // the rows done by then stay
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
+#include "core/text/error.h"
 #include "paths_fixture.h"
 #include "support/fake_ui.h"
 
@@ -33,7 +33,7 @@ TEST(ContourCommand, ToolImageTurnsYUpwards) {
     Job job = line_job();
     job.geometry.trackbar.sel_end = 3;
     FakeUi ui;
-    Image9Click(job, ui, clock_until(5073));
+    trace_contours(job, ui, clock_until(5073));
     const Ttabl_cnc& path = job.geometry.tabl_cnc;
     ASSERT_EQ(path.size(), 8u);
     for (const pkt_cnc& p : path) EXPECT_EQ(p.p1.y, 0.0f);  // pmax.y was 10
@@ -51,7 +51,7 @@ TEST(ContourCommand, MenuItemKeepsRowsDownwards) {
     Job job = line_job();
     job.geometry.pmax = {1, 2, 3};
     FakeUi ui;
-    ylkokrawdzie1Click(job, ui);
+    trace_edges_only(job, ui);
     ASSERT_EQ(job.geometry.tabl_cnc.size(), 8u);
     for (const pkt_cnc& p : job.geometry.tabl_cnc) EXPECT_EQ(p.p1.y, 10.0f);
     EXPECT_EQ(job.geometry.pmax, (pktstl{1, 2, 3}));
@@ -63,7 +63,7 @@ TEST(ContourCommand, WhitePictureStillShowsTheTime) {
     job.geometry.trackbar.max = 10;
     job.geometry.trackbar.position = 4;
     FakeUi ui;
-    Image9Click(job, ui, clock_until(1000));
+    trace_contours(job, ui, clock_until(1000));
     EXPECT_TRUE(job.geometry.tabl_cnc.empty());
     EXPECT_EQ(job.geometry.trackbar.max, 10);  // a maximum of -1 is refused
     EXPECT_EQ(job.geometry.trackbar.position, 0);
@@ -75,9 +75,9 @@ TEST(ContourCommand, EmptyPictureDoesNothing) {
     Job job = job_with(Bitmap(), fresh_folder());
     job.geometry.tabl_cnc = {pkt_cnc{}};
     FakeUi ui;
-    Image9Click(job, ui, clock_until(1000));
-    ylkokrawdzie1Click(job, ui);
-    Image18Click(job, ui, clock_until(1000));
+    trace_contours(job, ui, clock_until(1000));
+    trace_edges_only(job, ui);
+    clear_black_areas(job, ui, clock_until(1000));
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 1u);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(job.folders.katgl) / "tmp"));
@@ -87,7 +87,7 @@ TEST(ContourCommand, CancelEndsTheCommand) {
     Job job = line_job();
     FakeUi ui;
     ui.cancel_after = 3;
-    EXPECT_THROW(Image9Click(job, ui, clock_until(1000)), Error);
+    EXPECT_THROW(trace_contours(job, ui, clock_until(1000)), Cancelled);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(job.picture.obraz, line_job().picture.obraz);
 
@@ -98,7 +98,7 @@ TEST(ContourCommand, CancelEndsTheCommand) {
     Job late = job_with(block, fresh_folder());
     FakeUi ui2;
     ui2.cancel_after = 2 * 30 + 15;
-    EXPECT_THROW(Image9Click(late, ui2, clock_until(1000)), Error);
+    EXPECT_THROW(trace_contours(late, ui2, clock_until(1000)), Cancelled);
     EXPECT_EQ(late.picture.obraz, block);
 }
 
@@ -109,7 +109,7 @@ TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
     job.regional.decimal_separator = ',';
     job.geometry.tabl_cnc = {pkt_cnc{}};
     FakeUi ui;
-    Image18Click(job, ui, clock_until(1500));
+    clear_black_areas(job, ui, clock_until(1500));
     const Ttabl_cnc& path = job.geometry.tabl_cnc;
     ASSERT_EQ(path.size(), 5u * 3u);
     EXPECT_EQ(path.front().p1, (blxyz{1, 1, -2}));
@@ -121,7 +121,7 @@ TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:0.500 Coile=0,5"}));
 
     FakeUi again;
-    Image18Click(job, again, clock_until(1000));  // every position is marked now
+    clear_black_areas(job, again, clock_until(1000));  // every position is marked now
     EXPECT_TRUE(job.geometry.tabl_cnc.empty());
     EXPECT_EQ(again.shown, (std::vector<std::string>{"Time: 0:0:0.0 Coile=0,5"}));
 }
@@ -131,7 +131,7 @@ TEST(ClearCommand, CutterWithoutRadiusChangesNothing) {
     job.params.srfreza = -3;
     job.geometry.tabl_cnc = {pkt_cnc{}};
     FakeUi ui;
-    EXPECT_THROW(Image18Click(job, ui, clock_until(1000)), Error);
+    EXPECT_THROW(clear_black_areas(job, ui, clock_until(1000)), Error);
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 1u);
     EXPECT_EQ(job.picture.obraz, Bitmap(7, 5, kBlack));
 }

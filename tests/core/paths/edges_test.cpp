@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/picture/bmp.h"
+#include "core/text/error.h"
 #include "paths_fixture.h"
 #include "support/fake_ui.h"
 

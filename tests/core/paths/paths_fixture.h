@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job.h"
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
+#include "core/model/job.h"
 
 namespace velkaro::test {
 

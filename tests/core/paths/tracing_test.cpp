@@ -163,11 +163,11 @@ TEST(Tracing, MillionPixelChain) {
     EXPECT_LE(ui.events, h + static_cast<int>(path.size()) / w + 1);  // about once per row of work
 }
 
-TEST(Tracing, CancelStopsWithAnError) {
+TEST(Tracing, CancelStopsTheTracing) {
     Job job = edge_job(picture_from({"##", "##"}));
     FakeUi ui;
     ui.cancel_after = 0;
-    EXPECT_THROW(obraz_kraw_2_plt(job, ui), Error);
+    EXPECT_THROW(obraz_kraw_2_plt(job, ui), Cancelled);
 }
 
 }  // namespace

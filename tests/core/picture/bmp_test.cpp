@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/error.h"
+#include "core/text/error.h"
 #include "picture_test_util.h"
 
 namespace velkaro {

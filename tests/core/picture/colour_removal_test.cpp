@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/error.h"
 #include "support/fake_ui.h"
 
 namespace velkaro {
@@ -64,6 +65,29 @@ TEST(UsunWybranyKolor, OtherModesChangeNothing) {
     test::FakeUi ui;
     usun_wybrany_kolor(job, ui, 3);
     EXPECT_EQ(job.picture.obraz.pixel(0, 0), kBlack);
+}
+
+TEST(ColourRemoval, CancelLeavesThePictureAsItWas) {
+    const struct {
+        const char* name;
+        void (*remove)(Job&, UiPort&);
+    } cases[] = {
+        {"greys", usun_szary},
+        {"all but greys", usun_oprocz_szary},
+        {"selected colour", [](Job& j, UiPort& u) { usun_wybrany_kolor(j, u, 1); }},
+    };
+    for (const auto& c : cases) {
+        // Two rows, each with a grey and a red pixel; the cancel comes after the first row.
+        Job job;
+        job.picture.obraz = Bitmap(2, 2);
+        job.picture.obraz.pixels() = {rgb(90, 90, 90), rgb(200, 0, 0), rgb(90, 90, 90), rgb(200, 0, 0)};
+        job.picture.wybrkolor = rgb(200, 0, 0);
+        const Bitmap before = job.picture.obraz;
+        test::FakeUi ui;
+        ui.cancel_after = 0;
+        EXPECT_THROW(c.remove(job, ui), Cancelled) << c.name;
+        EXPECT_EQ(job.picture.obraz, before) << c.name;
+    }
 }
 
 }  // namespace

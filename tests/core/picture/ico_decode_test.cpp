@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/picture/png_decode.h"
+#include "core/text/error.h"
 #include "picture_test_util.h"
 
 namespace velkaro {

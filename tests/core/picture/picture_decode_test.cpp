@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
+#include "core/text/error.h"
 #include "picture_test_util.h"
 
 namespace velkaro {

@@ -7,11 +7,12 @@
 
 #include <filesystem>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/picture/bmp.h"
 #include "core/picture/picture_decode.h"
+#include "core/relief/load_picture.h"
+#include "core/text/error.h"
 #include "picture_test_util.h"
 #include "support/fake_ui.h"
 

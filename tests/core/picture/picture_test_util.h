@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/picture/bitmap.h"
+#include "core/model/bitmap.h"
 
 namespace velkaro::test {
 

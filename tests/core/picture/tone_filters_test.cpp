@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/error.h"
 #include "support/fake_ui.h"
 
 namespace velkaro {
@@ -156,6 +157,30 @@ TEST(ToneFilters, EmptyPictureIsLeftAlone) {
     usun_sam_pix(job, ui);
     EXPECT_TRUE(ui.opis.empty());
     EXPECT_TRUE(ui.gauge_positions.empty());
+}
+
+TEST(ToneFilters, CancelLeavesThePictureAsItWas) {
+    // Each filter has changed a pixel when the cancel comes: the grey top row, or for the lone
+    // pixels (events after every pixel) the black pixel at (2, 2).
+    const struct {
+        const char* name;
+        void (*filter)(Job&, UiPort&);
+        int cancel_after;
+    } cases[] = {
+        {"black and white", [](Job& j, UiPort& u) { szary2bw(j, u, 127); }, 0},
+        {"sharpen", wyostrz, 0},
+        {"lone pixels", usun_sam_pix, 13},
+    };
+    for (const auto& c : cases) {
+        Job job = picture_with_black(5, 4, {{2, 2}});
+        for (int x = 0; x < 5; ++x) job.picture.obraz.set_pixel(x, 0, grey(200));
+        const Bitmap before = job.picture.obraz;
+        test::FakeUi ui;
+        ui.cancel_after = c.cancel_after;
+        EXPECT_THROW(c.filter(job, ui), Cancelled) << c.name;
+        EXPECT_EQ(job.picture.obraz, before) << c.name;
+        EXPECT_TRUE(ui.opis.empty()) << c.name;
+    }
 }
 
 }  // namespace

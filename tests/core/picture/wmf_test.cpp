@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {
@@ -411,26 +411,6 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
     }
-}
-
-TEST(Wmf, CliPictureCommandWritesTheDrawing) {
-    const auto dir = std::filesystem::temp_directory_path() / "velkaro_wmf_cli";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    WmfWriter m = solid(12, 8);
-    m.ellipse(1, 1, 11, 7);
-    std::ofstream(dir / "in.wmf", std::ios::binary) << m.bytes();
-    std::ofstream(dir / "bad.wmf", std::ios::binary) << m.bytes().substr(0, 40);
-    const auto run = [&](const std::string& in, const std::string& out) {
-        const std::string cmd = std::string(VELKARO_CLI) + " picture \"" + (dir / in).string() + "\" -o \"" +
-                                (dir / out).string() + "\" > /dev/null 2>&1";
-        return std::system(cmd.c_str());
-    };
-    ASSERT_EQ(run("in.wmf", "out.bmp"), 0);
-    EXPECT_EQ(read_bmp(read_file(dir / "out.bmp")), convertwmf2bmp(m.bytes()));
-    EXPECT_NE(run("bad.wmf", "bad.bmp"), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "bad.bmp"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

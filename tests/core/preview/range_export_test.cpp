@@ -67,10 +67,9 @@ TEST_F(RangeExport, FailureChangesNoFolder) {
 
 TEST_F(RangeExport, ProposedNames) {
     job_.picture.naplbmp = "/p/kot.bmp";
-    EXPECT_EQ(range_export_name(job_, "plt"), "kot.plt");
+    EXPECT_EQ(range_export_name(job_, "S120_E4711", "plt"), "kot.plt");
     job_.picture.naplbmp = "";
-    job_.geometry.edit1_text = "S120_E4711";
-    EXPECT_EQ(range_export_name(job_, "cnc"), "s120_e4711.cnc");
+    EXPECT_EQ(range_export_name(job_, "S120_E4711", "cnc"), "s120_e4711.cnc");
 }
 
 }  // namespace

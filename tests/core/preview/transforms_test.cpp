@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 #include "support/fake_ui.h"
 
 namespace velkaro {
@@ -15,7 +15,7 @@ Geometry path_0_100() {
     g.tabl_cnc = {{{0, 0, -2}, 1, 5}, {{100, 50, 0}, 2, 6}, {{10, 10, -1}, 0, 7}};
     kasuj_skale(g);
     minmax_tcnc(g);
-    wylicz_skale(g, '.');
+    wylicz_skale(g);
     return g;
 }
 
@@ -46,12 +46,12 @@ TEST(ScaleCnc, ScalesAboutOriginAndBoundsOnlyWiden) {
     Geometry g = path_0_100();
     test::FakeUi ui;
     const double scale_before = g.skalag;
-    scale_cnc_to(g, 0.5, 0.5, 1, '.', ui);
+    scale_cnc_to(g, 0.5, 0.5, 1, ui);
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{50, 25, 0}));
     EXPECT_EQ(g.pmax, (pktstl{100, 50, 0}));
     EXPECT_EQ(g.skalag, scale_before);
     EXPECT_EQ(ui.beeps, 1);
-    scale_cnc_to(g, -2, 1, 1, '.', ui);
+    scale_cnc_to(g, -2, 1, 1, ui);
     EXPECT_EQ(g.tabl_cnc[1].p1.x, -100);
     EXPECT_EQ(g.pmin.x, -100);
 }
@@ -62,19 +62,19 @@ TEST(Invert, MirrorsOntoZeroToExtent) {
     kasuj_skale(g);
     minmax_tcnc(g);
     test::FakeUi ui;
-    odwr_pion(g, '.', ui);
+    odwr_pion(g, ui);
     EXPECT_EQ(g.tabl_cnc[0].p1.y, 40);
-    odwr_pion(g, '.', ui);
+    odwr_pion(g, ui);
     EXPECT_EQ(g.tabl_cnc[0].p1.y, 10);  // twice restores a path whose minimum is 0
 
     Geometry h;
     h.tabl_cnc = {{{-10, 0, 0}, 0, 0}, {{10, 0, 0}, 0, 0}};
     kasuj_skale(h);
     minmax_tcnc(h);
-    odwr_poziom(h, '.', ui);
+    odwr_poziom(h, ui);
     EXPECT_EQ(h.tabl_cnc[0].p1.x, 20);
     EXPECT_EQ(h.pmax.x, 20);
-    odwr_poziom(h, '.', ui);
+    odwr_poziom(h, ui);
     EXPECT_EQ(h.tabl_cnc[0].p1.x, 0);  // not restored: the bounds were widened
     EXPECT_EQ(ui.beeps, 4);
 }
@@ -100,12 +100,12 @@ TEST(TransformFields, BadFieldChangesNoPoint) {
     const Ttabl_cnc before = g.tabl_cnc;
     test::FakeUi ui;
     EXPECT_FALSE(move_cnc_fields(g, ui, "1", "2", "abc"));
-    EXPECT_FALSE(scale_cnc_fields(g, ui, "x", "1", "1", '.'));
+    EXPECT_FALSE(scale_cnc_fields(g, ui, "x", "1", "1"));
     EXPECT_EQ(g.tabl_cnc, before);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"'abc' is not a valid floating point value",
                                                      "'x' is not a valid floating point value"}));
     EXPECT_EQ(ui.beeps, 0);
-    EXPECT_TRUE(scale_cnc_fields(g, ui, "1,5", "1.5", "1", '.'));
+    EXPECT_TRUE(scale_cnc_fields(g, ui, "1,5", "1.5", "1"));
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{150, 75, 0}));
 }
 
@@ -114,9 +114,9 @@ TEST(TransformFields, EmptyPathStillRescalesAndBeeps) {
     g.pmin = {0, 0, 0};
     g.pmax = {3, 1, 0};
     test::FakeUi ui;
-    scale_cnc_to(g, 2, 2, 2, '.', ui);
+    scale_cnc_to(g, 2, 2, 2, ui);
     EXPECT_DOUBLE_EQ(g.skalag, 0.2667);
-    odwr_pion(g, '.', ui);
+    odwr_pion(g, ui);
     move_cnc_to(g, 0, 0, 0, ui);
     EXPECT_EQ(ui.beeps, 3);
 }

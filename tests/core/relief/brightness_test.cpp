@@ -60,7 +60,6 @@ TEST(Fill, TopRowFirstWithModeZeroDepth) {
     EXPECT_EQ(job.relief.stats.minjas, 0);
     EXPECT_EQ(job.relief.stats.maxjas, 255);
     EXPECT_EQ(job.relief.stats.srjas, 127);
-    EXPECT_EQ(job.relief.stats.procgleb, static_cast<double>(127 / 255.0L));
     EXPECT_EQ(ui.gauge_maximum, 1);
     EXPECT_EQ(ui.gauge_positions, (std::vector<int>{0, 0, 1}));
     EXPECT_TRUE(ui.preview_enabled);
@@ -125,8 +124,9 @@ TEST(Genruchnpk, DepthInBothModes) {
         s.minjas = c.minjas;
         s.maxjas = c.maxjas;
         test::FakeUi ui;
-        const blxyz point = genruchnpk(c.brightness, 3, 2, 0.2, p, s, ui);
-        EXPECT_EQ(s.procgleb, c.fraction) << "mode " << c.mode << " brightness " << c.brightness;
+        double procgleb = -1;
+        const blxyz point = genruchnpk(c.brightness, 3, 2, 0.2, p, s, ui, procgleb);
+        EXPECT_EQ(procgleb, c.fraction) << "mode " << c.mode << " brightness " << c.brightness;
         EXPECT_EQ(point.z, c.z) << "mode " << c.mode << " brightness " << c.brightness;
         EXPECT_EQ(point.x, 0.6f);
         EXPECT_EQ(point.y, 0.4f);
@@ -138,7 +138,8 @@ TEST(Genruchnpk, BrightnessOneTwentyEightIsAboutHalfDepth) {
     JobParams p;
     BrightnessStats s;
     test::FakeUi ui;
-    EXPECT_NEAR(genruchnpk(128, 0, 0, 0.2, p, s, ui).z, -0.996, 0.0005);
+    double procgleb = 0;
+    EXPECT_NEAR(genruchnpk(128, 0, 0, 0.2, p, s, ui, procgleb).z, -0.996, 0.0005);
 }
 
 TEST(Genruchnpk, WarnsBeyondThousandMillimetresAndKeepsThePoint) {
@@ -147,11 +148,12 @@ TEST(Genruchnpk, WarnsBeyondThousandMillimetresAndKeepsThePoint) {
     BrightnessStats s;
     s.separator = ',';
     test::FakeUi ui;
-    const blxyz point = genruchnpk(0, 0, 0, 0.2, p, s, ui);
+    double procgleb = 0;
+    const blxyz point = genruchnpk(0, 0, 0, 0.2, p, s, ui, procgleb);
     EXPECT_EQ(point.z, -2000.5f);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Z>1000 =-2000,5");
-    genruchnpk(255, 0, 0, 0.2, p, s, ui);
+    genruchnpk(255, 0, 0, 0.2, p, s, ui, procgleb);
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -168,9 +170,7 @@ TEST(Oddprakt, FeedFollowsTheFullDepthFraction) {
         JobParams p;
         p.predkpracy = c.max;
         p.predkpracymin = c.min;
-        BrightnessStats s;
-        s.procgleb = c.fraction;
-        EXPECT_EQ(oddprakt(p, s), c.feed) << c.max << " " << c.min << " " << c.fraction;
+        EXPECT_EQ(oddprakt(p, c.fraction), c.feed) << c.max << " " << c.min << " " << c.fraction;
     }
 }
 

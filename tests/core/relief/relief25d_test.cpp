@@ -21,7 +21,8 @@ Lines generate25d(Job& job, test::FakeUi& ui, const std::string& name) {
 TEST(Relief25d, WorkedExampleLineForLine) {
     Job job = test::worked_example_job();
     test::FakeUi ui;
-    const Lines expected = {
+    // The header names this job's picture and texts; the moves are the end-to-end case's.
+    Lines expected = {
         "N1 ;KYV V.20141216 Velkaro relief generator",
         "N2 ;2026-03-07 14:05:09",
         "N3 ;Source face.bmp x=3 y=2 pix.",
@@ -32,19 +33,9 @@ TEST(Relief25d, WorkedExampleLineForLine) {
         "N8 ; single sequence = 0.3 mm w osi Y",
         "N9 ;Size x=1mm, y=0mm",
         "N10 ;Strategy white->Z=0, black->Z=-2",
-        "N11 G90",
-        "N12 G21",
-        "N13 F400",
-        "N14 M03",
-        "N15 G0 X0. Y0.",
-        "N16 G01 X0. Y0.",
-        "N17 Y0.",
-        "N18 X0.4 M05",
-        "N19 Y0.2",
-        "N20 X0. M03",
-        "N21 M03",
-        "N22 M30",
     };
+    const Lines moves = tail(test::case_lines("worked_25d"), 10);
+    expected.insert(expected.end(), moves.begin(), moves.end());
     EXPECT_EQ(generate25d(job, ui, "worked25d"), expected);
     const Ttabl_cnc& t = job.geometry.tabl_cnc;
     const Ttabl_cnc expected_table = {
@@ -154,7 +145,7 @@ TEST(Relief25d, FeedWordsFollowDepthOnSwitchLines) {
     Job job = test::worked_example_job();
     job.params.czyuwzglgl = 1;
     job.params.czy_gennrl = 0;
-    job.relief.ost_f = 0;
+    job.relief.walk.ost_f = 0;
     test::FakeUi ui;
     const Lines expected = {"Y0.", "X0.4 M05 F225", "Y0.2", "X0. M03 F400", "M03", "M30"};
     EXPECT_EQ(tail(generate25d(job, ui, "feed25d"), 17), expected);

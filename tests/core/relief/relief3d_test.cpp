@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/relief/relief_plan.h"
+#include "core/text/error.h"
 #include "relief_fixture.h"
 
 namespace velkaro {
@@ -32,7 +32,8 @@ TEST(Relief3d, WorkedExampleLineForLine) {
     Job job = test::worked_example_job();
     test::FakeUi ui;
     const Generated g = generate(job, ui, "worked");
-    const Lines expected = {
+    // The header names this job's picture and texts; the moves are the end-to-end case's.
+    Lines expected = {
         "N1 ;KYV V.20141216 Velkaro relief generator",
         "N2 ;2026-03-07 14:05:09",
         "N3 ;Source face.bmp x=3 y=2 pix.",
@@ -42,30 +43,9 @@ TEST(Relief3d, WorkedExampleLineForLine) {
         "N7 ; single sequence = 0.3 mm w osi Y",
         "N8 ;Size x=1mm, y=0mm",
         "N9 ;Strategy white->Z=0, black->Z=-2",
-        "N10 G90",
-        "N11 G21",
-        "N12 F400",
-        "N13 G0 Z2.",
-        "N14 G0 X0. Y0.",
-        "N15 G01 X0. Y0.",
-        "N16 ; ******** course 1 / 1",
-        "N17 Y0.",
-        "N18 Z0.",
-        "N19 X0.2",
-        "N20 X0.4 Z-0.996",
-        "N21 X0.4 Z-0.996",
-        "N22 Y0.2",
-        "N23 X0.4",
-        "N24 Z-2.",
-        "N25 X0.2",
-        "N26 X0. Z0.",
-        "N27 X0. Z0.",
-        "N28 G0 Z2.",
-        "N29 G0 X0. Y0.",
-        "N30 G01 X0. Y0.",
-        "N31 G0 Z2.",
-        "N32 M30",
     };
+    const Lines moves = tail(test::case_lines("worked_3d"), 9);
+    expected.insert(expected.end(), moves.begin(), moves.end());
     EXPECT_EQ(g.lines, expected);
     EXPECT_EQ(g.result.lines, 32u);
     EXPECT_EQ(job.relief.aktl, 32);
@@ -107,33 +87,7 @@ TEST(Relief3d, FeedFollowsDepth) {
     job.params.czyuwzglgl = 1;
     test::FakeUi ui;
     const Lines body = tail(generate(job, ui, "feed").lines, 9);
-    const Lines expected = {
-        "N10 ;Max.F=400, Min.F=50",
-        "N11 G90",
-        "N12 G21",
-        "N13 F400",
-        "N14 G0 Z2.",
-        "N15 G0 X0. Y0.",
-        "N16 G01 X0. Y0.",
-        "N17 ; ******** course 1 / 1",
-        "N18 Y0.",
-        "N19 Z0. F400",
-        "N20 X0.2",
-        "N21 X0.4 Z-0.996 F225",
-        "N22 X0.4 Z-0.996",
-        "N23 Y0.2",
-        "N24 X0.4",
-        "N25 Z-2. F50",
-        "N26 X0.2",
-        "N27 X0. Z0. F400",
-        "N28 X0. Z0.",
-        "N29 G0 Z2.",
-        "N30 G0 X0. Y0.",
-        "N31 G01 X0. Y0.",
-        "N32 G0 Z2.",
-        "N33 M30",
-    };
-    EXPECT_EQ(body, expected);
+    EXPECT_EQ(body, tail(test::case_lines("worked_3d_feed"), 9));
 }
 
 TEST(Relief3d, PlusXRowsReturnAtTheSafeHeight) {
@@ -141,14 +95,7 @@ TEST(Relief3d, PlusXRowsReturnAtTheSafeHeight) {
     job.params.direction = 1;
     test::FakeUi ui;
     const Lines body = tail(generate(job, ui, "plusx").lines, 16);
-    const Lines expected = {
-        "N17 Y0.",    "N18 Z0.",        "N19 X0.2",        "N20 X0.4 Z-0.996", "N21 X0.4 Z-0.996",
-        "N22 G0 Z2.", "N23 X0.4 Z2.",   "N24 G0 X0.",      "N25 X0. Z2.",      "N26 X0. Z-0.996",
-        "N27 Y0.2",   "N28 X0. Z0.",    "N29 X0.",         "N30 X0.2 Z-2.",    "N31 X0.4 Z-2.",
-        "N32 G0 Z2.", "N33 X0.4 Z2.",   "N34 G0 X0.",      "N35 X0. Z2.",      "N36 X0. Z-2.",
-        "N37 G0 Z2.", "N38 G0 X0. Y0.", "N39 G01 X0. Y0.", "N40 G0 Z2.",       "N41 M30",
-    };
-    EXPECT_EQ(body, expected);
+    EXPECT_EQ(body, tail(test::case_lines("worked_3d_plusx"), 16));
 }
 
 TEST(Relief3d, UnnumberedCommaMarkedOutput) {
@@ -373,7 +320,7 @@ TEST(Relief3d, CancelKeepsTheEarlierFile) {
     }
     test::FakeUi ui;
     ui.cancel_after = 4;  // the brightness test uses two; cancelled after the third pixel's step
-    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Error);
+    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Cancelled);
     EXPECT_EQ(read_file(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 5u);  // as far as it got
@@ -384,7 +331,7 @@ TEST(Relief3d, CancelDuringTheBrightnessTest) {
     const auto file = test::temp_folder("cancel_test") / "out.cnc";
     test::FakeUi ui;
     ui.cancel_after = 0;
-    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Error);
+    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Cancelled);
     EXPECT_EQ(ui.events, 1);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::is_empty(file.parent_path()));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 #include "relief_fixture.h"
 
 namespace velkaro {
@@ -42,7 +42,7 @@ struct MoveCase {
 TEST(Wyslxyz, WritesOnlyWhatChanged) {
     const MoveCase cases[] = {
         {{{0.4f, 0, -0.996f}, 0, 0}, 0.2, 0, 0, false, 0, 0, "X0.4 Z-0.996", 7},
-        {{{0, 0.2f, 0}, 0, 0}, -1, 0.2, 997, false, 0, 0, "X0. Z0.", 7},
+        {{{0, 0.2f, 0}, 0, 0}, kNoPreviousX, 0.2, kNoPreviousZ, false, 0, 0, "X0. Z0.", 7},
         {{{0.4f, 0.2f, -2}, 0, 0}, 0.4, 0.2, -0.996, false, 0, 0, "Z-2.", 7},
         {{{0.4f, 0.2f, -2}, 0, 0}, 0.4, 0.2, -0.996, false, 1, 1, "Z-2. F50", 7},
         {{{0.4f, 0.2f, 0}, 0, 0}, 0, 0, 0, false, 0, 0, "X0.4 Y0.2", 7},
@@ -55,14 +55,14 @@ TEST(Wyslxyz, WritesOnlyWhatChanged) {
     for (const auto& c : cases) {
         Job job;
         job.params.czyuwzglgl = c.feed_rule;
-        job.relief.ost_f = 400;
-        job.relief.stats.procgleb = c.procgleb;
+        job.relief.walk.ost_f = 400;
         job.geometry.pcg.typ = 7;
         test::FakeUi ui;
         StringSink sink;
         std::int32_t aktl = 0;
         GcodeLines out(sink, aktl, false);
         ReliefRun run(job, ui, out);
+        run.procgleb = c.procgleb;
         wyslxyz(run, c.point, c.ox, c.oy, c.oz, c.czy_25d);
         out.flush();
         EXPECT_EQ(sink.text(), std::string(c.line) + "\r\n") << c.line;
@@ -78,20 +78,20 @@ TEST(Wyslxyz, WritesOnlyWhatChanged) {
 TEST(Wyslxyz, FeedWordOnlyWhenItChanges) {
     Job job;
     job.params.czyuwzglgl = 1;
-    job.relief.ost_f = 1;
+    job.relief.walk.ost_f = 1;
     test::FakeUi ui;
     StringSink sink;
     std::int32_t aktl = 0;
     GcodeLines out(sink, aktl, false);
     ReliefRun run(job, ui, out);
-    job.relief.stats.procgleb = 0.5;
+    run.procgleb = 0.5;
     wyslxyz(run, pkt_cnc{{1, 0, -1}, 0, 0}, 0, 0, 0, false);
     wyslxyz(run, pkt_cnc{{2, 0, -1}, 0, 0}, 1, 0, -1, false);
-    job.relief.stats.procgleb = 0;
+    run.procgleb = 0;
     wyslxyz(run, pkt_cnc{{3, 0, 0}, 0, 0}, 2, 0, -1, false);
     out.flush();
     EXPECT_EQ(sink.text(), "X1. Z-1. F225\r\nX2.\r\nX3. Z0. F400\r\n");
-    EXPECT_EQ(job.relief.ost_f, 400);
+    EXPECT_EQ(job.relief.walk.ost_f, 400);
 }
 
 TEST(ReliefRunBounds, WidenOverEarlierAndAppendedPointsOnly) {

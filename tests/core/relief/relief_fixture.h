@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "core/io/file_io.h"
-#include "core/job.h"
-#include "core/relief/date_format.h"
+#include "core/model/job.h"
+#include "core/text/date_format.h"
 #include "support/fake_ui.h"
+#include "support/fixed_time.h"
 
 namespace velkaro::test {
-
-inline LocalTime fixed_time() {
-    LocalTime t;
-    t.year = 2026;
-    t.month = 3;
-    t.day = 7;
-    t.hour = 14;
-    t.minute = 5;
-    t.second = 9;
-    return t;
-}
 
 /// A job whose picture has the given grey brightness rows, top row first, with English texts.
 inline Job grey_job(const std::vector<std::vector<int>>& rows) {
@@ -86,6 +76,11 @@ inline std::vector<std::string> file_lines(const std::filesystem::path& file) {
 inline std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t from) {
     return from < lines.size() ? std::vector<std::string>(lines.begin() + from, lines.end())
                                : std::vector<std::string>{};
+}
+
+/// The lines of the expected program of end-to-end case `name` (tests/cases/NAME/expected.cnc).
+inline std::vector<std::string> case_lines(const std::string& name) {
+    return file_lines(std::filesystem::path(VELKARO_TEST_DATA) / ".." / "cases" / name / "expected.cnc");
 }
 
 }  // namespace velkaro::test

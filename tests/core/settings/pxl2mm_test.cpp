@@ -9,7 +9,7 @@ namespace velkaro {
 namespace {
 
 using test::FakeUi;
-using Tlo = Pxl2mmWynik::Tlo;
+using Check = Pxl2mmWynik::Check;
 
 TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
     struct Case {
@@ -39,9 +39,9 @@ TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
         job.params.coile = 0.5;
         job.picture.maxx = 640;
         job.picture.maxy = 100;
-        const Pxl2mmWynik w = edit39_change(job, ui, c.text);
+        const Pxl2mmWynik w = pixel_size_typed(job, ui, c.text);
         EXPECT_EQ(job.params.coile, c.coile);
-        EXPECT_EQ(w.tlo, c.good ? Tlo::biale : Tlo::czerwone);
+        EXPECT_EQ(w.check, c.good ? Check::number : Check::not_a_number);
         EXPECT_EQ(w.rozmiar, c.good);
         EXPECT_EQ(w.x_mm, c.x_mm);
         EXPECT_EQ(w.y_mm, c.y_mm);
@@ -54,7 +54,7 @@ TEST(Pxl2mm, ExitWarnsAboutZeroButUsesIt) {
     FakeUi ui;
     Job job;
     job.picture.maxx = 640;
-    const Pxl2mmWynik w = edit39_exit(job, ui, "0");
+    const Pxl2mmWynik w = pixel_size_left(job, ui, "0");
     EXPECT_EQ(job.params.coile, 0.0);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Liczba musi być większa od 0"});
     EXPECT_TRUE(w.rozmiar);
@@ -65,22 +65,22 @@ TEST(Pxl2mm, ExitWarnsAboutZeroButUsesIt) {
 TEST(Pxl2mm, ExitRejectsBadTextAndChangesNothing) {
     FakeUi ui;
     Job job;
-    const Pxl2mmWynik w = edit39_exit(job, ui, "0.2x");
+    const Pxl2mmWynik w = pixel_size_left(job, ui, "0.2x");
     EXPECT_EQ(job.params.coile, 0.2);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Wpisz poprawnie liczbę"});
     EXPECT_FALSE(w.rozmiar);
-    EXPECT_EQ(w.tlo, Tlo::bez_zmian);
+    EXPECT_EQ(w.check, Check::none);
 }
 
 TEST(Pxl2mm, ExitWithAGoodValueJustRefreshes) {
     FakeUi ui;
     Job job;
     job.picture.maxy = 10;
-    const Pxl2mmWynik w = edit39_exit(job, ui, "-0.5");
+    const Pxl2mmWynik w = pixel_size_left(job, ui, "-0.5");
     EXPECT_EQ(job.params.coile, -0.5);
     EXPECT_EQ(w.y_mm, "-5");
     EXPECT_EQ(ui.messages.size(), 1u) << "negative values warn too";
-    edit39_exit(job, ui, "1.5");
+    pixel_size_left(job, ui, "1.5");
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "core/error.h"
 #include "core/settings/startup.h"
+#include "core/text/error.h"
 #include "settings_fixture.h"
 #include "support/fake_ui.h"
 

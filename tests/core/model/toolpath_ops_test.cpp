@@ -1,5 +1,5 @@
 // Toolpath table: appends, bounds, view scale and the range slider.
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -74,18 +74,18 @@ TEST(Toolpath, ViewScaleTable) {
     };
     for (const auto& c : cases) {
         Geometry g = with_bounds(c.lo, c.hi);
-        wylicz_skale(g, '.');
+        wylicz_skale(g);
         EXPECT_EQ(g.skalag, c.scale) << c.hi.x;
     }
 }
 
 TEST(Toolpath, ViewFieldsCutToSixCharacters) {
     Geometry g;
-    wylicz_skale(g, '.');
-    EXPECT_EQ(g.edit1_text, "Min.X100000 Y100000 Z100000 Max.X-10000 Y-10000 Z-10000");
+    wylicz_skale(g);
+    EXPECT_EQ(scale_bounds_text(g, '.'), "Min.X100000 Y100000 Z100000 Max.X-10000 Y-10000 Z-10000");
     g.przesun = {0.1f, -12.3456f, 0};
-    wylicz_skale(g, '.');
-    EXPECT_EQ(g.edit2_text, "Odsuń.X0.1000 Y-12.34 Z0");
+    wylicz_skale(g);
+    EXPECT_EQ(scale_offset_text(g, '.'), "Odsuń.X0.1000 Y-12.34 Z0");
 }
 
 TEST(Toolpath, Trackbar) {

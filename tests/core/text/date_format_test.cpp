@@ -1,9 +1,9 @@
 // Qt-style date and time patterns of the G-code header.
-#include "core/relief/date_format.h"
+#include "core/text/date_format.h"
 
 #include <gtest/gtest.h>
 
-#include "relief_fixture.h"
+#include "support/fixed_time.h"
 
 namespace velkaro {
 namespace {

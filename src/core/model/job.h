@@ -4,16 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "core/picture/bitmap.h"
-#include "core/preview/toolpath.h"
-#include "core/relief/pixel_table.h"
-#include "core/relief/relief_state.h"
-#include "core/settings/params.h"
-#include "core/settings/texts.h"
+#include "core/model/bitmap.h"
+#include "core/model/params.h"
+#include "core/model/pixel_table.h"
+#include "core/model/relief_state.h"
+#include "core/model/texts.h"
+#include "core/model/toolpath.h"
 
 namespace velkaro {
 
-inline constexpr const char* kVersja = "20141216";
+/// The program's version, stamped into every output and the settings file; CMake's project
+/// version is its one source.
+inline constexpr const char* kVersja = VELKARO_VERSION;
 
 /// The working picture and what is known about it.
 struct PictureState {
@@ -37,10 +39,7 @@ struct ReliefState {
     PixelTable tabl_punktow;
     BrightnessStats stats;
     std::int32_t aktl = 0;  ///< running G-code line number
-    // Walk state of the relief generators: the point handled last and the feed written last.
-    double ostx = 0, osty = 0, ostz = 0;  ///< X, Y, Z of the point handled last, mm
-    double oststx1 = -1;                  ///< X where the current run of equal depth ends, mm
-    std::int32_t ost_f = 0;               ///< feed word written last, mm/min
+    WalkState walk;         ///< where the relief generators' walk stands
 };
 
 struct Job {

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/params.h"
-
 namespace velkaro {
 
 /// `podstaw` to the power `wykladnik` by repeated multiplication; 1.0 when `wykladnik` <= 0.
@@ -17,7 +15,7 @@ double Zaokraglenie(double x);
 
 /// `kwota` rounded to `do_ilu` decimals (halves away from zero) as a count of ten-thousandths;
 /// for 5 decimals a second rounding to 4 (half to even). Never minus zero. Only for
-/// |kwota| x 10^do_ilu below 9e14 (zaokr and append_r2c check that).
+/// |kwota| x 10^do_ilu below 9e14 (zaokr and append_rounded check that).
 std::int64_t zaokr_10000(double kwota, std::int32_t do_ilu);
 
 /// `kwota` rounded to `do_ilu` decimals (0..5); see zaokr_10000. NaN and infinities pass through.
@@ -33,16 +31,9 @@ void append_general(std::string& out, double v, char separator);
 /// The general form of zaokr(li, ile) with the given separator.
 std::string piszfl(double li, std::int32_t ile, char separator);
 
-/// Appends the coordinate text of l: zaokr(l, 3) in the general form, a mark after whole numbers
-/// when `czykrpocalk`, "." or "," as `znakpozdzies` says (0 or 1; any other value writes nothing).
-void append_r2c(std::string& out, double l, const JobParams& params);
-
-/// The coordinate text of l (see append_r2c).
-std::string r2c(double l, const JobParams& params);
-
-/// The locale's decimal separator.
-char znak_dzies(const RegionalSettings& regional);
-
+/// Appends zaokr(l, do_ilu) in the general form with `separator`, followed by the separator
+/// when it is a whole number and `whole_mark` is set. No allocation when `out` has room.
+void append_rounded(std::string& out, double l, std::int32_t do_ilu, char separator, bool whole_mark);
 /// Parses a decimal number written with `separator` (blanks around it, optional sign, optional
 /// exponent). Returns false when the text is not such a number.
 bool parse_decimal(std::string_view text, char separator, double& value);

@@ -1,12 +1,12 @@
 // Decimal rounding and number texts, without iostreams or locale calls.
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "core/error.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
@@ -154,30 +154,18 @@ std::string piszfl(double li, std::int32_t ile, char separator) {
     return format_general(zaokr(li, ile), separator);
 }
 
-void append_r2c(std::string& out, double l, const JobParams& params) {
-    if (params.znakpozdzies != 0 && params.znakpozdzies != 1) return;
-    const char separator = params.znakpozdzies == 0 ? '.' : ',';
+void append_rounded(std::string& out, double l, std::int32_t do_ilu, char separator, bool whole_mark) {
     if (!std::isfinite(l)) return append_special(out, l);
-    if (!fits_ten_thousandths(l, 3)) {
+    if (!fits_ten_thousandths(l, do_ilu)) {
         // Far beyond any machine: the general form of the rounded value (at most 22 characters).
-        const double z = zaokr(l, 3);
+        const double z = zaokr(l, do_ilu);
         append_general(out, z, separator);
-        if (params.czykrpocalk && z == std::trunc(z)) out += separator;
+        if (whole_mark && z == std::trunc(z)) out += separator;
         return;
     }
-    const std::int64_t b = zaokr_10000(l, 3);
+    const std::int64_t b = zaokr_10000(l, do_ilu);
     append_ten_thousandths(out, b, separator);
-    if (params.czykrpocalk && b % 10000 == 0) out += separator;
-}
-
-std::string r2c(double l, const JobParams& params) {
-    std::string s;
-    append_r2c(s, l, params);
-    return s;
-}
-
-char znak_dzies(const RegionalSettings& regional) {
-    return regional.decimal_separator;
+    if (whole_mark && b % 10000 == 0) out += separator;
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // toolpath's bounds do for each of its points.
 #pragma once
 
-#include "core/records.h"
+#include "core/model/records.h"
 
 namespace velkaro {
 

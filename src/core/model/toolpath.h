@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/records.h"
+#include "core/model/records.h"
 
 namespace velkaro {
 
@@ -20,11 +20,11 @@ struct TrackbarState {
 
 /// Everything the 3D window draws and the commands build: tables, bounds, scale, offset.
 struct Geometry {
-    Ttabl_cnc tabl_cnc;             ///< the toolpath, in machine order
-    Ttabl_cnc tabl_cnc_tmp;         ///< scratch list of contour tracing
-    ttabl_plt3d tabl_plt3d;         ///< imported 3D points
-    Ttabl_trk tabltrk;              ///< imported triangles
-    pkt_cnc pcg{{0, 0, 0}, 2, 10};  ///< current point that producers fill, then append
+    Ttabl_cnc tabl_cnc;                    ///< the toolpath, in machine order
+    Ttabl_cnc tabl_cnc_tmp;                ///< scratch list of contour tracing
+    ttabl_plt3d tabl_plt3d;                ///< imported 3D points
+    Ttabl_trk tabltrk;                     ///< imported triangles
+    pkt_cnc pcg{{0, 0, 0}, kTypFeed, 10};  ///< current point that producers fill, then append
     pktstl pmin{100000, 100000, 100000};
     pktstl pmax{-100000, -100000, -100000};
     double skalag = 0.002;    ///< view units per model millimetre
@@ -32,8 +32,6 @@ struct Geometry {
     std::uint8_t ilm_pp = 4;  ///< decimals kept when plotter coordinates are read
     TrackbarState trackbar;
     bool p3d_layer = false;  ///< the 3D window's "P3D" box (picture points)
-    std::string edit1_text;  ///< the 3D window's bounds field
-    std::string edit2_text;  ///< the 3D window's offset field
 };
 
 }  // namespace velkaro

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_context.h"
-#include "core/error.h"
-#include "settings_fixture.h"
+#include "core/settings/settings_fixture.h"
+#include "core/text/error.h"
 #include "support/fake_ui.h"
 
 namespace velkaro::cli {

@@ -1,15 +1,20 @@
-// Throttled event pumping for the long loops of tracing and clearing, with the user's cancel.
+// How every long loop lets window events run and notices the user's cancel.
 #pragma once
 
 #include <cstdint>
 
-#include "core/error.h"
-#include "core/ui_port.h"
+#include "core/model/ui_port.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
+/// Lets pending window events run; throws Cancelled when the user asked to stop.
+inline void check_cancel(UiPort& ui) {
+    if (ui.process_events()) throw Cancelled();
+}
+
 /// Lets pending window events run at most once per `interval` units of work; a cancel request
-/// ends the running command with Error("Cancelled").
+/// throws Cancelled.
 class EventPump {
   public:
     EventPump(UiPort& ui, std::int64_t interval) : ui_(ui), interval_(interval > 0 ? interval : 1) {}
@@ -21,7 +26,7 @@ class EventPump {
     /// Pumps at once (the end of a row) and starts a new interval.
     void now() {
         count_ = 0;
-        if (ui_.process_events()) throw Error("Cancelled");
+        check_cancel(ui_);
     }
 
   private:

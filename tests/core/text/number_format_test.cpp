@@ -1,11 +1,11 @@
 // Rounding and number texts: the arithmetic traps that decide written coordinates.
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/error.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {
@@ -78,45 +78,6 @@ TEST(GeneralForm, Table) {
             if (ch == '.') ch = ',';
         EXPECT_EQ(format_general(c.value, ','), comma) << c.value;
     }
-}
-
-struct R2cCase {
-    double value;
-    const char* dot_mark;
-    const char* dot_plain;
-    const char* comma_mark;
-};
-
-TEST(R2c, Table) {
-    const R2cCase cases[] = {
-        {0, "0.", "0", "0,"},
-        {2, "2.", "2", "2,"},
-        {-2, "-2.", "-2", "-2,"},
-        {2.5, "2.5", "2.5", "2,5"},
-        {1.2345, "1.235", "1.235", "1,235"},
-        {-0.0004, "0.", "0", "0,"},
-        {1000, "1000.", "1000", "1000,"},
-        {-0.9960784, "-0.996", "-0.996", "-0,996"},
-    };
-    JobParams dot_mark, dot_plain, comma_mark;
-    dot_plain.czykrpocalk = false;
-    comma_mark.znakpozdzies = 1;
-    for (const auto& c : cases) {
-        EXPECT_EQ(r2c(c.value, dot_mark), c.dot_mark) << c.value;
-        EXPECT_EQ(r2c(c.value, dot_plain), c.dot_plain) << c.value;
-        EXPECT_EQ(r2c(c.value, comma_mark), c.comma_mark) << c.value;
-    }
-    JobParams odd;
-    odd.znakpozdzies = 2;
-    EXPECT_EQ(r2c(1.5, odd), "");
-}
-
-TEST(R2c, ValuesBeyondIntegerRangeStayDefined) {
-    JobParams params;
-    EXPECT_EQ(r2c(1e300, params), "1E300.");
-    EXPECT_EQ(r2c(-123456789012.3456, params), "-123456789012.346");
-    EXPECT_EQ(zaokr(1e20, 3), 1e20);
-    EXPECT_EQ(Zaokraglenie(-1e19), -1e19);
 }
 
 TEST(Edit2real, AcceptsBothMarks) {

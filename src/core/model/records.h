@@ -21,7 +21,14 @@ struct pktstl {
     bool operator==(const pktstl&) const = default;
 };
 
-/// One toolpath point: position, move kind (0..3, see the toolpath table) and feed in mm/min.
+/// The move kinds a toolpath point's `typ` byte names. Other values are stored and kept as they
+/// are: the view draws no segment into such a point and the writers give it no motion word.
+inline constexpr std::uint8_t kTypUnmarked = 0;  ///< no motion word; drawn in the colour before it
+inline constexpr std::uint8_t kTypRapid = 1;     ///< "G00" or pen up; drawn blue
+inline constexpr std::uint8_t kTypFeed = 2;      ///< "G01" or pen down; drawn red
+inline constexpr std::uint8_t kTypJump = 3;      ///< "G00" or pen up; not drawn
+
+/// One toolpath point: position, move kind (`kTyp...`) and feed in mm/min.
 struct pkt_cnc {
     blxyz p1;
     std::uint8_t typ = 0;

@@ -1,10 +1,16 @@
 // velkaro-cli relief3d / relief25d: the --stats line and failures (exit status 1, no file).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
-#include "relief_fixture.h"
+#include "core/picture/bmp.h"
+#include "core/relief/relief_fixture.h"
 
 namespace velkaro {
 namespace {
@@ -54,6 +60,41 @@ TEST(ReliefCli, MissingPictureFailsWithoutAFile) {
 TEST(ReliefCli, OutputIsRequired) {
     const auto dir = test::temp_folder("cli_usage");
     EXPECT_EQ(run_cli(dir, "relief3d face.bmp").status, 2);
+}
+
+TEST(ReliefCli, CtrlCCancelsWithStatus130AndKeepsTheEarlierFile) {
+    const auto dir = test::temp_folder("cli_cancel");
+    // A noisy picture, so that the program is still writing when the signal comes.
+    Bitmap picture(3000, 2000);
+    std::mt19937 random(7);
+    for (std::uint32_t& p : picture.pixels()) p = random() & 0xFFFFFF;
+    write_bmp(picture, dir / "noise.bmp");
+    std::FILE* old = std::fopen((dir / "out.cnc").c_str(), "wb");
+    std::fputs("old", old);
+    std::fclose(old);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        std::freopen("stderr.txt", "w", stderr);
+        execl(VELKARO_CLI, VELKARO_CLI, "relief3d", "noise.bmp", "-o", "out.cnc",
+              static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    // The temporary file beside the target shows that the program is writing.
+    const auto writing = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("out.cnc.tmp", 0) == 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 20000 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(pid, SIGINT);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 130) << read_file(dir / "stderr.txt");
+    EXPECT_EQ(read_file(dir / "out.cnc"), "old");
+    EXPECT_FALSE(writing());
 }
 
 }  // namespace

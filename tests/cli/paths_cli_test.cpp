@@ -8,8 +8,8 @@
 
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
+#include "core/paths/paths_fixture.h"
 #include "core/picture/bmp.h"
-#include "paths_fixture.h"
 
 namespace velkaro {
 namespace {

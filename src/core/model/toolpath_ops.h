@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/formats/widen_bounds.h"
-#include "core/preview/toolpath.h"
-#include "core/ui_port.h"
+#include "core/model/toolpath.h"
+#include "core/model/ui_port.h"
+#include "core/model/widen_bounds.h"
 
 namespace velkaro {
 
@@ -39,8 +39,15 @@ void spr_minmax_tcnc(Geometry& g, char separator, UiPort& ui);
 /// The "?" button's text: every number rounded to 4 decimals (piszfl).
 std::string bounds_button_text(const Geometry& g, char separator);
 
-/// Derives `skalag` from the bounds and fills the 3D window's two text fields.
-void wylicz_skale(Geometry& g, char separator);
+/// Derives `skalag` from the bounds.
+void wylicz_skale(Geometry& g);
+
+/// The bounds as the 3D window shows them after wylicz_skale: "Min.X.. Y.. Z.. Max.X.. Y.. Z..",
+/// each number the first six characters of its general form (cut, not rounded).
+std::string scale_bounds_text(const Geometry& g, char separator);
+
+/// The view offset as the 3D window shows it after wylicz_skale: "Odsuń.X.. Y.. Z..", cut alike.
+std::string scale_offset_text(const Geometry& g, char separator);
 
 /// Sets the range slider to the whole toolpath and the "CNC" layer to whether it has points.
 void ustaw_trackbar3d(Geometry& g);

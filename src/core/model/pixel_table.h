@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/records.h"
+#include "core/model/records.h"
 
 namespace velkaro {
 

@@ -1,5 +1,5 @@
 // Formatting the decimal text anew.
-#include "core/relief/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <algorithm>
 #include <charconv>

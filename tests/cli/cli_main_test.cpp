@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "settings_fixture.h"
+#include "core/settings/settings_fixture.h"
 
 namespace velkaro {
 namespace {

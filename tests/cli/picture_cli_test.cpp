@@ -4,14 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
 #include "core/picture/colour_removal.h"
 #include "core/picture/picture_decode.h"
+#include "core/picture/picture_test_util.h"
 #include "core/picture/tile.h"
 #include "core/picture/tone_filters.h"
-#include "picture_test_util.h"
+#include "core/picture/wmf.h"
 
 namespace velkaro {
 namespace {
@@ -101,6 +103,17 @@ TEST_F(PictureCli, ErrorsExitOneAndKeepAnEarlierOutput) {
         EXPECT_EQ(run(args + " -o '" + out.string() + "' --negate"), 1) << args;
         EXPECT_EQ(read_file(out), before) << args;
     }
+}
+
+TEST_F(PictureCli, MetafileIsDrawnAndACutOneRefused) {
+    const std::string drawing = read_file(test::picture_fixture("ellipse.wmf"));
+    const fs::path in = dir_ / "in.wmf", bad = dir_ / "bad.wmf";
+    std::ofstream(in, std::ios::binary) << drawing;
+    std::ofstream(bad, std::ios::binary) << drawing.substr(0, 40);
+    ASSERT_EQ(run("'" + in.string() + "' -o '" + (dir_ / "out.bmp").string() + "'"), 0);
+    EXPECT_EQ(read_bmp(read_file(dir_ / "out.bmp")), convertwmf2bmp(drawing));
+    EXPECT_NE(run("'" + bad.string() + "' -o '" + (dir_ / "bad.bmp").string() + "'"), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "bad.bmp"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A small formatter for the Qt-style date and time patterns kept in the regional settings.
-#include "core/relief/date_format.h"
+#include "core/text/date_format.h"
 
 #include <ctime>
 

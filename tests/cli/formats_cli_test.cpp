@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/formats/formats_test_support.h"
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
-#include "formats_test_support.h"
 
 namespace velkaro {
 namespace {

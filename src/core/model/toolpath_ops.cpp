@@ -1,9 +1,9 @@
 // Bounds, view scale and slider of the toolpath table.
-#include "core/preview/toolpath_ops.h"
+#include "core/model/toolpath_ops.h"
 
 #include <algorithm>
 
-#include "core/relief/number_format.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -39,7 +39,7 @@ std::string cut6(float v, char separator) {
 
 }  // namespace
 
-void wylicz_skale(Geometry& g, char separator) {
+void wylicz_skale(Geometry& g) {
     const double dx = static_cast<double>(g.pmax.x) - g.pmin.x;
     const double dy = static_cast<double>(g.pmax.y) - g.pmin.y;
     const double dz = static_cast<double>(g.pmax.z) - g.pmin.z;
@@ -52,11 +52,17 @@ void wylicz_skale(Geometry& g, char separator) {
         g.skalag = zaokr(static_cast<double>(0.8L / m), 5);
         if (g.skalag == 0) g.skalag = 0.002;
     }
-    g.edit1_text = "Min.X" + cut6(g.pmin.x, separator) + " Y" + cut6(g.pmin.y, separator) + " Z" +
-                   cut6(g.pmin.z, separator) + " Max.X" + cut6(g.pmax.x, separator) + " Y" +
-                   cut6(g.pmax.y, separator) + " Z" + cut6(g.pmax.z, separator);
-    g.edit2_text = "Odsuń.X" + cut6(g.przesun.x, separator) + " Y" + cut6(g.przesun.y, separator) + " Z" +
-                   cut6(g.przesun.z, separator);
+}
+
+std::string scale_bounds_text(const Geometry& g, char separator) {
+    return "Min.X" + cut6(g.pmin.x, separator) + " Y" + cut6(g.pmin.y, separator) + " Z" +
+           cut6(g.pmin.z, separator) + " Max.X" + cut6(g.pmax.x, separator) + " Y" +
+           cut6(g.pmax.y, separator) + " Z" + cut6(g.pmax.z, separator);
+}
+
+std::string scale_offset_text(const Geometry& g, char separator) {
+    return "Odsuń.X" + cut6(g.przesun.x, separator) + " Y" + cut6(g.przesun.y, separator) + " Z" +
+           cut6(g.przesun.z, separator);
 }
 
 void ustaw_trackbar3d(Geometry& g) {

@@ -1,0 +1,46 @@
+// The open-picture command: decode, swap in the picture, refill the per-pixel table, report.
+#include "core/relief/load_picture.h"
+
+#include <new>
+#include <utility>
+
+#include "core/picture/picture_load.h"
+#include "core/relief/brightness.h"
+#include "core/settings/settings_file.h"
+#include "core/text/error.h"
+
+namespace velkaro {
+
+void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
+    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders);
+    PictureState& pic = job.picture;
+    Bitmap before = std::exchange(pic.obraz, std::move(loaded));
+    const std::int32_t maxx_before = pic.maxx, maxy_before = pic.maxy;
+    pic.maxx = pic.obraz.width();
+    pic.maxy = pic.obraz.height();
+    try {
+        wypelnij_tablpkt_obrazkiem(job, ui);
+    } catch (const std::bad_alloc&) {
+        pic.obraz = std::move(before);
+        pic.maxx = maxx_before;
+        pic.maxy = maxy_before;
+        throw Error("Cannot load picture \"" + plik.string() +
+                    "\": not enough memory for its per-pixel table");
+    }
+    note_loaded_picture(job, ui, plik);
+}
+
+bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik) {
+    job.picture.naplbmp = plik.string();
+    job.folders.katimport = plik.parent_path().string();
+    if (!zapisz_ini(job, ui)) return false;
+    try {
+        load_picture(job, ui, plik);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velkaro
