@@ -8,9 +8,14 @@
 
 namespace velkaro {
 
+/// Throws Cancelled; kept out of line so that the loops that check stay small.
+[[noreturn, gnu::cold, gnu::noinline]] inline void throw_cancelled() {
+    throw Cancelled();
+}
+
 /// Lets pending window events run; throws Cancelled when the user asked to stop.
 inline void check_cancel(UiPort& ui) {
-    if (ui.process_events()) throw Cancelled();
+    if (ui.process_events()) throw_cancelled();
 }
 
 /// Lets pending window events run at most once per `interval` units of work; a cancel request
