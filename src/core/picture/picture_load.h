@@ -15,7 +15,9 @@ namespace velkaro {
 /// Decodes `plik` by its lower-cased extension. Makes sure the folder "tmp" under folders.katgl
 /// exists and, for every kind but BMP, writes the decoded picture there as "tmp.bmp" (atomically).
 /// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
-Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders);
+/// `note` (when given) receives a status text the decoder adds, such as a metafile scaled down.
+Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders,
+                            std::string* note = nullptr);
 
 /// "[W x H pix, 32 bit]" for the working picture.
 std::string info_pict(const Job& job);
@@ -23,9 +25,9 @@ std::string info_pict(const Job& job);
 /// True when the working picture is wider than 0 pixels: the editing commands look available.
 bool czy_wcztany_obr(const Job& job);
 
-/// Loads `plik` as the working picture: sizes, Y step, status line, per-pixel table, description
-/// field, caption, view at 1:1. Throws Error and leaves the job as it was when the file cannot be
-/// loaded.
+/// Loads `plik` as the working picture: sizes, Y step, status line (then the decoder's note, if
+/// any), per-pixel table, description field, caption, view at 1:1. Throws Error and leaves the job as it was
+/// when the file cannot be loaded.
 void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
 
 /// The open command after its dialog: remembers `plik` and its folder, writes the settings file,
