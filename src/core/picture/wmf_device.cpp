@@ -94,6 +94,23 @@ ShapeStyle style_of(const WmfDevice& dev, const wmfDC* dc, const Mapper& m) {
         // A pen wider than the picture paints no more than one as wide, only slower.
         const double widest = 2.0 * std::max(dev.frame.columns, dev.frame.rows) + 2;
         s.pen_width = std::max(1.0, std::floor(std::min(m.length(p->width), widest) + 0.5));
+        // One-pixel pens keep the system's dash patterns; wider ones draw solid, as the system does.
+        if (s.pen_width <= 1) switch (p->lopnStyle & PS_STYLE_MASK) {
+                case PS_DASH:
+                    s.dashes = {18, 6};
+                    break;
+                case PS_DOT:
+                    s.dashes = {3, 3};
+                    break;
+                case PS_DASHDOT:
+                    s.dashes = {9, 6, 3, 6};
+                    break;
+                case PS_DASHDOTDOT:
+                    s.dashes = {9, 3, 3, 3, 3, 3};
+                    break;
+                default:
+                    break;
+            }
     }
     return s;
 }

@@ -295,6 +295,26 @@ TEST(Wmf, LinesLeaveOutTheirEndPoint) {
               (std::vector<std::string>{"######", ".....#", "###..#", "......"}));
 }
 
+TEST(Wmf, OnePixelPensDrawTheirDashPattern) {
+    struct Case {
+        int style, width;
+        std::string want;  // the first 36 pixels of a line from (0,1) to the right
+    };
+    const std::vector<Case> cases = {
+        {0, 1, "####################################"},
+        {1, 1, "##################......############"},
+        {2, 1, "###...###...###...###...###...###..."},
+        {3, 1, "#########......###......#########..."},
+        {4, 1, "#########...###...###...#########..."},
+        {1, 3, "####################################"},  // wider pens draw solid
+    };
+    for (const Case& c : cases) {
+        WmfWriter m;
+        m.window(0, 0, 40, 3).pen(c.style, c.width, kBlack).move_to(0, 1).line_to(40, 1);
+        EXPECT_EQ(mask(convertwmf2bmp(m.bytes()))[1].substr(0, 36), c.want) << "style " << c.style;
+    }
+}
+
 TEST(Wmf, PenWidthScalesWithTheFrame) {
     WmfWriter m;  // 2 units a pixel: a pen 6 units wide is 3 pixels wide around row 3
     m.window(0, 0, 20, 10).pen(0, 6, kBlack).move_to(4, 5).line_to(14, 5);
