@@ -11,17 +11,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velkaro;
     fuzz::QuietUi ui;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    Job first;
-    first.folders.katgl = fuzz::scratch().string();
-    fuzz::put_file(plik_ustawien(first.folders), bytes);
-    wczytaj_ini(first, ui);
-    const std::string written = tekst_ustawien(first, bytes);
-
-    Job second;
-    second.folders.katgl = first.folders.katgl;
-    fuzz::put_file(plik_ustawien(second.folders), written);
-    wczytaj_ini(second, ui);
-    fuzz::check(tekst_ustawien(second, written) == written);
+    Folders folders;
+    folders.katgl = fuzz::scratch().string();
+    const auto file = plik_ustawien(folders);
+    fuzz::put_file(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    // Two rounds of the program's own start-up read and write, each in a fresh job.
+    std::string written[2];
+    for (std::string& text : written) {
+        Job job;
+        job.folders = folders;
+        wczytaj_ini(job, ui);
+        zapisz_ini(job);
+        text = read_file(file);
+    }
+    fuzz::check(written[0] == written[1]);
     return 0;
 }
