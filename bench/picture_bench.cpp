@@ -1,4 +1,5 @@
-// Loading a large JPEG: decoding alone and the whole load (decode and tmp.bmp), CPU and wall time.
+// Loading a large JPEG: decoding alone and the whole load (decode and tmp.bmp), CPU and wall time;
+// first the metafile path's peak memory on a tiny metafile that asks for a huge frame.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -70,6 +71,53 @@ std::string make_jpeg(int width, int height) {
     return bytes;
 }
 
+long peak_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A non-placeable metafile of a few records whose window extent, 10492 x 10533, makes the frame:
+// it is drawn scaled down to 8192 pixels a side.
+std::string large_frame_metafile() {
+    const std::vector<std::uint16_t> records = {
+        5, 0, 0x020C, 10533, 10492,        // window extent
+        7, 0, 0x02FC, 0,     0,     0, 0,  // black solid brush
+        4, 0, 0x012D, 0,                   // selected
+        7, 0, 0x041B, 5266,  5246,  0, 0,  // rectangle over the top left quarter
+        3, 0, 0};                          // end
+    const auto total = static_cast<std::uint32_t>(9 + records.size());
+    std::vector<std::uint16_t> words = {1, 9, 0x0300, static_cast<std::uint16_t>(total), 0, 1, 7, 0, 0};
+    words.insert(words.end(), records.begin(), records.end());
+    std::string bytes;
+    for (auto w : words) bytes += {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+    return bytes;
+}
+
+// The metafile path (read, play, tmp.bmp) must stay within about 12 bytes per pixel of the
+// picture it makes, measured as the growth of the peak resident memory; it runs first, before
+// anything else has raised the peak.
+bool metafile_memory(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "large.wmf";
+    {
+        OutputFile out(file);
+        out.write(large_frame_metafile());
+        out.commit();
+    }
+    Folders folders;
+    folders.katgl = folder.string();
+    const long before = peak_kib();
+    const double c0 = cpu_seconds(), w0 = wall_seconds();
+    std::string note;
+    const Bitmap picture = wczytaj_plik_obrazka(file, folders, &note);
+    const double cpu = cpu_seconds() - c0, wall = wall_seconds() - w0;
+    const double pixels = double(picture.width()) * picture.height();
+    const double per_pixel = (peak_kib() - before) * 1024.0 / pixels;
+    std::printf("metafile %s: CPU %.3f s, wall %.3f s, peak memory +%.0f MB = %.2f bytes/pixel (budget 12)\n",
+                note.c_str(), cpu, wall, (peak_kib() - before) / 1024.0, per_pixel);
+    return per_pixel <= 12;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +126,7 @@ int main(int argc, char** argv) {
     const int width = argc > 3 ? std::atoi(argv[2]) : 6000;
     const int height = argc > 3 ? std::atoi(argv[3]) : 4000;
     std::filesystem::create_directories(folder);
+    const bool metafile_ok = metafile_memory(folder);
 
     const std::string jpeg = make_jpeg(width, height);
     const std::filesystem::path file = folder / "bench.jpg";
@@ -101,5 +150,5 @@ int main(int argc, char** argv) {
     std::printf("load (read, decode, tmp.bmp): CPU %.3f s, wall %.3f s\n", cpu_seconds() - c0,
                 wall_seconds() - w0);
     std::filesystem::remove_all(folder);
-    return loaded == decoded ? 0 : 1;
+    return loaded == decoded && metafile_ok ? 0 : 1;
 }

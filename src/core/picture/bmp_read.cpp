@@ -189,7 +189,9 @@ void decode_plain(const Dib& d, std::string_view data, Bitmap& out, std::vector<
     }
 }
 
-/// RLE8 and RLE4 data; pixels the data skips keep palette entry 0.
+/// RLE8 and RLE4 data; pixels the data skips keep palette entry 0. A run, an absolute block, a
+/// delta or an end of line that leaves the picture means the data is corrupt, and so does data that
+/// stops before the last row is complete; a missing end-of-picture mark after it is harmless.
 void decode_rle(const Dib& d, std::string_view data, Bitmap& out) {
     std::fill(out.pixels().begin(), out.pixels().end(), palette_colour(d, 0));
     const bool four = d.compression == kRle4;
@@ -197,33 +199,55 @@ void decode_rle(const Dib& d, std::string_view data, Bitmap& out) {
     const std::size_t n = data.size();
     std::size_t i = 0;
     std::int64_t x = 0, fr = 0;
+    auto corrupt = [&](const std::string& what) {
+        return Error("the compressed pixel data is corrupt: " + what + " (at byte " + std::to_string(i) +
+                     ")");
+    };
+    const std::int64_t padded_width = row_stride(d.width, d.bpp) * 8 / d.bpp;
+    // Pixels x .. x + count - 1 of the current row must lie inside the row and its padding.
+    auto fits = [&](unsigned count, const char* what) {
+        if (fr >= d.height) throw corrupt(std::string(what) + " after the last row");
+        if (x + count > padded_width)
+            throw corrupt(std::string(what) + " runs past the end of row " + std::to_string(fr));
+    };
     auto put = [&](unsigned index) {
-        if (x < d.width && fr < d.height)
-            out.set_pixel(static_cast<int>(x), picture_row(d, fr), palette_colour(d, index));
+        if (x < d.width) out.set_pixel(static_cast<int>(x), picture_row(d, fr), palette_colour(d, index));
         ++x;
     };
-    while (fr < d.height) {
-        if (i + 2 > n) throw Error("the compressed pixel data is cut short");
+    for (;;) {
+        if (i + 2 > n) {
+            if (fr >= d.height || (fr == d.height - 1 && x >= d.width)) return;
+            throw Error("the compressed pixel data is cut short");
+        }
         const unsigned count = p[i], value = p[i + 1];
-        i += 2;
         if (count > 0) {
+            fits(count, "a run");
             for (unsigned k = 0; k < count; ++k) put(four ? (k & 1 ? value & 0xF : value >> 4) : value);
+            i += 2;
         } else if (value == 0) {
+            if (fr >= d.height) throw corrupt("an end of line after the last row");
             x = 0;
             ++fr;
+            i += 2;
         } else if (value == 1) {
             return;
         } else if (value == 2) {
-            if (i + 2 > n) throw Error("the compressed pixel data is cut short");
-            x += p[i];
-            fr += p[i + 1];
-            i += 2;
+            if (i + 4 > n) throw Error("the compressed pixel data is cut short");
+            if (x + p[i + 2] > d.width || fr + p[i + 3] >= d.height)
+                throw corrupt("a move of " + std::to_string(p[i + 2]) + " right and " +
+                              std::to_string(p[i + 3]) + " rows leaves the picture");
+            x += p[i + 2];
+            fr += p[i + 3];
+            i += 4;
         } else {
             const std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (i + bytes > n) throw Error("the compressed pixel data is cut short");
-            for (unsigned k = 0; k < value; ++k)
-                put(four ? (k & 1 ? p[i + k / 2] & 0xF : p[i + k / 2] >> 4) : p[i + k]);
-            i += bytes + (bytes & 1);
+            if (i + 2 + bytes > n) throw Error("the compressed pixel data is cut short");
+            fits(value, "an absolute block");
+            for (unsigned k = 0; k < value; ++k) {
+                const unsigned byte = p[i + 2 + (four ? k / 2 : k)];
+                put(four ? (k & 1 ? byte & 0xF : byte >> 4) : byte);
+            }
+            i += 2 + bytes + (bytes & 1);
         }
     }
 }

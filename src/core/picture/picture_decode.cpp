@@ -27,7 +27,7 @@ PictureKind picture_kind(const std::filesystem::path& path) {
     return PictureKind::unknown;
 }
 
-Bitmap decode_picture(std::string_view bytes, PictureKind kind) {
+Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note) {
     switch (kind) {
         case PictureKind::jpg:
             return decode_jpeg(bytes);
@@ -40,7 +40,7 @@ Bitmap decode_picture(std::string_view bytes, PictureKind kind) {
         case PictureKind::bmp:
             return read_bmp(bytes);
         case PictureKind::wmf:
-            return convertwmf2bmp(bytes);
+            return convertwmf2bmp(bytes, note);
         case PictureKind::unknown:
             break;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "core/model/bitmap.h"
@@ -16,7 +17,8 @@ enum class PictureKind { bmp, jpg, png, tif, ico, wmf, unknown };
 PictureKind picture_kind(const std::filesystem::path& path);
 
 /// Decodes `bytes` as a picture of `kind`; throws Error saying what is wrong (an unknown kind
-/// names the supported ones).
-Bitmap decode_picture(std::string_view bytes, PictureKind kind);
+/// names the supported ones). `note` (when given) receives what the status line should add, if
+/// anything: a metafile scaled down says so.
+Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note = nullptr);
 
 }  // namespace velkaro

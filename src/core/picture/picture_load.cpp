@@ -34,7 +34,7 @@ std::string quoted(const std::filesystem::path& p) {
 
 }  // namespace
 
-Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders) {
+Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders, std::string* note) {
     const PictureKind kind = picture_kind(plik);
     if (kind == PictureKind::unknown)
         throw Error(
@@ -49,7 +49,7 @@ Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& fo
     const std::string bytes = read_file(plik);
     Bitmap picture;
     try {
-        picture = decode_picture(bytes, kind);
+        picture = decode_picture(bytes, kind, note);
     } catch (const Error& e) {
         throw Error("Cannot load picture " + quoted(plik) + ": " + e.what());
     } catch (const std::bad_alloc&) {
@@ -68,7 +68,7 @@ bool czy_wcztany_obr(const Job& job) {
     return job.picture.obraz.width() > 0;
 }
 
-void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
+void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik, const std::string& note) {
     PictureState& pic = job.picture;
     pic.naplbmp = plik.string();
     const JobParams& p = job.params;
@@ -80,6 +80,7 @@ void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik
            " x=" + trunc_text(static_cast<long double>(pic.maxx) * p.coile, sep) +
            " y=" + trunc_text(static_cast<long double>(pic.maxy) * p.coile, sep) + " Y step " +
            std::to_string(pic.ycoile));
+    if (!note.empty()) ui.kom(note);
     job.folders.katimport = plik.parent_path().string();
     const std::string name = plik.filename().string();
     ui.e_opis("File: " + name + " " + info_pict(job));

@@ -14,7 +14,9 @@ namespace velkaro {
 /// Decodes `plik` by its lower-cased extension. Makes sure the folder "tmp" under folders.katgl
 /// exists and, for every kind but BMP, writes the decoded picture there as "tmp.bmp" (atomically).
 /// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
-Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders);
+/// `note` (when given) receives a status text the decoder adds, such as a metafile scaled down.
+Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders,
+                            std::string* note = nullptr);
 
 /// "[W x H pix, 32 bit]" for the working picture.
 std::string info_pict(const Job& job);
@@ -23,8 +25,9 @@ std::string info_pict(const Job& job);
 bool czy_wcztany_obr(const Job& job);
 
 /// Records `plik` as the working picture just loaded (its sizes already set): path, Y step,
-/// status line, description field, caption, view at 1:1, import folder.
-void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
+/// status line (then the decoder's `note`, if any), description field, caption, view at 1:1,
+/// import folder.
+void note_loaded_picture(Job& job, UiPort& ui, const std::filesystem::path& plik, const std::string& note);
 
 /// The name the save command proposes: the picture's path with "n.bmp" appended ("n.bmp" alone
 /// before any picture was opened).

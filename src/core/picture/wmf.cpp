@@ -1,6 +1,7 @@
 // convertwmf2bmp: plays a Windows metafile with libwmf into a white picture of the metafile's frame.
 #include "core/picture/wmf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -96,7 +97,7 @@ class Player {
 };
 
 // The picture's size in pixels: the placeable box at 96 dots per inch, else the window extent the
-// records set, else the extent libwmf found drawn.
+// records set, else the extent libwmf found drawn; scaled down to kMaxMetafileSide at most.
 WmfFrame frame_of(const WmfLayout& layout, const wmfD_Rect& drawn) {
     WmfFrame f;
     f.placeable = layout.placeable;
@@ -120,27 +121,32 @@ WmfFrame frame_of(const WmfLayout& layout, const wmfD_Rect& drawn) {
         h = std::ceil(drawn.BR.y) - f.scan_top;
     }
     w = std::round(w), h = std::round(h);
+    if (!std::isfinite(w) || !std::isfinite(h)) throw Error("the metafile's frame has no finite size");
     if (!(w >= 1 && h >= 1)) throw Error("the metafile's frame is empty");
-    if (w > kMaxPictureSide || h > kMaxPictureSide)
-        throw Error("the metafile's frame would be " + std::to_string(static_cast<long long>(w)) + " x " +
-                    std::to_string(static_cast<long long>(h)) + " pixels; at most " +
-                    std::to_string(kMaxPictureSide) + " pixels a side can be loaded");
-    check_picture_size(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
-    f.columns = static_cast<int>(w);
-    f.rows = static_cast<int>(h);
+    f.full_columns = w;
+    f.full_rows = h;
+    // A frame longer than kMaxMetafileSide on either side is drawn smaller, in proportion.
+    const double scale = std::min({1.0, kMaxMetafileSide / w, kMaxMetafileSide / h});
+    f.columns = static_cast<int>(std::max(1.0, std::round(w * scale)));
+    f.rows = static_cast<int>(std::max(1.0, std::round(h * scale)));
     return f;
 }
 
 }  // namespace
 
-Bitmap convertwmf2bmp(std::string_view bytes) {
+Bitmap convertwmf2bmp(std::string_view bytes, std::string* note) {
     WmfLayout layout = check_wmf_records(bytes);
     WmfDevice dev;  // outlives the player, whose clean-up may still call back
+    dev.viewports = std::move(layout.viewports);
+    dev.inverting = std::move(layout.inverting);
     Player player(layout.playable);
     player.api()->device_data = &dev;
     wmfD_Rect drawn{};
     player.check(wmf_scan(player.api(), 0, &drawn));
     dev.frame = frame_of(layout, drawn);
+    if (note && (dev.frame.columns < dev.frame.full_columns || dev.frame.rows < dev.frame.full_rows))
+        *note = "Metafile scaled down to " + std::to_string(dev.frame.columns) + " x " +
+                std::to_string(dev.frame.rows);
     dev.picture = Bitmap(dev.frame.columns, dev.frame.rows, kWhite);
     const wmf_error_t err = wmf_play(player.api(), 0, &drawn);
     if (!dev.error.empty()) throw Error(dev.error);

@@ -57,7 +57,7 @@ void wmf_region_clip(wmfAPI* api, wmfPolyRectangle_t* clip) {
             dev.outside.clear();
             // No rectangles: drawing is not clipped.
             if (clip->count == 0 || clip->TL == nullptr || clip->BR == nullptr) return;
-            if (!wmf_mapping(dev.frame, clip->dc, ax, ay)) return;
+            if (!wmf_mapping(api, clip->dc, ax, ay)) return;
             const int w = dev.picture.width(), h = dev.picture.height();
             std::vector<Rect> rects;
             for (unsigned i = 0; i < clip->count; ++i) {

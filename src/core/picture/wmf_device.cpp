@@ -24,9 +24,11 @@ double signed_unit(const wmfDC* dc, bool vertical) {
     return (vertical ? dc->Window.height : dc->Window.width) < 0 ? -unit : unit;
 }
 
-bool make_axis(const WmfFrame& f, const wmfDC* dc, bool vertical, WmfAxis& a) {
+bool make_axis(const WmfFrame& f, const wmfDC* dc, const WmfViewport& vp, bool vertical, WmfAxis& a) {
     const double window = vertical ? dc->Window.Oy : dc->Window.Ox;
-    const int pixels = vertical ? f.rows : f.columns;
+    const double full = vertical ? f.full_rows : f.full_columns;
+    const double scale = (vertical ? f.rows : f.columns) / full;
+    const double shift = (vertical ? vp.y : vp.x) * scale;
     double origin = 0, extent = 0;
     if (f.window_ext) {
         origin = window;
@@ -36,11 +38,26 @@ bool make_axis(const WmfFrame& f, const wmfDC* dc, bool vertical, WmfAxis& a) {
         extent = vertical ? f.height : f.width;
     } else {
         // Nothing says where the frame is: it is the drawn extent, one device unit a pixel.
-        a = {1, 0, vertical ? f.scan_top : f.scan_left, 1};
+        a = {1, 0, vertical ? f.scan_top : f.scan_left, scale, shift};
         return true;
     }
-    a = {signed_unit(dc, vertical), window, origin, pixels / extent};
-    return extent != 0 && a.unit != 0 && std::isfinite(a.unit) && std::isfinite(a.factor);
+    // The window maps onto the viewport, which is the frame unless the records size it in the free
+    // map modes; the fixed modes ignore a viewport extent.
+    double viewport = full;
+    if (dc->map_mode == kMapIsotropic || dc->map_mode == kMapAnisotropic)
+        viewport = vp.sized ? (vertical ? vp.height : vp.width) : full * (vertical ? vp.height : vp.width);
+    a = {signed_unit(dc, vertical), window, origin, viewport / extent * scale, shift};
+    return extent != 0 && a.unit != 0 && std::isfinite(a.unit) && std::isfinite(a.factor) && a.factor != 0;
+}
+
+// The viewport in force for the record libwmf has just read: the stream stands at its end.
+WmfViewport viewport_now(wmfAPI* api) {
+    const auto& changes = wmf_device(api).viewports;
+    const long at = WMF_TELL(api);
+    auto after = std::upper_bound(
+        changes.begin(), changes.end(), at,
+        [](long pos, const WmfViewportChange& c) { return pos < static_cast<long>(c.from); });
+    return after == changes.begin() ? WmfViewport{} : std::prev(after)->viewport;
 }
 
 struct Mapper {
@@ -77,12 +94,29 @@ ShapeStyle style_of(const WmfDevice& dev, const wmfDC* dc, const Mapper& m) {
         // A pen wider than the picture paints no more than one as wide, only slower.
         const double widest = 2.0 * std::max(dev.frame.columns, dev.frame.rows) + 2;
         s.pen_width = std::max(1.0, std::floor(std::min(m.length(p->width), widest) + 0.5));
+        // One-pixel pens keep the system's dash patterns; wider ones draw solid, as the system does.
+        if (s.pen_width <= 1) switch (p->lopnStyle & PS_STYLE_MASK) {
+                case PS_DASH:
+                    s.dashes = {18, 6};
+                    break;
+                case PS_DOT:
+                    s.dashes = {3, 3};
+                    break;
+                case PS_DASHDOT:
+                    s.dashes = {9, 6, 3, 6};
+                    break;
+                case PS_DASHDOTDOT:
+                    s.dashes = {9, 3, 3, 3, 3, 3};
+                    break;
+                default:
+                    break;
+            }
     }
     return s;
 }
 
-bool mapper(WmfDevice& dev, const wmfDC* dc, Mapper& m) {
-    return wmf_mapping(dev.frame, dc, m.x, m.y);
+bool mapper(wmfAPI* api, const wmfDC* dc, Mapper& m) {
+    return wmf_mapping(api, dc, m.x, m.y);
 }
 
 BoxD box_of(const Mapper& m, wmfD_Coord a, wmfD_Coord b) {
@@ -128,7 +162,7 @@ std::vector<PointD> corners(const Mapper& m, const wmfD_Coord* pts, std::size_t 
 void draw_line(wmfAPI* api, wmfDrawLine_t* l) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (mapper(dev, l->dc, m))
+        if (mapper(api, l->dc, m))
             paint_path(dev.picture, {m.centre(l->from), m.centre(l->to)}, false, style_of(dev, l->dc, m));
     });
 }
@@ -136,7 +170,7 @@ void draw_line(wmfAPI* api, wmfDrawLine_t* l) {
 void poly_line(wmfAPI* api, wmfPolyLine_t* pl) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, pl->dc, m) || pl->pt == nullptr) return;
+        if (!mapper(api, pl->dc, m) || pl->pt == nullptr) return;
         std::vector<PointD> path;
         for (std::size_t i = 0; i < pl->count; ++i) path.push_back(m.centre(pl->pt[i]));
         paint_path(dev.picture, path, false, style_of(dev, pl->dc, m));
@@ -146,7 +180,7 @@ void poly_line(wmfAPI* api, wmfPolyLine_t* pl) {
 void draw_polygon(wmfAPI* api, wmfPolyLine_t* pl) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (mapper(dev, pl->dc, m) && pl->pt != nullptr)
+        if (mapper(api, pl->dc, m) && pl->pt != nullptr)
             fill_and_outline(dev, pl->dc, m, {corners(m, pl->pt, pl->count)});
     });
 }
@@ -154,7 +188,7 @@ void draw_polygon(wmfAPI* api, wmfPolyLine_t* pl) {
 void draw_polypolygon(wmfAPI* api, wmfPolyPoly_t* pp) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, pp->dc, m) || pp->pt == nullptr || pp->count == nullptr) return;
+        if (!mapper(api, pp->dc, m) || pp->pt == nullptr || pp->count == nullptr) return;
         std::vector<std::vector<PointD>> rings;
         for (std::size_t i = 0; i < pp->npoly; ++i)
             if (pp->pt[i] != nullptr) rings.push_back(corners(m, pp->pt[i], pp->count[i]));
@@ -165,7 +199,7 @@ void draw_polypolygon(wmfAPI* api, wmfPolyPoly_t* pp) {
 void draw_rectangle(wmfAPI* api, wmfDrawRectangle_t* r) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, r->dc, m)) return;
+        if (!mapper(api, r->dc, m)) return;
         const BoxD b = box_of(m, r->TL, r->BR);
         if (empty(b)) return;
         const double cw = std::abs(r->width * m.x.per_device()), ch = std::abs(r->height * m.y.per_device());
@@ -177,7 +211,7 @@ void draw_rectangle(wmfAPI* api, wmfDrawRectangle_t* r) {
 void draw_ellipse(wmfAPI* api, wmfDrawArc_t* a) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, a->dc, m)) return;
+        if (!mapper(api, a->dc, m)) return;
         const BoxD b = box_of(m, a->TL, a->BR);
         if (!empty(b))
             paint_closed_shape(dev.picture, ellipse_outline(b, 0), ellipse_outline(b, 0.5),
@@ -193,7 +227,7 @@ enum class ArcKind { arc, chord, pie };
 void draw_any_arc(wmfAPI* api, wmfDrawArc_t* a, ArcKind kind) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, a->dc, m)) return;
+        if (!mapper(api, a->dc, m)) return;
         const BoxD b = box_of(m, a->TL, a->BR);
         if (empty(b)) return;
         const double rx = (b.x2 - b.x1) / 2, ry = (b.y2 - b.y1) / 2;
@@ -233,7 +267,7 @@ void draw_pie(wmfAPI* api, wmfDrawArc_t* a) {
 void draw_pixel(wmfAPI* api, wmfDrawPixel_t* p) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, p->dc, m)) return;
+        if (!mapper(api, p->dc, m)) return;
         const PointD c = m.corner(p->pt);
         dev.picture.set_pixel(static_cast<int>(c.x), static_cast<int>(c.y), colour(p->color));
     });
@@ -243,7 +277,7 @@ void draw_pixel(wmfAPI* api, wmfDrawPixel_t* p) {
 void rop_draw(wmfAPI* api, wmfROP_Draw_t* r) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, r->dc, m)) return;
+        if (!mapper(api, r->dc, m)) return;
         const BoxD b = box_of(m, r->TL, r->BR);
         const int x1 = static_cast<int>(b.x1), y1 = static_cast<int>(b.y1);
         const int x2 = static_cast<int>(b.x2), y2 = static_cast<int>(b.y2);
@@ -267,10 +301,20 @@ void rop_draw(wmfAPI* api, wmfROP_Draw_t* r) {
     });
 }
 
+// Paints the region with the brush, or inverts it for the records that ask for that.
 void region_paint(wmfAPI* api, wmfPolyRectangle_t* r) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         Mapper m;
-        if (!mapper(dev, r->dc, m) || r->TL == nullptr || r->BR == nullptr) return;
+        if (!mapper(api, r->dc, m) || r->TL == nullptr || r->BR == nullptr) return;
+        const long at = WMF_TELL(api);
+        if (at >= 0 &&
+            std::binary_search(dev.inverting.begin(), dev.inverting.end(), static_cast<std::size_t>(at))) {
+            const auto inside = wmf_region_mask(api, r);
+            auto& px = dev.picture.pixels();
+            for (std::size_t i = 0; i < inside.size(); ++i)
+                if (inside[i]) px[i] ^= 0xFFFFFF;
+            return;
+        }
         const ShapeStyle s = style_of(dev, r->dc, m);
         if (!s.brush) return;
         for (unsigned i = 0; i < r->count; ++i)
@@ -283,11 +327,21 @@ void region_paint(wmfAPI* api, wmfPolyRectangle_t* r) {
 double WmfAxis::pixel(double device) const {
     // Logical coordinates are whole numbers; snapping removes libwmf's single-precision noise.
     const double logical = std::round((device / unit + window) * 64) / 64;
-    return (logical - origin) * factor;
+    return (logical - origin) * factor + shift;
 }
 
-bool wmf_mapping(const WmfFrame& frame, const wmfDC* dc, WmfAxis& x, WmfAxis& y) {
-    return dc != nullptr && make_axis(frame, dc, false, x) && make_axis(frame, dc, true, y);
+bool wmf_mapping(wmfAPI* api, const wmfDC* dc, WmfAxis& x, WmfAxis& y) {
+    if (dc == nullptr) return false;
+    const WmfFrame& frame = wmf_device(api).frame;
+    const WmfViewport vp = viewport_now(api);
+    if (!make_axis(frame, dc, vp, false, x) || !make_axis(frame, dc, vp, true, y)) return false;
+    // The isotropic mode keeps units square: the larger scale shrinks to the smaller.
+    if (dc->map_mode == kMapIsotropic && (frame.window_ext || frame.placeable)) {
+        const double m = std::min(std::abs(x.factor), std::abs(y.factor));
+        x.factor = std::copysign(m, x.factor);
+        y.factor = std::copysign(m, y.factor);
+    }
+    return true;
 }
 
 WmfDevice& wmf_device(wmfAPI* api) {
@@ -313,6 +367,7 @@ void wmf_device_functions(wmfAPI* api) {
     f->draw_text = wmf_draw_text;
     f->region_paint = region_paint;
     f->region_clip = wmf_region_clip;
+    wmf_flood_functions(f);
 }
 
 }  // namespace velkaro

@@ -13,6 +13,7 @@
 
 #include "core/model/bitmap.h"
 #include "core/picture/draw.h"
+#include "core/picture/wmf_records.h"
 
 namespace velkaro {
 
@@ -24,6 +25,7 @@ struct WmfFrame {
     bool window_org = false;                          ///< the records set the window origin
     bool window_ext = false;                          ///< the records set the window extent
     double scan_left = 0, scan_top = 0;               ///< drawn extent's corner when nothing else is known
+    double full_columns = 0, full_rows = 0;           ///< the frame's size before scaling down, pixels
 };
 
 /// A run of pixels in one row: x_begin <= x < x_end.
@@ -39,6 +41,8 @@ struct WmfDevice {
     std::vector<std::unique_ptr<Bitmap>> bitmaps;  ///< decoded bitmaps libwmf still refers to
     bool clipped = false;                          ///< a clip region is in force
     std::vector<WmfRun> outside;                   ///< the pixels outside it
+    std::vector<WmfViewportChange> viewports;      ///< the records' viewports, by position in the stream
+    std::vector<std::size_t> inverting;            ///< ends of the region records that invert, in order
 };
 
 /// Keeps the pixels outside the clip region as they are across one drawing call.
@@ -61,6 +65,7 @@ struct WmfAxis {
     double window = 0;  ///< libwmf's window origin, logical units
     double origin = 0;  ///< logical coordinate of the frame's left or top edge
     double factor = 1;  ///< pixels per logical unit, signed
+    double shift = 0;   ///< the viewport's origin, pixels
 
     /// The pixel coordinate of a device coordinate.
     double pixel(double device) const;
@@ -68,8 +73,9 @@ struct WmfAxis {
     double per_device() const { return factor / unit; }
 };
 
-/// The map in force for `dc`; false when its window is degenerate and nothing can be drawn.
-bool wmf_mapping(const WmfFrame& frame, const wmfDC* dc, WmfAxis& x, WmfAxis& y);
+/// The map in force for `dc` and the record libwmf is playing; false when its window is degenerate
+/// and nothing can be drawn.
+bool wmf_mapping(wmfAPI* api, const wmfDC* dc, WmfAxis& x, WmfAxis& y);
 
 /// The device data of `api`.
 WmfDevice& wmf_device(wmfAPI* api);
@@ -106,5 +112,11 @@ void wmf_bmp_draw(wmfAPI* api, wmfBMP_Draw_t* draw);
 void wmf_bmp_free(wmfAPI* api, wmfBMP* bmp);
 void wmf_draw_text(wmfAPI* api, wmfDrawText_t* text);
 void wmf_region_clip(wmfAPI* api, wmfPolyRectangle_t* clip);
+
+/// One byte a pixel, 1 inside the region's rectangles (empty when the map is degenerate).
+std::vector<std::uint8_t> wmf_region_mask(wmfAPI* api, const wmfPolyRectangle_t* r);
+
+/// Sets the flood fill and region frame call backs.
+void wmf_flood_functions(wmfFunctionReference* f);
 
 }  // namespace velkaro

@@ -97,7 +97,7 @@ void wmf_bmp_draw(wmfAPI* api, wmfBMP_Draw_t* draw) {
         const auto found = std::find_if(dev.bitmaps.begin(), dev.bitmaps.end(),
                                         [&](const auto& b) { return b.get() == draw->bmp.data; });
         WmfAxis ax, ay;
-        if (found == dev.bitmaps.end() || !wmf_mapping(dev.frame, draw->dc, ax, ay)) return;
+        if (found == dev.bitmaps.end() || !wmf_mapping(api, draw->dc, ax, ay)) return;
         const Bitmap& src = **found;
         const int cw = std::min<int>(draw->crop.w, src.width() - std::min<int>(draw->crop.x, src.width()));
         const int ch = std::min<int>(draw->crop.h, src.height() - std::min<int>(draw->crop.y, src.height()));

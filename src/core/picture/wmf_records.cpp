@@ -13,7 +13,7 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kHeaderSize = 18;
 // libwmf's time grows with the square of the saved drawing states; real metafiles nest a few.
-constexpr int kMaxSavedStates = 4096;
+constexpr std::size_t kMaxSavedStates = 4096;
 // libwmf reads some records' parameters at fixed positions; a parameter buffer of at least this
 // many words keeps every such read inside the buffer.
 constexpr std::uint32_t kMinParameterWords = 64;
@@ -38,6 +38,13 @@ enum : std::uint16_t {
     kDibCreatePatternBrush = 0x0142,
     kSaveDc = 0x001E,
     kRestoreDc = 0x0127,
+    kSetViewportOrg = 0x020D,
+    kSetViewportExt = 0x020E,
+    kOffsetViewportOrg = 0x0211,
+    kScaleViewportExt = 0x0412,
+    kFloodFill = 0x0419,
+    kInvertRegion = 0x012A,
+    kRealizePalette = 0x0035,  // libwmf ignores it: what viewport records become
 };
 
 std::uint16_t u16(std::string_view b, std::size_t at) {
@@ -221,7 +228,9 @@ WmfLayout check_wmf_records(std::string_view bytes) {
     at += kHeaderSize;
 
     std::uint32_t largest = 3;
-    int saved = 0;
+    std::vector<WmfViewport> saved;
+    WmfViewport viewport;
+    out.playable.assign(bytes.substr(0, at));
     for (std::size_t index = 1;; ++index) {
         if (bytes.size() - at < 6)
             throw Error("the metafile is cut short: record " + std::to_string(index) + " is incomplete");
@@ -234,13 +243,63 @@ WmfLayout check_wmf_records(std::string_view bytes) {
         if (function == kEof) break;
         const std::string_view params = bytes.substr(at + 6, 2 * std::size_t{words} - 6);
         check_parameters(params, function, index);
-        if (function == kSaveDc && ++saved > kMaxSavedStates)
-            throw Error("the metafile saves its drawing state more than " + std::to_string(kMaxSavedStates) +
-                        " times without restoring it");
-        if (function == kRestoreDc) {
-            const int to = s16(params, 0);  // negative: that many back; positive: that saved state
-            saved = to < 0 ? std::max(saved + to, 0) : to > 0 ? std::min(saved, to - 1) : saved;
+        const std::size_t record_at = out.playable.size();
+        out.playable.append(bytes.substr(at, 2 * std::size_t{words}));
+        const WmfViewport before = viewport;
+        switch (function) {
+            case kSaveDc:
+                if (saved.size() >= kMaxSavedStates)
+                    throw Error("the metafile saves its drawing state more than " +
+                                std::to_string(kMaxSavedStates) + " times without restoring it");
+                saved.push_back(viewport);
+                break;
+            case kRestoreDc: {
+                // Negative: that many states back; positive: that saved state.
+                const int to = s16(params, 0);
+                const std::size_t depth = saved.size();
+                const std::size_t keep = to < 0   ? depth - std::min<std::size_t>(depth, -std::int64_t{to})
+                                         : to > 0 ? std::min<std::size_t>(depth, to - 1)
+                                                  : depth;
+                if (keep < depth) {
+                    viewport = saved[keep];
+                    saved.resize(keep);
+                }
+                break;
+            }
+            case kSetViewportOrg:
+                viewport.x = s16(params, 2);
+                viewport.y = s16(params, 0);
+                break;
+            case kOffsetViewportOrg:
+                viewport.x += s16(params, 2);
+                viewport.y += s16(params, 0);
+                break;
+            case kSetViewportExt:
+                if (s16(params, 0) != 0 && s16(params, 2) != 0)
+                    viewport = {viewport.x, viewport.y, true, double(s16(params, 2)), double(s16(params, 0))};
+                break;
+            case kScaleViewportExt:  // x times num / denom, y likewise; a zero denominator is refused
+                if (s16(params, 4) != 0 && s16(params, 0) != 0 && s16(params, 6) != 0 &&
+                    s16(params, 2) != 0) {
+                    viewport.width = viewport.width * s16(params, 6) / s16(params, 4);
+                    viewport.height = viewport.height * s16(params, 2) / s16(params, 0);
+                }
+                break;
+            case kFloodFill:  // libwmf reads a fill type in front of the colour, as in the extended record
+                out.playable.insert(record_at + 6, 2, '\0');
+                put32(out.playable, record_at, words + 1);
+                largest = std::max(largest, words + 1);
+                break;
+            default:
+                break;
         }
+        if (function == kSetViewportOrg || function == kOffsetViewportOrg || function == kSetViewportExt ||
+            function == kScaleViewportExt)
+            out.playable[record_at + 4] = static_cast<char>(kRealizePalette), out.playable[record_at + 5] = 0;
+        if (viewport.x != before.x || viewport.y != before.y || viewport.sized != before.sized ||
+            viewport.width != before.width || viewport.height != before.height)
+            out.viewports.push_back({out.playable.size(), viewport});
+        if (function == kInvertRegion) out.inverting.push_back(out.playable.size());
         if (function == kSetWindowOrg || function == kOffsetWindowOrg) out.sets_window_org = true;
         if (function == kSetWindowExt && !out.sets_window_ext) {
             out.sets_window_ext = true;
@@ -252,9 +311,10 @@ WmfLayout check_wmf_records(std::string_view bytes) {
     }
     // libwmf sizes its parameter buffer and stops at the end by these two fields; they are made
     // true so a header that misstates them cannot lead it astray.
-    out.playable.assign(bytes.substr(0, at + 6));
-    put32(out.playable, at, 3);  // libwmf only knows the end record by its size of three words
-    put32(out.playable, header_at + 6, static_cast<std::uint32_t>((at + 6 - header_at) / 2));
+    const std::size_t end_at = out.playable.size();
+    out.playable.append(bytes.substr(at, 6));
+    put32(out.playable, end_at, 3);  // libwmf only knows the end record by its size of three words
+    put32(out.playable, header_at + 6, static_cast<std::uint32_t>((end_at + 6 - header_at) / 2));
     put32(out.playable, header_at + 12, std::max(largest, kMinParameterWords));
     return out;
 }

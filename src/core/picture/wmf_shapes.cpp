@@ -80,9 +80,33 @@ std::vector<PointD> ellipse_arc(const BoxD& box, double inset, double from, doub
     return out;
 }
 
+// A one-pixel line from a to b (b left out) in the pen's pattern, which runs on from `phase`
+// pixels; only the steps that land inside the picture are visited.
+void dashed_line(Bitmap& bmp, Point a, Point b, const ShapeStyle& style, std::int64_t& phase) {
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    std::int64_t period = 0;
+    for (int d : style.dashes) period += d;
+    const bool x_major = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t start = x_major ? a.x : a.y, step = (x_major ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t size = x_major ? bmp.width() : bmp.height();
+    const std::int64_t lo = std::max<std::int64_t>(0, step > 0 ? -start : start - (size - 1));
+    const std::int64_t hi = std::min<std::int64_t>(n - 1, step > 0 ? size - 1 - start : start);
+    for (std::int64_t k = lo; k <= hi; ++k) {
+        std::int64_t at = (phase + k) % period;
+        std::size_t part = 0;
+        while (at >= style.dashes[part]) at -= style.dashes[part++];
+        if (part % 2 != 0) continue;
+        const double t = double(k) / double(n);
+        bmp.set_pixel(static_cast<int>(std::floor(a.x + t * dx + 0.5)),
+                      static_cast<int>(std::floor(a.y + t * dy + 0.5)), *style.pen);
+    }
+    phase = (phase + n) % period;
+}
+
 void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const std::vector<PointD>& pen_path,
                         const ShapeStyle& style) {
-    const bool thin_pen = style.pen && style.pen_width <= 1;
+    const bool thin_pen = style.pen && style.pen_width <= 1 && style.dashes.empty();
     if ((style.brush || thin_pen) && !outline.empty()) {
         // Spans over the shape's box with one pixel of margin, so the border test sees outside
         // neighbours; mask cell (x, y) is picture pixel (x + x0, y + y0).
@@ -129,7 +153,10 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
             }
         }
     }
-    if (style.pen && !thin_pen) stroke_path(bmp, pen_path, true, style.pen_width, *style.pen);
+    if (style.pen && !style.dashes.empty())
+        paint_path(bmp, pen_path, true, style);
+    else if (style.pen && !thin_pen)
+        stroke_path(bmp, pen_path, true, style.pen_width, *style.pen);
 }
 
 void paint_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, const ShapeStyle& style) {
@@ -145,6 +172,11 @@ void paint_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, const
                        static_cast<int>(std::clamp(std::floor(p.y), -1e9, 1e9))});
     }
     if (closed) pts.push_back(pts.front());
+    if (!style.dashes.empty()) {
+        std::int64_t phase = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i) dashed_line(bmp, pts[i - 1], pts[i], style, phase);
+        return;
+    }
     polyline(bmp, pts, *style.pen);
     if (closed && pts.size() == 2) bmp.set_pixel(pts[0].x, pts[0].y, *style.pen);
 }

@@ -22,6 +22,7 @@ struct ShapeStyle {
     const Bitmap* pattern = nullptr;     ///< with a brush: fill with this picture tiled from (0, 0)
     std::optional<std::uint32_t> pen;    ///< outline colour; none for a null pen
     double pen_width = 1;                ///< pixels, at least 1
+    std::vector<int> dashes;             ///< a one-pixel pen's pattern: pixels on, off, on, ...; empty: solid
 };
 
 /// Paints the brush (colour or pattern) over pixels x_begin <= x < x_end of row y.

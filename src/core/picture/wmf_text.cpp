@@ -104,8 +104,7 @@ void draw_string(Bitmap& picture, FT_Face face, const char* text, PointD pen, do
 void wmf_draw_text(wmfAPI* api, wmfDrawText_t* text) {
     wmf_guarded(api, [&](WmfDevice& dev) {
         WmfAxis ax, ay;
-        if (text->str == nullptr || !wmf_mapping(dev.frame, text->dc, ax, ay) || text->dc->font == nullptr)
-            return;
+        if (text->str == nullptr || !wmf_mapping(api, text->dc, ax, ay) || text->dc->font == nullptr) return;
         FT_Face face = WMF_FONT_FTFACE(text->dc->font);
         const double height = std::abs(text->font_height * ay.per_device());
         const double ratio = text->font_ratio > 0 && text->font_ratio < 100 ? text->font_ratio : 1.0;

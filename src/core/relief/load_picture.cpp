@@ -12,7 +12,8 @@
 namespace velkaro {
 
 void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
-    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders);
+    std::string note;
+    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders, &note);
     PictureState& pic = job.picture;
     Bitmap before = std::exchange(pic.obraz, std::move(loaded));
     const std::int32_t maxx_before = pic.maxx, maxy_before = pic.maxy;
@@ -27,7 +28,7 @@ void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
         throw Error("Cannot load picture \"" + plik.string() +
                     "\": not enough memory for its per-pixel table");
     }
-    note_loaded_picture(job, ui, plik);
+    note_loaded_picture(job, ui, plik, note);
 }
 
 bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik) {

@@ -9,9 +9,9 @@
 
 namespace velkaro {
 
-/// Loads `plik` as the working picture: sizes, per-pixel table, Y step, status line, description
-/// field, caption, view at 1:1. Throws Error and leaves the job as it was when the file cannot be
-/// loaded.
+/// Loads `plik` as the working picture: sizes, per-pixel table, Y step, status line (then the
+/// decoder's note, if any), description field, caption, view at 1:1. Throws Error and leaves the job as it
+/// was when the file cannot be loaded.
 void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik);
 
 /// The open command after its dialog: remembers `plik` and its folder, writes the settings file,

@@ -114,7 +114,9 @@ std::string cp1250_na_utf8(std::string_view bytes) {
     return out;
 }
 
-std::string tekst_na_utf8(std::string_view bytes) {
+namespace {
+
+std::string decode_after_mark(std::string_view bytes) {
     if (starts_with(bytes, "\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
         return poprawny_utf8(bytes) ? std::string(bytes) : cp1250_na_utf8(bytes);
@@ -122,6 +124,17 @@ std::string tekst_na_utf8(std::string_view bytes) {
     if (starts_with(bytes, "\xFF\xFE")) return utf16_na_utf8(bytes.substr(2), false);
     if (starts_with(bytes, "\xFE\xFF")) return utf16_na_utf8(bytes.substr(2), true);
     return poprawny_utf8(bytes) ? std::string(bytes) : cp1250_na_utf8(bytes);
+}
+
+}  // namespace
+
+std::string tekst_na_utf8(std::string_view bytes) {
+    // Byte-order marks repeated after the first are marks too: kept, they would turn into the
+    // mark of the file written next and vanish on the following read.
+    std::string text = decode_after_mark(bytes);
+    std::size_t marks = 0;
+    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0) marks += 3;
+    return marks == 0 ? text : text.substr(marks);
 }
 
 std::vector<std::string> podziel_linie(std::string_view text) {

@@ -97,16 +97,32 @@ std::vector<Layout> layouts() {
          bmp_file(info_header(4, 3, 8, 1), pal3,
                   bytes({2, 1, 0, 0,              // bottom row: G G, rest skipped
                          0, 3, 2, 1, 2, 0, 0, 0,  // middle row: absolute B G B (padded), end of line
-                         0, 2, 1, 1,              // delta: one right, one up... to the top row at x 1
+                         0, 2, 1, 0,              // delta: one right in the top row
+                         1, 1,                    // G at x 1
                          0, 1})),                 // end of picture
          4,
          3,
-         {R, R, R, R, B, G, B, R, G, G, R, R}},
+         {R, G, R, R, B, G, B, R, G, G, R, R}},
         {"RLE4 alternating run and odd absolute run",
-         bmp_file(info_header(5, 1, 4, 2), pal3, bytes({3, 0x12, 0, 3, 0x01, 0x20, 0, 1})),
-         5,
+         bmp_file(info_header(6, 1, 4, 2), pal3, bytes({3, 0x12, 0, 3, 0x01, 0x20, 0, 1})),
+         6,
          1,
-         {G, B, G, R, G}},
+         {G, B, G, R, G, B}},
+        {"RLE8 without an end-of-picture mark after the last row",
+         bmp_file(info_header(2, 2, 8, 1), pal3, bytes({2, 1, 0, 0, 1, 2, 1, 1})),
+         2,
+         2,
+         {B, G, G, G}},
+        {"RLE8 rows of odd width padded to even by their runs",
+         bmp_file(info_header(3, 1, 8, 1), pal3, bytes({3, 1, 1, 0, 0, 0, 0, 1})),
+         3,
+         1,
+         {G, G, G}},
+        {"RLE4 whose last end of line closes the picture",
+         bmp_file(info_header(2, 1, 4, 2), pal3, bytes({2, 0x21, 0, 0})),
+         2,
+         1,
+         {B, G}},
     };
 }
 
@@ -142,6 +158,48 @@ TEST(ReadBmp, RefusesDamagedAndLyingFiles) {
         {"RLE absolute run past the end", bmp_file(info_header(4, 3, 8, 1), "", bytes({0, 9, 1, 2}))},
     };
     for (const auto& [name, file] : cases) EXPECT_THROW(read_bmp(file), Error) << name;
+}
+
+// Compressed data that would draw outside the picture is corrupt, whatever fitted before it.
+TEST(ReadBmp, RefusesRleThatLeavesThePicture) {
+    const std::string pal3 = palette({0xFF0000, 0x00FF00, 0x0000FF});
+    auto rle8 = [&](std::initializer_list<int> data) {
+        return bmp_file(info_header(4, 2, 8, 1), pal3, bytes(data));
+    };
+    auto rle3 = [&](std::initializer_list<int> data) {
+        return bmp_file(info_header(3, 2, 8, 1), pal3, bytes(data));
+    };
+    auto rle4 = [&](std::initializer_list<int> data) {
+        return bmp_file(info_header(4, 2, 4, 2), pal3, bytes(data));
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"RLE8 run past the row", rle8({5, 1, 0, 1})},
+        {"RLE8 run past the padding of a 3-pixel row", rle3({2, 1, 3, 1, 0, 1})},
+        {"RLE8 run of 255 in a 4-pixel row", rle8({255, 1, 255, 1, 0, 1})},
+        {"RLE8 run filling a row, then one more pixel", rle8({4, 1, 1, 1, 0, 1})},
+        {"RLE8 run past the last row", rle8({0, 0, 0, 0, 2, 1, 0, 1})},
+        {"RLE8 end of line past the last row", rle8({0, 0, 0, 0, 0, 0, 0, 1})},
+        {"RLE8 delta past the right edge", rle8({2, 1, 0, 2, 3, 0, 0, 1})},
+        {"RLE8 delta past the top row", rle8({0, 2, 0, 2, 0, 1})},
+        {"RLE8 delta far past the picture", rle8({0, 2, 200, 200, 1, 1, 0, 1})},
+        {"RLE8 absolute block past the row", rle8({0, 5, 1, 2, 1, 2, 1, 0, 0, 1})},
+        {"RLE8 absolute block past the data", rle8({0, 4, 1, 2})},
+        {"RLE8 stops in the middle of the last row", rle8({0, 0, 2, 1})},
+        {"RLE4 run past the row and its padding", rle4({9, 0x12, 0, 1})},
+        {"RLE4 absolute block past the row and its padding",
+         rle4({0, 9, 0x12, 0x12, 0x12, 0x12, 0x10, 0, 0, 1})},
+        {"RLE4 delta past the picture", rle4({0, 2, 1, 2, 0, 1})},
+        {"RLE4 absolute block past the data", rle4({0, 7, 0x12})},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            read_bmp(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("compressed pixel data"), std::string::npos) << e.what();
+        }
+    }
 }
 
 Bitmap sample(int w, int h) {

@@ -109,13 +109,18 @@ TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
     const fs::path truncated = dir_ / "cut.bmp", huge = dir_ / "huge.bmp";
     write_bytes(truncated, bmp.substr(0, bmp.size() - 10));
     write_bytes(huge, test::bmp_file(test::info_header(100000, 100000, 24), "", std::string(1000, '\0')));
+    // Runs of 255 pixels and a delta far past a 4 x 4 picture.
+    const fs::path rle = dir_ / "rle.bmp";
+    write_bytes(rle, test::bmp_file(test::info_header(4, 4, 8, 1), std::string(8, '\x7f'),
+                                    std::string("\xff\x01\xff\x00\x00\x02\xf0\xf0\x00\x01", 10)));
     const fs::path cases[] = {copy("jpg_rgb.jpg", "photo.jpeg"),
                               copy("png_rgb.png", "anim.gif"),
                               copy("png_rgb.png", "noextension"),
                               copy("png_rgb.png", "wrong.jpg"),
                               dir_ / "missing.png",
                               truncated,
-                              huge};
+                              huge,
+                              rle};
     for (const fs::path& file : cases) {
         SCOPED_TRACE(file.string());
         EXPECT_FALSE(wczytajbmp(job_, ui_, file));

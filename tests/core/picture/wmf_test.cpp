@@ -103,6 +103,31 @@ class WmfWriter {
         return p;
     }
 
+    // A region made but not selected, of scans {top, bottom, x1, x2, ...}, each x pair a run
+    // x1 <= x < x2; returns its object number.
+    int region(const std::vector<std::vector<int>>& scans) {
+        std::vector<int> p = {0, 6, 0, 0, 0, static_cast<int>(scans.size()), 0, 0, 0, 0, 0};
+        for (const auto& s : scans) {
+            const int xs = static_cast<int>(s.size()) - 2;
+            p.insert(p.end(), {xs, s[0], s[1]});
+            p.insert(p.end(), s.begin() + 2, s.end());
+            p.push_back(xs);
+        }
+        record(0x06FF, p);
+        return objects_++;
+    }
+    // A solid brush made but not selected; returns its object number.
+    int solid_brush(std::uint32_t c) {
+        record(0x02FC, {0, lo(c), hi(c), 0});
+        return objects_++;
+    }
+    WmfWriter& flood(int x, int y, std::uint32_t border) {
+        return record(0x0419, {lo(border), hi(border), y, x});
+    }
+    WmfWriter& ext_flood(int x, int y, std::uint32_t c, int type) {
+        return record(0x0548, {type, lo(c), hi(c), y, x});
+    }
+
     std::string bytes() const { return header(); }
     std::string placeable(int l, int t, int r, int b, int inch) const {
         std::vector<std::uint16_t> ph = {0xCDD7, 0x9AC6, 0, u(l), u(t), u(r), u(b), u(inch), 0, 0};
@@ -270,6 +295,26 @@ TEST(Wmf, LinesLeaveOutTheirEndPoint) {
               (std::vector<std::string>{"######", ".....#", "###..#", "......"}));
 }
 
+TEST(Wmf, OnePixelPensDrawTheirDashPattern) {
+    struct Case {
+        int style, width;
+        std::string want;  // the first 36 pixels of a line from (0,1) to the right
+    };
+    const std::vector<Case> cases = {
+        {0, 1, "####################################"},
+        {1, 1, "##################......############"},
+        {2, 1, "###...###...###...###...###...###..."},
+        {3, 1, "#########......###......#########..."},
+        {4, 1, "#########...###...###...#########..."},
+        {1, 3, "####################################"},  // wider pens draw solid
+    };
+    for (const Case& c : cases) {
+        WmfWriter m;
+        m.window(0, 0, 40, 3).pen(c.style, c.width, kBlack).move_to(0, 1).line_to(40, 1);
+        EXPECT_EQ(mask(convertwmf2bmp(m.bytes()))[1].substr(0, 36), c.want) << "style " << c.style;
+    }
+}
+
 TEST(Wmf, PenWidthScalesWithTheFrame) {
     WmfWriter m;  // 2 units a pixel: a pen 6 units wide is 3 pixels wide around row 3
     m.window(0, 0, 20, 10).pen(0, 6, kBlack).move_to(4, 5).line_to(14, 5);
@@ -359,6 +404,135 @@ TEST(Wmf, SymbolFontTextFindsItsGlyphs) {
     EXPECT_GT(count_not_white(convertwmf2bmp(m.bytes()), 10, 10, 40, 36), 40);
 }
 
+// The picture is the placeable frame 240 x 180; the window 240 x 180 maps onto the viewport, which
+// is the frame unless the records move or size it.
+TEST(Wmf, ViewportRecordsPlaceTheDrawing) {
+    struct Case {
+        std::string name;
+        std::function<void(WmfWriter&)> viewport;
+        int x1, y1, x2, y2;  // where the rectangle (40,40)-(160,140) lands, pixels
+    };
+    const std::vector<Case> cases = {
+        {"no viewport record", [](WmfWriter&) {}, 40, 40, 160, 140},
+        {"viewport origin",
+         [](WmfWriter& m) {
+             m.record(0x020D, {30, 40});
+         },
+         80, 70, 200, 170},
+        {"viewport origin moved twice",
+         [](WmfWriter& m) {
+             m.record(0x020D, {10, 20}).record(0x0211, {20, 20});
+         },
+         80, 70, 200, 170},
+        {"viewport extent halved",
+         [](WmfWriter& m) {
+             m.record(0x020E, {90, 120});
+         },
+         20, 20, 80, 70},
+        {"viewport extent scaled by a half",
+         [](WmfWriter& m) {
+             m.record(0x0412, {2, 1, 2, 1});
+         },
+         20, 20, 80, 70},
+        {"origin and extent",
+         [](WmfWriter& m) {
+             m.record(0x020E, {90, 120}).record(0x020D, {30, 40});
+         },
+         60, 50, 120, 100},
+        {"origin restored with the drawing state",
+         [](WmfWriter& m) {
+             m.record(0x020D, {30, 40}).record(0x001E, {}).record(0x020D, {0, 0}).record(0x0127, {-1});
+         },
+         80, 70, 200, 170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfWriter m;
+        m.record(0x0103, {8}).window(0, 0, 240, 180);  // anisotropic
+        c.viewport(m);
+        m.no_pen().brush(0, kBlack).rectangle(40, 40, 160, 140);
+        const Bitmap b = convertwmf2bmp(m.placeable(0, 0, 240, 180, 96));
+        ASSERT_EQ(b.width(), 240);
+        ASSERT_EQ(b.height(), 180);
+        EXPECT_EQ(b.pixel(c.x1 + 2, c.y1 + 2), kBlack);
+        EXPECT_EQ(b.pixel(c.x2 - 3, c.y2 - 3), kBlack);
+        EXPECT_EQ(b.pixel(c.x1 - 2, c.y1 + 2), kWhite);
+        EXPECT_EQ(b.pixel(c.x2 + 1, c.y2 - 3), kWhite);
+        EXPECT_EQ(b.pixel(c.x1 + 2, c.y1 - 2), kWhite);
+        EXPECT_EQ(b.pixel(c.x2 - 3, c.y2 + 1), kWhite);
+        EXPECT_EQ(count_not_white(b), (c.x2 - c.x1) * (c.y2 - c.y1));
+    }
+}
+
+TEST(Wmf, FloodFillsPaintTheBrushOverTheirArea) {
+    struct Case {
+        std::string name;
+        std::function<void(WmfWriter&)> fill;
+        bool inside_red, outside_red;
+    };
+    const std::vector<Case> cases = {
+        {"flood to a border from inside", [](WmfWriter& m) { m.flood(20, 20, kBlack); }, true, false},
+        {"flood to a border from outside", [](WmfWriter& m) { m.flood(2, 2, kBlack); }, false, true},
+        {"extended flood to a border", [](WmfWriter& m) { m.ext_flood(20, 20, kBlack, 0); }, true, false},
+        {"extended flood of a surface", [](WmfWriter& m) { m.ext_flood(2, 2, kWhite, 1); }, false, true},
+        {"surface flood on another colour does nothing", [](WmfWriter& m) { m.ext_flood(2, 2, kBlue, 1); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfWriter m;
+        m.window(0, 0, 60, 40).pen(0, 1, kBlack).brush(1, 0).rectangle(10, 10, 50, 30).brush(0, kRed);
+        c.fill(m);
+        const Bitmap b = convertwmf2bmp(m.bytes());
+        EXPECT_EQ(b.pixel(30, 20) == kRed, c.inside_red);
+        EXPECT_EQ(b.pixel(12, 12) == kRed, c.inside_red);
+        EXPECT_EQ(b.pixel(2, 2) == kRed, c.outside_red);
+        EXPECT_EQ(b.pixel(58, 38) == kRed, c.outside_red);
+        EXPECT_EQ(b.pixel(10, 10), kBlack);  // the border stays
+        EXPECT_EQ(b.pixel(49, 29), kBlack);
+    }
+}
+
+TEST(Wmf, RegionRecordsDrawTheirRectangles) {
+    // The region is two rectangles: (10,10)-(30,30) and (40,10)-(50,20).
+    struct Case {
+        std::string name;
+        std::function<void(WmfWriter&, int region, int brush)> draw;
+        std::uint32_t inside, edge, outside;  // colours at (20,20), at (10,15) and at (35,35)
+    };
+    const std::vector<Case> cases = {
+        {"fill",
+         [](WmfWriter& m, int r, int br) {
+             m.record(0x0228, {r, br});
+         },
+         kRed, kRed, kWhite},
+        {"paint with the selected brush", [](WmfWriter& m, int r, int) { m.record(0x012B, {r}); }, kBlue,
+         kBlue, kWhite},
+        {"frame two pixels wide",
+         [](WmfWriter& m, int r, int br) {
+             m.record(0x0429, {r, br, 2, 2});
+         },
+         kWhite, kRed, kWhite},
+        {"invert", [](WmfWriter& m, int r, int) { m.record(0x012A, {r}); }, kBlack, kBlack, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfWriter m;
+        m.window(0, 0, 60, 40);
+        const int region = m.region({{10, 20, 10, 30, 40, 50}, {20, 30, 10, 30}});
+        const int red = m.solid_brush(kRed);
+        m.no_pen().brush(0, kBlue);
+        c.draw(m, region, red);
+        const Bitmap b = convertwmf2bmp(m.bytes());
+        EXPECT_EQ(b.pixel(20, 20), c.inside);
+        EXPECT_EQ(b.pixel(10, 15), c.edge);
+        EXPECT_EQ(b.pixel(35, 35), c.outside);
+        EXPECT_EQ(b.pixel(45, 11), c.edge);  // the second rectangle
+        EXPECT_EQ(b.pixel(30, 20), kWhite);  // right of the first rectangle
+        EXPECT_EQ(b.pixel(45, 25), kWhite);  // below the second
+    }
+}
+
 TEST(Wmf, EndRecordWithParametersEndsTheMetafile) {
     WmfWriter m = solid(4, 2);
     m.rectangle(0, 0, 2, 2).record(0, {7, 7});
@@ -399,7 +573,6 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
         {"point count", many_points, "too short for its points"},
         {"bitmap rows", tall_bitmap, "a bitmap inside the metafile cannot be read"},
         {"saved states", nested.bytes(), "more than 4096 times"},
-        {"frame too large", huge.placeable(0, 0, 32000, 100, 96), "32000 x 100 pixels"},
         {"empty frame", huge.placeable(0, 0, 0, 100, 96), "frame is empty"},
         {"no units", huge.placeable(0, 0, 10, 10, 0), "0 units per inch"},
     };
@@ -411,6 +584,40 @@ TEST(Wmf, DamagedFilesGiveClearMessages) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// Frames longer than 8192 pixels are drawn smaller in proportion, the drawing with them.
+TEST(Wmf, LargeFramesAreScaledDownToFit) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int width, height;
+    };
+    WmfWriter window;  // the fuzzer's 104-byte kind: a window extent alone makes the frame
+    window.window(0, 0, 10492, 10533).no_pen().brush(0, kBlack).rectangle(0, 0, 5246, 5266);
+    WmfWriter placed;
+    placed.no_pen().brush(0, kBlack).rectangle(0, 0, 16000, 50);
+    const std::vector<Case> cases = {
+        {"window extent", window.bytes(), 8160, 8192},
+        {"placeable box", placed.placeable(0, 0, 32000, 100, 96), 8192, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string note;
+        const Bitmap b = convertwmf2bmp(c.bytes, &note);
+        ASSERT_EQ(b.width(), c.width);
+        ASSERT_EQ(b.height(), c.height);
+        EXPECT_EQ(note,
+                  "Metafile scaled down to " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        // The black rectangle covers the top left quarter (in width) of the frame.
+        EXPECT_EQ(b.pixel(c.width / 4, c.height / 4), kBlack);
+        EXPECT_EQ(b.pixel(c.width / 2 - 3, 0), kBlack);
+        EXPECT_EQ(b.pixel(c.width / 2 + 3, 0), kWhite);
+        EXPECT_EQ(b.pixel(c.width - 1, c.height - 1), kWhite);
+    }
+    std::string note = "unchanged";
+    convertwmf2bmp(solid(20, 10).bytes(), &note);
+    EXPECT_EQ(note, "unchanged");
 }
 
 }  // namespace

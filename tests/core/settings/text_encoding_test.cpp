@@ -20,6 +20,8 @@ TEST(TextEncoding, DecodesEachKindOfFile) {
         {"UTF-8 with mark", "\xEF\xBB\xBF\xC5\xBC", "ż"},
         {"Windows-1250", "\xBF\xF3\xB3w \x8C\x9C\xA5\xB9", "żółw ŚśĄą"},
         {"UTF-16 LE", std::string("\xFF\xFE\x7C\x01G\0", 6), "żG"},
+        {"UTF-16 LE with its mark twice", std::string("\xFF\xFE\xFF\xFEG\0", 6), "G"},
+        {"UTF-8 with its mark three times", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFG", "G"},
         {"UTF-16 BE", std::string("\xFE\xFF\x01\x7C\0G", 6), "żG"},
         {"UTF-16 LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
         {"UTF-16 lone surrogate",
