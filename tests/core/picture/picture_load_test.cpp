@@ -100,6 +100,18 @@ TEST_F(PictureLoad, OtherKindsWriteTmpBmpAndIgnoreCase) {
     }
 }
 
+TEST_F(PictureLoad, LargeMetafileIsScaledDownAndSaysSo) {
+    // A frame of 8200 x 10 units: the picture is drawn at 8192 x 10, and the note follows the sizes.
+    const fs::path file = copy("wide.wmf", "wide.wmf");
+    load_picture(job_, ui_, file);
+    EXPECT_EQ(job_.picture.maxx, 8192);
+    EXPECT_EQ(job_.picture.maxy, 10);
+    ASSERT_GE(ui_.koms.size(), 2u);
+    EXPECT_EQ(ui_.koms[ui_.koms.size() - 2], file.string() + " x=8192 y=10 x=1638 y=2 Y step 4");
+    EXPECT_EQ(ui_.koms.back(), "Metafile scaled down to 8192 x 10");
+    EXPECT_EQ(job_.relief.tabl_punktow.width(), 8192);
+}
+
 TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
     load_picture(job_, ui_, copy("bmp24.bmp", "first.bmp"));
     const Job before = job_;
