@@ -6,25 +6,47 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
+#include <cstdlib>
 
 namespace velkaro::app {
 
 namespace {
 
+// The tab widget a page belongs to (its parent is the tab widget's stack), or nullptr.
+QTabWidget* tabs_of(QWidget* page) {
+    QWidget* stack = page->parentWidget();
+    return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
 void set_caption(QObject* target, const QString& text) {
+    const QString shown = literal_caption(text);
     if (auto* menu = qobject_cast<QMenu*>(target))
-        menu->setTitle(text);
+        menu->setTitle(shown);
     else if (auto* action = qobject_cast<QAction*>(target))
-        action->setText(text);
+        action->setText(shown);
     else if (auto* group = qobject_cast<QGroupBox*>(target))
-        group->setTitle(text);
+        group->setTitle(shown);
     else if (auto* button = qobject_cast<QAbstractButton*>(target))
-        button->setText(text);
+        button->setText(shown);
     else if (auto* label = qobject_cast<QLabel*>(target))
-        label->setText(text);
-    else if (auto* widget = qobject_cast<QWidget*>(target))
-        widget->setWindowTitle(text);
+        label->setText(label->buddy() ? shown : text);  // without a buddy a label shows "&" as it is
+    else if (auto* widget = qobject_cast<QWidget*>(target)) {
+        if (QTabWidget* tabs = tabs_of(widget))
+            tabs->setTabText(tabs->indexOf(widget), shown);
+        else
+            widget->setWindowTitle(text);
+    }
+}
+
+// Item `index` of a radio group: its radio buttons in order.
+void set_item(QObject* target, int index, const QString& text) {
+    const auto* group = qobject_cast<QGroupBox*>(target);
+    if (!group) return;
+    const auto buttons = group->findChildren<QRadioButton*>();
+    if (index >= 0 && index < buttons.size()) buttons[index]->setText(literal_caption(text));
 }
 
 void set_hint(QObject* target, const QString& text) {
@@ -35,6 +57,11 @@ void set_hint(QObject* target, const QString& text) {
 }
 
 }  // namespace
+
+QString literal_caption(const QString& text) {
+    QString escaped = text;
+    return escaped.replace('&', QStringLiteral("&&"));
+}
 
 void apply_captions(QWidget& window, const std::map<std::string, std::string>& captions) {
     const std::string own = window.objectName().toStdString();
@@ -61,6 +88,8 @@ void apply_captions(QWidget& window, const std::map<std::string, std::string>& c
             set_caption(target, text);
         else if (suffix == "hint")
             set_hint(target, text);
+        else if (suffix.starts_with("item"))
+            set_item(target, std::atoi(suffix.c_str() + 4), text);
     }
 }
 

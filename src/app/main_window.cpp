@@ -10,15 +10,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/captions.h"
+#include "app/help_window.h"
 #include "app/picture_view.h"
 #include "app/regional.h"
+#include "app/settings_window.h"
+#include "core/relief/brightness.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
 #include "core/settings/pxl2mm.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/startup.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -55,6 +61,7 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     connect_relief_commands(*this);
     connect_formats_commands(*this);
     connect_paths_commands(*this);
+    connect_view_commands(*this);
 
     job_.regional = regional_from_locale(QLocale());
     form_create(job_, *port_, program_folder);
@@ -63,14 +70,22 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
         QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
     show_sizes();
 
+    // The help and settings windows follow the main window, as the program creates them.
+    pomoc_ = std::make_unique<TForm_pomoc>([this] { return job_.params.werjez; });
+    ustaw_ = std::make_unique<TForm_ustaw>(
+        job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); });
+    wire("Ustawienia1", [this] { Ustawienia1Click(); });
+    if (auto* help = findChild<QAction*>("Pomoc2")) {
+        help->setEnabled(true);
+        connect(help, &QAction::triggered, this, [this] { Pomoc2Click(); });
+    }
+    setAcceptDrops(true);
+    c_.ScrollBox1->viewport()->installEventFilter(this);
+
     const QSize designed(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     resize(designed);
     setMinimumSize(designed);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    restore_placement();
 }
 
 TForm1::~TForm1() = default;
@@ -94,15 +109,35 @@ void TForm1::form_activate() {
     if (czy1aktyw_) {
         // Cleared first: a message box shown below re-activates the window when it closes.
         czy1aktyw_ = false;
-        wczytajwjez(job_, *port_, job_.params.werjez);
-        apply_language();
+        przypiszzini();
         wczytaj_pliki_startstop(job_, *port_);
+        ustaw_->show_codes();
     }
     czy_wcztany_obr();
 }
 
+void TForm1::przypiszzini() {
+    ustaw_->przypiszzini();
+    c_.Edit39->setText(
+        QString::fromStdString(format_general(job_.params.coile, job_.regional.decimal_separator)));
+    wczytajwjez(job_, *port_, job_.params.werjez);
+    apply_language();
+}
+
 void TForm1::apply_language() {
-    apply_captions(*this, job_.texts.captions);
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(ustaw_.get()),
+                            static_cast<QWidget*>(pomoc_.get())})
+        apply_captions(*window, job_.texts.captions);
+}
+
+void TForm1::Ustawienia1Click() {
+    if (ustaw_->exec() == QDialog::Accepted) (void)zapisz_ini(job_, *port_);
+}
+
+void TForm1::Pomoc2Click() {
+    pomoc_->show();
+    pomoc_->raise();
+    pomoc_->activateWindow();
 }
 
 bool TForm1::run_command(const std::function<void()>& body) {
@@ -142,6 +177,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         port_->request_cancel();
         return true;
     }
+    // The wheel over the picture zooms it instead of scrolling it.
+    if (watched == c_.ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     // Leaving the field for another control, not a message box or menu opening over it.
     if (watched == c_.Edit39 && event->type() == QEvent::FocusOut && !busy_) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -158,6 +198,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    save_placement();
     event->accept();
 }
 
@@ -183,8 +224,8 @@ void TForm1::wire(const QString& name, std::function<void()> command) {
     }
 }
 
-void TForm1::wire_editing(const QString& name, std::function<void()> command) {
-    wire(name, [this, command = std::move(command)] {
+void TForm1::wire_editing(const QString& name, std::function<void()> command, bool refills_table) {
+    wire(name, [this, command = std::move(command), refills_table] {
         struct Refresh {
             TForm1& w;
             ~Refresh() {
@@ -193,8 +234,24 @@ void TForm1::wire_editing(const QString& name, std::function<void()> command) {
             }
         } refresh{*this};
         live_picture_ = true;
-        command();
+        PictureState& p = job_.picture;
+        p.undo.before_edit(p.obraz, p.maxx, p.maxy, refills_table);
+        try {
+            command();
+        } catch (const Cancelled&) {
+            p.undo.drop_last();  // a stopped edit has put the picture back itself
+            throw;
+        }
     });
+}
+
+void TForm1::undo() {
+    PictureState& p = job_.picture;
+    const PictureUndo::Restored r = p.undo.undo(p.obraz, p.maxx, p.maxy);
+    if (!r.done) return;
+    show_picture();
+    show_sizes();
+    if (r.refill_table) wypelnij_tablpkt_obrazkiem(job_, *port_);
 }
 
 bool TForm1::is_built(const QString& name) const {
@@ -205,6 +262,10 @@ bool TForm1::is_built(const QString& name) const {
 
 void TForm1::show_picture() {
     c_.Image1->show_bitmap(job_.picture.obraz);
+}
+
+void TForm1::show_view(bool stretched) {
+    c_.Image1->set_view(stretched, QSize(job_.picture.view_width, job_.picture.view_height));
 }
 
 void TForm1::show_sizes() {

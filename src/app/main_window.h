@@ -27,6 +27,8 @@ struct Pxl2mmWynik;
 namespace velkaro::app {
 
 class PictureView;
+class TForm_pomoc;
+class TForm_ustaw;
 
 /// The controls other code reaches by pointer; every one also carries its designer objectName.
 struct MainControls {
@@ -65,6 +67,8 @@ class TForm1 : public QMainWindow {
     QtUiPort& ui() { return *port_; }
     Dialogs& dialogs() { return *dialogs_; }
     const MainControls& controls() const { return c_; }
+    TForm_ustaw& ustaw() { return *ustaw_; }
+    TForm_pomoc& pomoc() { return *pomoc_; }
     /// Replaces the dialogs (tests answer them from a script).
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
@@ -80,8 +84,9 @@ class TForm1 : public QMainWindow {
     /// it as built (enabled, and taken into account by the menus' enabling rules).
     void wire(const QString& name, std::function<void()> command);
     /// wire() for a command that changes the working picture: the view shows the picture as the
-    /// command runs and again when it ends, finished or not.
-    void wire_editing(const QString& name, std::function<void()> command);
+    /// command runs and again when it ends, finished or not; the picture before it is kept for
+    /// undo, with `refills_table` telling whether the command refilled the per-pixel table.
+    void wire_editing(const QString& name, std::function<void()> command, bool refills_table = false);
     /// True once `name` was wired.
     bool is_built(const QString& name) const;
 
@@ -91,14 +96,29 @@ class TForm1 : public QMainWindow {
     void show_sizes();
     /// The picture-dependent look: the "Edycja (edit)" menu and the tool cursors.
     void czy_wcztany_obr();
-    /// The caption texts of the language file on the window's controls.
+    /// The caption texts of the language file on the controls of every window.
     void apply_language();
+    /// The settings window shows the job's parameters, the mm/1pxl field coile, and the language
+    /// file werjez is loaded and applied.
+    void przypiszzini();
+    /// The picture control at the job's view size: stretched, or at the bitmap's own size (1:1).
+    void show_view(bool stretched);
+    /// Opens a file dropped onto the window with the menu command for its kind, as if chosen in
+    /// that command's dialog; false when no command opens such a file.
+    bool open_dropped_file(const QString& file);
+    /// Takes back the last picture edit or mouse stroke, if any; the Edit menu's "Undo" runs it
+    /// as a command.
+    void undo();
     /// Empties the toolpath tables and closes the window.
     void zamknij();
 
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -112,11 +132,19 @@ class TForm1 : public QMainWindow {
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Plik1Click();
+    void Ustawienia1Click();
+    void Pomoc2Click();
+    void FormMouseWheel(int delta, Qt::KeyboardModifiers modifiers);
+    void FormKeyDown(QKeyEvent* event);
+    void restore_placement();
+    void save_placement() const;
 
     Job job_;
     std::unique_ptr<Dialogs> dialogs_;
     MainControls c_;
     std::unique_ptr<QtUiPort> port_;
+    std::unique_ptr<TForm_pomoc> pomoc_;
+    std::unique_ptr<TForm_ustaw> ustaw_;
     bool czy1aktyw_ = true;
     bool busy_ = false;
     bool close_pending_ = false;
@@ -130,5 +158,6 @@ void connect_editing_commands(TForm1& w);
 void connect_relief_commands(TForm1& w);
 void connect_formats_commands(TForm1& w);
 void connect_paths_commands(TForm1& w);
+void connect_view_commands(TForm1& w);
 
 }  // namespace velkaro::app

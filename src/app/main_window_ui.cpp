@@ -97,6 +97,10 @@ void TForm1::build_menus() {
 
     c_.Edycja1 = bar->addMenu(QString::fromUtf8("Edycja (edit)"));
     c_.Edycja1->setObjectName("Edycja1");
+    QAction* undo = add_item(this, c_.Edycja1, {"Cofnij1", "Undo"});
+    undo->setShortcut(QKeySequence::Undo);
+    addAction(undo);  // Ctrl+Z works with the menu closed
+    c_.Edycja1->addSeparator();
     const Item edit_items[] = {
         {"Zamienaskalszaroci1", "Convert to grayscale (Zamień na skalę szarości)"},
         {"Odwrkolory1", "Negation (Odwróć kolory)"},

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "core/picture/zoom.h"
+
 namespace velkaro::app {
 
 QImage to_qimage(const Bitmap& bitmap) {
@@ -28,20 +30,33 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
 
 void PictureView::show_bitmap(const Bitmap& bitmap) {
     image_ = to_qimage(bitmap);
-    setFixedSize(image_.size());
+    if (!stretched_) setFixedSize(image_.size());
+    update();
+}
+
+void PictureView::set_view(bool stretched, QSize size) {
+    stretched_ = stretched;
+    setFixedSize(stretched ? size : image_.size());
     update();
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
     if (image_.isNull()) return;
     QPainter painter(this);
+    if (stretched_) {
+        painter.setClipRect(event->rect());
+        painter.drawImage(rect(), image_);
+        return;
+    }
     const QRect area = event->rect().intersected(image_.rect());
     painter.drawImage(area, image_, area);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit pressed(at.x(), at.y(), event->button());
+    const PikselObrazu p =
+        piksel_pod_myszka(at.x(), at.y(), {width(), height()}, image_.width(), image_.height());
+    emit pressed(p.x, p.y, event->button());
 }
 
 }  // namespace velkaro::app

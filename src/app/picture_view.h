@@ -11,17 +11,21 @@ namespace velkaro::app {
 /// The picture's pixels (0x00BBGGRR) in the toolkit's 32-bit RGB layout.
 QImage to_qimage(const Bitmap& bitmap);
 
-/// Shows one picture at 1:1; the widget takes the picture's size so the scroll box scrolls it.
+/// Shows one picture at 1:1 (the widget takes the picture's size) or stretched to a size of its
+/// own; the scroll box scrolls it.
 class PictureView : public QWidget {
     Q_OBJECT
   public:
     explicit PictureView(QWidget* parent = nullptr);
-    /// Shows `bitmap` (copied) and takes its size.
+    /// Shows `bitmap` (copied); at 1:1 the widget takes its size.
     void show_bitmap(const Bitmap& bitmap);
+    /// Stretched: the picture fills `size`; otherwise the view returns to 1:1.
+    void set_view(bool stretched, QSize size);
+    bool stretched() const { return stretched_; }
     const QImage& image() const { return image_; }
 
   signals:
-    /// A mouse button was pressed at picture pixel (x, y).
+    /// A mouse button was pressed over picture pixel (x, y), also on a zoomed view.
     void pressed(int x, int y, Qt::MouseButton button);
 
   protected:
@@ -30,6 +34,7 @@ class PictureView : public QWidget {
 
   private:
     QImage image_;
+    bool stretched_ = false;
 };
 
 }  // namespace velkaro::app

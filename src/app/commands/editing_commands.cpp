@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPixmap>
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/main_window.h"
 #include "app/picture_view.h"
@@ -11,6 +13,7 @@
 #include "core/picture/picture_mouse.h"
 #include "core/picture/tile.h"
 #include "core/picture/tone_filters.h"
+#include "core/picture/zoom.h"
 
 namespace velkaro::app {
 
@@ -23,20 +26,41 @@ void show_colour(QFrame* swatch, std::uint32_t c) {
                               .arg((c >> 16) & 0xFF));
 }
 
-// A cursor file beside the program; the standard arrow when it is missing or unreadable.
+// A cursor file beside the program (not in the current folder, which is arbitrary for a desktop
+// program), with the hot spot its header names; the standard arrow when it is missing or unreadable.
 QCursor cursor_file(const Job& job, const char* name) {
-    const QPixmap image(QString::fromStdString(job.folders.katgl) + "/" + name);
-    return image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(image);
+    const QString path = QString::fromStdString(job.folders.katgl) + "/" + name;
+    const QPixmap image(path, "CUR");
+    if (image.isNull()) return QCursor(Qt::ArrowCursor);
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly)) head = file.read(14);
+    const auto byte = [&head](int i) { return static_cast<int>(static_cast<unsigned char>(head[i])); };
+    // ICONDIR (reserved 0, type 2 for cursors) and the first entry's hot spot at bytes 10 and 12.
+    if (head.size() == 14 && byte(2) == 2 && byte(3) == 0) {
+        const int x = byte(10) | byte(11) << 8;
+        const int y = byte(12) | byte(13) << 8;
+        if (x < image.width() && y < image.height()) return QCursor(image, x, y);
+    }
+    return QCursor(image);
 }
 
-// The pop-up's tool choice: the left button now rubs out (0), draws (1) or reads a colour (2).
+// The pop-up's tool choice: the view returns to 1:1, and the left button now rubs out (0),
+// draws (1) or reads a colour (2).
 void choose_tool(TForm1& w, std::int32_t fpkm, const char* cursor) {
+    skala11(w.job(), w.ui());
+    w.show_view(false);
     w.job().picture.fpkm = fpkm;
     w.controls().Image1->setCursor(cursor ? cursor_file(w.job(), cursor) : QCursor(Qt::ArrowCursor));
 }
 
 void click_picture(TForm1& w, int x, int y) {
     Job& job = w.job();
+    if (job.picture.fpkm == 0 || job.picture.fpkm == 1) {
+        // The brush never reaches beyond its radius, and the small square one pixel up and left.
+        const int r = std::max(std::abs(promien_pedzla(job.params)), 1);
+        job.picture.undo.before_stroke(job.picture.obraz, x - r, y - r, x + r, y + r);
+    }
     klik_na_obrazku(job, w.ui(), x, y);
     if (job.picture.fpkm == 2) {
         show_colour(w.controls().Shape1, job.picture.wybrkolor);
@@ -66,6 +90,7 @@ void connect_editing_commands(TForm1& w) {
     for (const char* name : {"Usuwybranykolorwewszytkichjasnociach1", "EraseselectedcolorUsuwybranykolor1"})
         w.wire_editing(name, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 2); });
 
+    w.wire("Cofnij1", [&w] { w.undo(); });
     w.wire("Gumka1", [&w] { choose_tool(w, 0, "rubber.cur"); });
     w.wire("rysuj1", [&w] { choose_tool(w, 1, nullptr); });
     w.wire("Pobierzkolor1", [&w] { choose_tool(w, 2, "syringe.cur"); });

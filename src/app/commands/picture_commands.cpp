@@ -17,7 +17,9 @@ void open_picture(TForm1& w) {
     const auto path =
         w.dialogs().open_file(&w, {QString::fromStdString(job.folders.katimport), {}, kPictureFilter, "bmp"});
     if (!path.empty() && wczytajbmp(job, w.ui(), path)) {
+        job.picture.undo.clear();  // the edits of another picture cannot be taken back on this one
         w.show_picture();
+        w.show_view(false);
         w.show_sizes();
         w.setWindowTitle(QString::fromStdString(job.picture.caption));
     }

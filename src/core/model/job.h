@@ -6,6 +6,7 @@
 
 #include "core/model/bitmap.h"
 #include "core/model/params.h"
+#include "core/model/picture_undo.h"
 #include "core/model/pixel_table.h"
 #include "core/model/relief_state.h"
 #include "core/model/texts.h"
@@ -32,6 +33,7 @@ struct PictureState {
     std::string caption;           ///< main window caption naming the loaded picture
     std::int32_t view_width = 0;   ///< picture control's displayed width (1:1 after a load)
     std::int32_t view_height = 0;  ///< picture control's displayed height
+    PictureUndo undo;              ///< edits and strokes the user can take back
 };
 
 /// The relief's per-pixel table, statistics and output line counter.

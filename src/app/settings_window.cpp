@@ -1,0 +1,223 @@
+// TForm_ustaw's handlers: each forwards to the settings rules of the core and shows the result.
+#include "app/settings_window.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "core/settings/language.h"
+#include "core/settings/settings_form.h"
+#include "core/settings/startup.h"
+
+namespace velkaro::app {
+
+namespace {
+
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString join_lines(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines) list << QString::fromStdString(line);
+    return list.join('\n');
+}
+
+}  // namespace
+
+TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
+                         std::function<void()> language_chosen)
+    : job_(job), ui_(ui), dialogs_(std::move(dialogs)), language_chosen_(std::move(language_chosen)) {
+    setObjectName("TForm_ustaw");
+    setWindowTitle("Ustawienia");
+    setModal(true);
+    build();
+
+    // The designed look before filling: frame off, single pass, feed not following depth, no
+    // cutter diameter; shown without touching the job.
+    JobParams look;
+    for (const auto& [box, ticked] : {std::pair{"CheckBox1", false}, std::pair{"CheckBox2", false},
+                                      std::pair{"CheckBox3", true}, std::pair{"cb_usf", false}})
+        for (const StanKontrolki& s : zaznacz(look, box, ticked))
+            set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+    findChild<QCheckBox*>("CheckBox3")->setChecked(true);
+
+    for (std::string_view name : pola_liczbowe()) {
+        auto* edit = findChild<QLineEdit*>(q(name));
+        connect(edit, &QLineEdit::textChanged, this, [this, name] { EditChange(name); });
+        edit->installEventFilter(this);
+    }
+    for (std::string_view name : pola_wyboru()) {
+        auto* box = findChild<QCheckBox*>(q(name));
+        connect(box, &QCheckBox::clicked, this, [this, name] { CheckBoxClick(name); });
+    }
+    for (const GrupaWyboru& g : grupy_wyboru()) {
+        const auto buttons = findChild<QGroupBox*>(q(g.nazwa))->findChildren<QRadioButton*>();
+        for (int i = 0; i < buttons.size(); ++i)
+            connect(buttons[i], &QRadioButton::clicked, this,
+                    [this, name = g.nazwa, i] { RadioGroupClick(name, i); });
+    }
+    auto* separator = findChild<QLineEdit*>("ed_znrch");
+    connect(separator, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
+    separator->installEventFilter(this);
+    connect(findChild<QLineEdit*>("Edit6"), &QLineEdit::textChanged, this,
+            [this](const QString& text) { job_.params.zd_nad = text.toStdString(); });
+    connect(findChild<QLineEdit*>("Edit7"), &QLineEdit::textChanged, this,
+            [this](const QString& text) { job_.params.zd_pod = text.toStdString(); });
+    connect(findChild<QSpinBox*>("spe_proc"), &QSpinBox::valueChanged, this,
+            [this](int value) { spe_procChange(value); });
+    connect(findChild<QRadioButton*>("rb_pl"), &QRadioButton::clicked, this, [this] { rb_plClick(); });
+    connect(findChild<QRadioButton*>("rb_p"), &QRadioButton::clicked, this, [this] { rb_pClick(); });
+    // The pictures repeat the click of the direction button that is already selected.
+    for (const char* image : {"Image1", "Image2", "Image4", "Image5", "Image6"})
+        connect(findChild<QAbstractButton*>(image), &QAbstractButton::clicked, this,
+                [this] { rb_plClick(); });
+    connect(findChild<QAbstractButton*>("Image3"), &QAbstractButton::clicked, this, [this] { rb_pClick(); });
+    for (const char* memo : {"Memo1", "Memo2"}) {
+        auto* edit = findChild<QPlainTextEdit*>(memo);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { memo_changed(edit); });
+    }
+    connect(findChild<QAbstractButton*>("Button1"), &QAbstractButton::clicked, this,
+            [this] { Button1Click(); });
+    connect(findChild<QAbstractButton*>("SpeedButton1"), &QAbstractButton::clicked, this,
+            [this] { SpeedButton1Click(); });
+    connect(findChild<QAbstractButton*>("BitBtn2"), &QAbstractButton::clicked, this,
+            [this] { BitBtn2Click(); });
+    connect(findChild<QAbstractButton*>("BitBtn1"), &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+bool TForm_ustaw::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving a field for another control, not a message box opening over it.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const std::string name = watched->objectName().toStdString();
+            if (name == "ed_znrch")
+                ed_znrchChange();
+            else
+                for (std::string_view field : pola_liczbowe())
+                    if (field == name) EditExit(field);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_ustaw::przypiszzini() {
+    const JobParams& p = job_.params;
+    const char sep = job_.regional.decimal_separator;
+    for (std::string_view name : pola_liczbowe())
+        findChild<QLineEdit*>(q(name))->setText(QString::fromStdString(tekst_pola(p, name, sep)));
+    for (std::string_view name : pola_wyboru()) {
+        findChild<QCheckBox*>(q(name))->setChecked(zaznaczony(p, name));
+        CheckBoxClick(name);
+    }
+    for (const GrupaWyboru& g : grupy_wyboru()) {
+        const int index = wybrany(p, g.nazwa);
+        findChild<QGroupBox*>(q(g.nazwa))->findChildren<QRadioButton*>()[index]->setChecked(true);
+        RadioGroupClick(g.nazwa, index);
+    }
+    findChild<QSpinBox*>("spe_proc")->setValue(p.proc_rob_sr_freza);
+    spe_procChange(findChild<QSpinBox*>("spe_proc")->value());
+    findChild<QLineEdit*>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
+    findChild<QLabel*>("l_kodzn")->setText(QString::number(static_cast<unsigned char>(p.znrozdzhp)));
+    findChild<QLineEdit*>("elang")->setText(QString::fromStdString(p.werjez));
+    findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(p.zd_nad));
+    findChild<QLineEdit*>("Edit7")->setText(QString::fromStdString(p.zd_pod));
+    auto* plus_minus = findChild<QRadioButton*>("rb_pl");
+    auto* plus = findChild<QRadioButton*>("rb_p");
+    plus_minus->setAutoExclusive(false);
+    plus->setAutoExclusive(false);
+    plus->setChecked(p.direction == 1);
+    plus_minus->setChecked(p.direction == 2);
+    plus_minus->setAutoExclusive(true);
+    plus->setAutoExclusive(true);
+}
+
+void TForm_ustaw::show_codes() {
+    filling_codes_ = true;
+    findChild<QPlainTextEdit*>("Memo1")->setPlainText(join_lines(job_.start_codes));
+    findChild<QPlainTextEdit*>("Memo2")->setPlainText(join_lines(job_.stop_codes));
+    filling_codes_ = false;
+}
+
+void TForm_ustaw::EditChange(std::string_view name) {
+    const QString text = findChild<QLineEdit*>(q(name))->text();
+    (void)pole_zmienione(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+}
+
+void TForm_ustaw::EditExit(std::string_view name) {
+    const QString text = findChild<QLineEdit*>(q(name))->text();
+    (void)pole_opuszczone(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+}
+
+void TForm_ustaw::CheckBoxClick(std::string_view name) {
+    const bool ticked = findChild<QCheckBox*>(q(name))->isChecked();
+    for (const StanKontrolki& s : zaznacz(job_.params, name, ticked))
+        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+}
+
+void TForm_ustaw::RadioGroupClick(std::string_view name, int index) {
+    wybierz(job_.params, name, index);
+}
+
+void TForm_ustaw::ed_znrchChange() {
+    if (auto code = ustaw_separator(job_.params, findChild<QLineEdit*>("ed_znrch")->text().toStdString()))
+        findChild<QLabel*>("l_kodzn")->setText(QString::number(*code));
+}
+
+void TForm_ustaw::spe_procChange(int value) {
+    job_.params.proc_rob_sr_freza = value;
+}
+
+void TForm_ustaw::rb_plClick() {
+    if (findChild<QRadioButton*>("rb_pl")->isChecked()) job_.params.direction = 2;
+    if (findChild<QRadioButton*>("rb_p")->isChecked()) job_.params.direction = 1;
+}
+
+void TForm_ustaw::rb_pClick() {
+    rb_plClick();
+}
+
+void TForm_ustaw::Button1Click() {
+    const FileRequest request{
+        QString::fromStdString(job_.folders.katgl) + "/lang", {}, "lng|*.lng|all|*", "lng"};
+    const std::filesystem::path chosen = dialogs_().open_file(this, request);
+    if (chosen.empty()) return;
+    job_.params.werjez = chosen.filename().string();
+    findChild<QLineEdit*>("elang")->setText(QString::fromStdString(job_.params.werjez));
+    wczytajwjez(job_, ui_, job_.params.werjez);
+    language_chosen_();
+}
+
+void TForm_ustaw::SpeedButton1Click() {
+    katalogi_domyslne(job_.folders);
+}
+
+void TForm_ustaw::BitBtn2Click() {
+    // A failed write is reported and the window stays open, so nothing is taken as saved.
+    if (zapisz_ustawienia(job_, ui_)) accept();
+}
+
+void TForm_ustaw::memo_changed(QPlainTextEdit* memo) {
+    if (filling_codes_) return;
+    auto& codes = memo->objectName() == "Memo1" ? job_.start_codes : job_.stop_codes;
+    codes = linie_tekstu(memo->toPlainText().toStdString());
+}
+
+void TForm_ustaw::set_look(std::string_view name, bool enabled, bool editable, bool grey) {
+    auto* widget = findChild<QWidget*>(q(name));
+    widget->setEnabled(enabled);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setReadOnly(!editable);
+        edit->setStyleSheet(grey ? "QLineEdit { background: palette(window); }" : QString());
+    }
+    widget->setProperty("greyed", grey);
+}
+
+}  // namespace velkaro::app

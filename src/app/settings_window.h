@@ -1,0 +1,59 @@
+// TForm_ustaw, the settings window: every control writes its job parameter the moment it changes.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string_view>
+
+#include "app/dialogs.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace velkaro::app {
+
+class TForm_ustaw : public QDialog {
+    Q_OBJECT
+  public:
+    /// A window over `job`; `language_chosen` runs after a language file was picked and loaded,
+    /// so the caller can put its texts on every window.
+    TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
+                std::function<void()> language_chosen);
+
+    /// przypiszzini's part on this window: every control shows its parameter, and the change
+    /// handling writes the shown values back and applies the enabling rules.
+    void przypiszzini();
+    /// The two memos show the start and stop code lists.
+    void show_codes();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build();
+    void EditChange(std::string_view name);
+    void EditExit(std::string_view name);
+    void CheckBoxClick(std::string_view name);
+    void RadioGroupClick(std::string_view name, int index);
+    void ed_znrchChange();
+    void spe_procChange(int value);
+    void rb_plClick();
+    void rb_pClick();
+    void Button1Click();
+    void SpeedButton1Click();
+    void BitBtn2Click();
+    void memo_changed(QPlainTextEdit* memo);
+    void set_look(std::string_view name, bool enabled, bool editable, bool grey);
+
+    Job& job_;
+    UiPort& ui_;
+    std::function<Dialogs&()> dialogs_;
+    std::function<void()> language_chosen_;
+    bool filling_codes_ = false;
+};
+
+}  // namespace velkaro::app

@@ -1,0 +1,69 @@
+// Writes the user guide's pictures of the windows into the folder given as the only argument:
+// the main window with a zoomed picture, the settings window in English and Polish, the help window.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cmath>
+#include <filesystem>
+
+#include "app/help_window.h"
+#include "app/settings_window.h"
+#include "app_test_support.h"
+#include "core/picture/bmp.h"
+
+namespace {
+
+// Rings of falling brightness: a picture that reads well as a relief.
+velkaro::Bitmap rings() {
+    velkaro::Bitmap b(240, 160);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const double r = std::hypot(x - 120.0, y - 80.0);
+            const auto v = static_cast<std::uint32_t>(127.5 + 127.5 * std::cos(r / 6.0));
+            b.set_pixel(x, y, velkaro::rgb(v, v, v));
+        }
+    return b;
+}
+
+void save(QWidget& window, const QString& file) {
+    QApplication::processEvents();
+    window.grab().save(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const std::filesystem::path folder = velkaro::app::to_path(dir.path());
+    std::filesystem::copy(VELKARO_LANG_DIR, folder / "lang");
+    velkaro::write_bmp(rings(), folder / "rings.bmp");
+
+    auto scripted = std::make_unique<velkaro::test::ScriptedDialogs>();
+    scripted->answers.push_back(folder / "rings.bmp");
+    velkaro::test::ScriptedDialogs& dialogs = *scripted;
+    velkaro::app::TForm1 w(folder, std::move(scripted));
+    w.show();
+    w.form_activate();
+    w.findChild<QAction*>("Wczytajbmp1")->trigger();
+    w.findChild<QToolButton*>("Image8")->click();
+    save(w, out + "/main-window-zoomed.png");
+
+    w.ustaw().show();
+    save(w.ustaw(), out + "/settings-en.png");
+    w.pomoc().show();
+    w.pomoc().findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
+    save(w.pomoc(), out + "/help.png");
+
+    dialogs.answers.push_back(folder / "lang" / "pl.lng");
+    w.ustaw().findChild<QPushButton*>("Button1")->click();
+    save(w.ustaw(), out + "/settings-pl.png");
+    return dialogs.messages.empty() ? 0 : 1;
+}

@@ -1,0 +1,271 @@
+// The settings and help windows: enabling rules, messages, saving, the language choice, help texts.
+#include "app/settings_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "app/help_window.h"
+#include "app_test_support.h"
+#include "core/io/file_io.h"
+#include "core/settings/settings_file.h"
+
+using velkaro::app::TForm_ustaw;
+using velkaro::test::WindowFixture;
+
+namespace {
+
+// A started window after its first activation (settings filled, language applied).
+void start(WindowFixture& f) {
+    f.start();
+    f.window->form_activate();
+    f.dialogs->messages.clear();  // no language file in the test's folder
+}
+
+template <typename T>
+T* in_settings(WindowFixture& f, const char* name) {
+    T* control = f.window->ustaw().findChild<T*>(name);
+    if (!control) qFatal("no control %s", name);
+    return control;
+}
+
+void type(WindowFixture& f, const char* field, const QString& text) {
+    in_settings<QLineEdit>(f, field)->setText(text);
+}
+
+void leave(WindowFixture& f, const char* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(in_settings<QLineEdit>(f, field), &out);
+}
+
+QString status(WindowFixture& f) {
+    return f.window->controls().status->text();
+}
+
+std::string file_text(const std::filesystem::path& file) {
+    return velkaro::read_file(file);
+}
+
+void write_text(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void filling_shows_the_loaded_job() {
+        WindowFixture f;
+        write_text(f.folder() / "kyv.ini", "[param]\r\npr_pracy=350\r\nczyramka=1\r\nsep_char_cloud=59\r\n");
+        start(f);
+        QCOMPARE(in_settings<QLineEdit>(f, "Edit40")->text(), QString("350"));
+        QVERIFY(in_settings<QCheckBox>(f, "CheckBox1")->isChecked());
+        QVERIFY(in_settings<QLineEdit>(f, "Edit4")->isEnabled());
+        QCOMPARE(in_settings<QLabel>(f, "l_kodzn")->text(), QString("59"));
+        QVERIFY(in_settings<QRadioButton>(f, "rb_pl")->isChecked());
+        QCOMPARE(in_settings<QLineEdit>(f, "elang")->text(), QString("en.lng"));
+        QCOMPARE(f.window->job().params.predkpracy, 350);
+    }
+
+    void enabling_rules_follow_the_check_boxes() {
+        WindowFixture f;
+        start(f);
+        auto* usf = in_settings<QCheckBox>(f, "cb_usf");
+        auto* diameter = in_settings<QLineEdit>(f, "Edit30");
+        QVERIFY(!usf->isChecked());
+        QVERIFY(!diameter->isEnabled());
+        QVERIFY(!in_settings<QSpinBox>(f, "spe_proc")->isEnabled());
+        QVERIFY(!in_settings<QGroupBox>(f, "RG_sciezka")->isEnabled());
+        usf->click();
+        QCOMPARE(f.window->job().params.czyuwzgl_frez, 1);
+        QVERIFY(diameter->isEnabled());
+        QVERIFY(in_settings<QSpinBox>(f, "spe_proc")->isEnabled());
+        QCOMPARE(diameter->text(), QString("3"));
+        usf->click();
+        QVERIFY(!diameter->isEnabled());
+        QVERIFY(diameter->property("greyed").toBool());
+
+        auto* depth_feed = in_settings<QCheckBox>(f, "CheckBox2");
+        QVERIFY(in_settings<QLineEdit>(f, "Edit3")->isReadOnly());
+        depth_feed->click();
+        QVERIFY(!in_settings<QLineEdit>(f, "Edit3")->isReadOnly());
+        QCOMPARE(f.window->job().params.czyuwzglgl, 1);
+
+        auto* single = in_settings<QCheckBox>(f, "CheckBox3");
+        QVERIFY(single->isChecked());
+        QVERIFY(!in_settings<QLineEdit>(f, "Edit5")->isEnabled());
+        single->click();
+        QVERIFY(in_settings<QLineEdit>(f, "Edit5")->isEnabled());
+        QVERIFY(!f.window->job().params.czy1przebieg);
+
+        auto* frame = in_settings<QCheckBox>(f, "CheckBox1");
+        QVERIFY(!in_settings<QLineEdit>(f, "Edit2")->isEnabled());
+        frame->click();
+        QVERIFY(in_settings<QLineEdit>(f, "Edit2")->isEnabled());
+        QVERIFY(!in_settings<QLineEdit>(f, "Edit4")->isReadOnly());
+    }
+
+    void messages_while_typing_and_on_leaving() {
+        WindowFixture f;
+        start(f);
+        type(f, "Edit40", "");
+        QCOMPARE(status(f), QString("Error number feed"));
+        QCOMPARE(f.window->job().params.predkpracy, 400);
+        leave(f, "Edit40");
+        QCOMPARE(status(f), QString::fromUtf8("Błędna liczba w prędkości"));
+        type(f, "Edit40", "320");
+        QCOMPARE(f.window->job().params.predkpracy, 320);
+
+        type(f, "Edit37", "2.5");
+        QCOMPARE(f.window->job().params.z_wysnad, 2.5);
+        type(f, "Edit37", "2,5");
+        QCOMPARE(status(f), QString("Error number"));
+        QCOMPARE(f.window->job().params.z_wysnad, 2.5);
+
+        in_settings<QCheckBox>(f, "CheckBox3")->click();
+        type(f, "Edit5", "abc");
+        QVERIFY(f.dialogs->messages.empty());
+        leave(f, "Edit5");
+        QCOMPARE(f.dialogs->messages.back(), QString::fromUtf8("Błędna wartość max.głeb.przebiegu"));
+
+        type(f, "ed_znrch", ";");
+        QCOMPARE(f.window->job().params.znrozdzhp, ';');
+        QCOMPARE(in_settings<QLabel>(f, "l_kodzn")->text(), QString("59"));
+        type(f, "Edit6", "M08");
+        QCOMPARE(f.window->job().params.zd_nad, std::string("M08"));
+        in_settings<QRadioButton>(f, "rb_p")->click();
+        QCOMPARE(f.window->job().params.direction, 1);
+        in_settings<QGroupBox>(f, "RadioGroup2")->findChildren<QRadioButton*>()[0]->click();
+        QCOMPARE(f.window->job().params.czy_gennrl, 0);
+    }
+
+    void save_and_close_writes_the_settings_writers_bytes_and_the_codes() {
+        WindowFixture f;
+        start(f);
+        std::filesystem::remove(f.folder() / "kyv.ini");
+        type(f, "Edit40", "333");
+        in_settings<QCheckBox>(f, "CheckBox1")->click();
+        in_settings<QPlainTextEdit>(f, "Memo1")->setPlainText("G21\nG90");
+        in_settings<QPlainTextEdit>(f, "Memo2")->setPlainText("M5");
+        QTimer::singleShot(0, [&f] { in_settings<QPushButton>(f, "BitBtn2")->click(); });
+        f.window->findChild<QAction*>("Ustawienia1")->trigger();
+        QCOMPARE(file_text(f.folder() / "kyv.ini"), velkaro::tekst_ustawien(f.window->job(), ""));
+        QCOMPARE(file_text(f.folder() / "txt_start.txt"), std::string("G21\r\nG90\r\n"));
+        QCOMPARE(file_text(f.folder() / "txt_stop.txt"), std::string("M5\r\n"));
+
+        // The frame stays on after a restart, and the codes come back into the memos.
+        WindowFixture again;
+        std::filesystem::copy(
+            f.folder(), again.folder(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        start(again);
+        QVERIFY(in_settings<QCheckBox>(again, "CheckBox1")->isChecked());
+        QCOMPARE(again.window->job().params.czyramka, 1);
+        QCOMPARE(again.window->job().params.predkpracy, 333);
+        QCOMPARE(in_settings<QPlainTextEdit>(again, "Memo1")->toPlainText(), QString("G21\nG90"));
+    }
+
+    void a_failed_write_is_reported_and_keeps_the_window_open() {
+        WindowFixture f;
+        start(f);
+        write_text(f.folder() / "txt_stop.txt", "OLD\r\n");
+        std::filesystem::create_directory(f.folder() / "txt_start.txt");
+        in_settings<QPlainTextEdit>(f, "Memo2")->setPlainText("M5");
+        f.window->ustaw().show();
+        in_settings<QPushButton>(f, "BitBtn2")->click();
+        QCOMPARE(f.dialogs->messages.size(), std::size_t(1));
+        QVERIFY(f.window->ustaw().isVisible());
+        QCOMPARE(file_text(f.folder() / "txt_stop.txt"), std::string("OLD\r\n"));
+        f.window->ustaw().reject();
+    }
+
+    void close_keeps_the_changes_and_writes_nothing() {
+        WindowFixture f;
+        start(f);
+        std::filesystem::remove(f.folder() / "kyv.ini");
+        type(f, "Edit40", "250");
+        QTimer::singleShot(0, [&f] { in_settings<QPushButton>(f, "BitBtn1")->click(); });
+        f.window->findChild<QAction*>("Ustawienia1")->trigger();
+        QCOMPARE(f.window->job().params.predkpracy, 250);
+        QVERIFY(!std::filesystem::exists(f.folder() / "kyv.ini"));
+    }
+
+    void default_folders_button_resets_the_folders() {
+        WindowFixture f;
+        start(f);
+        f.window->job().folders.katdane = "/elsewhere";
+        in_settings<QAbstractButton>(f, "SpeedButton1")->click();
+        QCOMPARE(f.window->job().folders.katdane, f.window->job().folders.katgl + "/CNC");
+    }
+
+    void choosing_a_language_changes_every_window_at_once() {
+        WindowFixture f;
+        std::filesystem::create_directories(f.folder() / "lang");
+        write_text(f.folder() / "lang" / "xx.lng",
+                   "[menu]\r\nfile=Fi&le\r\nhelp=Hilfe\r\nconvert_to_bw=Black&White\r\n"
+                   "[buttons]\r\nclose=Shut\r\nbw=b & w\r\n[pages]\r\naprogramm=About\r\n"
+                   "[utils]\r\nbsellang=Pick\r\nlevelmax=top\r\n[infos]\r\nyes=Ja\r\n");
+        start(f);
+        f.window->pomoc().show();
+        f.dialogs->answers.push_back(f.folder() / "elsewhere" / "xx.lng");  // only the bare name counts
+        in_settings<QPushButton>(f, "Button1")->click();
+        QCOMPARE(f.window->job().params.werjez, std::string("xx.lng"));
+        QCOMPARE(in_settings<QLineEdit>(f, "elang")->text(), QString("xx.lng"));
+        QCOMPARE(f.window->controls().Plik1->title(), QString("Fi&&le"));
+        QCOMPARE(f.window->findChild<QAction*>("Zamienaczrnobio1")->text(), QString("Black&&White"));
+        QCOMPARE(f.window->findChild<QWidget*>("Image10")->toolTip(), QString("b & w"));
+        QCOMPARE(in_settings<QPushButton>(f, "Button1")->text(), QString("Pick"));
+        QCOMPARE(in_settings<QGroupBox>(f, "RG_sciezka")->findChildren<QRadioButton*>()[0]->text(),
+                 QString("top"));
+        QCOMPARE(in_settings<QGroupBox>(f, "RadioGroup2")->findChildren<QRadioButton*>()[1]->text(),
+                 QString("Ja"));
+        QCOMPARE(f.window->ustaw().windowTitle(), QString("parameters"));
+        auto& help = f.window->pomoc();
+        QCOMPARE(help.windowTitle(), QString("Hilfe"));
+        QCOMPARE(help.findChild<QPushButton*>("BitBtn1")->text(), QString("Shut"));
+        auto* pages = help.findChild<QTabWidget*>("PageControl1");
+        QCOMPARE(pages->tabText(0), QString("About"));
+        QCOMPARE(pages->tabText(1), QString("About Author"));
+        f.window->pomoc().hide();
+    }
+
+    void help_text_follows_the_language_name_at_each_activation() {
+        WindowFixture f;
+        start(f);
+        QVERIFY(f.window->findChild<QAction*>("Pomoc2")->isEnabled());
+        f.window->findChild<QAction*>("Pomoc2")->trigger();
+        auto& help = f.window->pomoc();
+        QVERIFY(help.isVisible());
+        QVERIFY(!help.isModal());
+        auto* memo = help.findChild<QPlainTextEdit*>("Memo4");
+        QVERIFY(memo->toPlainText().startsWith("The program is designed"));
+        f.window->job().params.werjez = "pl.lng";
+        help.form_activate();
+        QVERIFY(memo->toPlainText().startsWith(QString::fromUtf8("Program jest przeznaczony")));
+        f.window->job().params.werjez = "PL.lng";
+        help.form_activate();
+        QVERIFY(memo->toPlainText().startsWith("The program is designed"));
+        help.findChild<QPushButton*>("BitBtn1")->click();
+        QVERIFY(!help.isVisible());
+    }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "settings_window_test.moc"

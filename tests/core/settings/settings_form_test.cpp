@@ -1,0 +1,199 @@
+// The settings window's rules: number fields typed and left, enabling rules, choices, saving.
+#include "core/settings/settings_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/settings/code_files.h"
+#include "core/settings/help_text.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/startup.h"
+#include "settings_fixture.h"
+#include "support/fake_ui.h"
+
+namespace velkaro {
+namespace {
+
+using test::FakeUi;
+using test::read_bytes;
+using test::TempFolder;
+using test::write_bytes;
+
+TEST(SettingsForm, NumberFieldsTakeGoodTextsAndReportBadOnes) {
+    enum When { typing, leaving };
+    struct Case {
+        const char* field;
+        When when;
+        char separator;
+        const char* text;
+        const char* status;  ///< expected status text; "" none
+        const char* box;     ///< expected message box; "" none
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Edit37", typing, ',', "2,5", "", "", true},
+        {"Edit37", typing, ',', "2.5", "Error number", "", false},
+        {"Edit37", leaving, '.', "x", "Błędna liczba w wysokości", "", false},
+        {"Edit30", typing, '.', "-", "Error diameter cut", "", false},
+        {"Edit30", leaving, '.', "", "Błędna liczba w średnicy freza", "", false},
+        {"Edit1", typing, '.', "a", "Error number min.depth", "", false},
+        {"Edit41", leaving, '.', "a", "Błędna liczba w max.głębokości", "", false},
+        {"Edit40", typing, '.', "", "Error number feed", "", false},
+        {"Edit40", leaving, '.', "", "Błędna liczba w prędkości", "", false},
+        {"Edit40", typing, '.', "350.5", "Error number feed", "", false},
+        {"Edit40", typing, '.', "-7", "", "", true},
+        {"Edit3", typing, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
+        {"Edit3", leaving, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
+        {"Edit4", typing, '.', "?", "Error depth frame", "", false},
+        {"Edit4", leaving, '.', "?", "Błędna głębokość ramki dookoła", "", false},
+        {"Edit2", typing, '.', "?", "Błędna liczba w odl.ramki", "", false},
+        {"Edit2", leaving, '.', "?", "", "", true},
+        {"Edit5", typing, '.', "abc", "", "", false},
+        {"Edit5", leaving, '.', "abc", "", "Błędna wartość max.głeb.przebiegu", false},
+        {"Edit8", typing, '.', "abc", "", "", true},
+        {"Edit8", leaving, '.', "abc", "Error plt", "", false},
+        {"Edit8", leaving, '.', "0", "Error plt", "", false},
+        {"Edit8", leaving, '.', "99999999999", "Error plt", "", false},
+        {"Edit8", leaving, '.', "40", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        FakeUi ui;
+        JobParams p;
+        const JobParams before = p;
+        const bool taken = c.when == typing ? pole_zmienione(p, ui, c.field, c.text, c.separator)
+                                            : pole_opuszczone(p, ui, c.field, c.text, c.separator);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(ui.last_kom(), c.status);
+        EXPECT_EQ(ui.messages.empty() ? "" : ui.messages.back(), std::string(c.box));
+        if (!taken) {
+            EXPECT_EQ(tekst_pola(p, c.field, '.'), tekst_pola(before, c.field, '.'));
+        }
+    }
+}
+
+TEST(SettingsForm, GoodTextsReachTheirParameters) {
+    FakeUi ui;
+    JobParams p;
+    EXPECT_TRUE(pole_zmienione(p, ui, "Edit37", "2,5", ','));
+    EXPECT_EQ(p.z_wysnad, 2.5);
+    EXPECT_TRUE(pole_opuszczone(p, ui, "Edit8", "40", '.'));
+    EXPECT_EQ(p.jednplt, 40);
+    EXPECT_TRUE(pole_zmienione(p, ui, "Edit4", "-3.25", '.'));
+    EXPECT_EQ(p.glebramki, -3.25);
+    EXPECT_EQ(tekst_pola(p, "Edit4", ','), "-3,25");
+}
+
+TEST(SettingsForm, CheckBoxesSetTheirParameterAndSwitchControls) {
+    struct Case {
+        const char* box;
+        bool on;
+        std::vector<std::tuple<std::string, bool, bool, bool>> controls;  // enabled, editable, grey
+    };
+    const Case cases[] = {
+        {"cb_usf",
+         false,
+         {{"Edit30", false, true, true}, {"spe_proc", false, true, true}, {"RG_sciezka", false, true, true}}},
+        {"cb_usf",
+         true,
+         {{"Edit30", true, true, false}, {"spe_proc", true, true, false}, {"RG_sciezka", true, true, false}}},
+        {"CheckBox2", false, {{"Edit3", true, false, true}}},
+        {"CheckBox2", true, {{"Edit3", true, true, false}}},
+        {"CheckBox3", true, {{"Edit5", false, true, true}}},
+        {"CheckBox3", false, {{"Edit5", true, true, false}}},
+        {"CheckBox1", true, {{"Edit4", true, true, false}, {"Edit2", true, true, false}}},
+        {"CheckBox1", false, {{"Edit4", false, false, true}, {"Edit2", false, false, true}}},
+        {"CheckBox4", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.on ? " on" : " off"));
+        JobParams p;
+        const auto states = zaznacz(p, c.box, c.on);
+        EXPECT_EQ(zaznaczony(p, c.box), c.on);
+        ASSERT_EQ(states.size(), c.controls.size());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const auto& [name, enabled, editable, grey] = c.controls[i];
+            EXPECT_EQ(states[i].nazwa, name);
+            EXPECT_EQ(states[i].wlaczona, enabled);
+            EXPECT_EQ(states[i].edytowalna, editable);
+            EXPECT_EQ(states[i].szara, grey);
+        }
+    }
+    JobParams p;
+    zaznacz(p, "CheckBox1", true);
+    EXPECT_EQ(p.czyramka, 1);
+    zaznacz(p, "CheckBox3", false);
+    EXPECT_FALSE(p.czy1przebieg);
+}
+
+TEST(SettingsForm, StoredValuesNoControlShows) {
+    JobParams p;
+    p.czyramka = 5;
+    p.czyuwzgl_frez = 5;
+    p.rodz_anal = 3;
+    EXPECT_FALSE(zaznaczony(p, "CheckBox1"));
+    EXPECT_TRUE(zaznaczony(p, "cb_usf"));
+    EXPECT_EQ(wybrany(p, "RadioGroup4"), 0);
+    p.czy_gennrl = 7;
+    EXPECT_EQ(wybrany(p, "RadioGroup2"), 1);
+    wybierz(p, "RG_sciezka", 2);
+    EXPECT_EQ(p.rodz_usredn_y, 2);
+    EXPECT_EQ(wybrany(p, "RG_sciezka"), 2);
+}
+
+TEST(SettingsForm, SeparatorFieldTakesItsFirstCharacter) {
+    JobParams p;
+    EXPECT_EQ(ustaw_separator(p, ";"), 59);
+    EXPECT_EQ(p.znrozdzhp, ';');
+    EXPECT_EQ(ustaw_separator(p, ""), std::nullopt);
+    EXPECT_EQ(ustaw_separator(p, "\xC4\x85"), std::nullopt);
+    EXPECT_EQ(p.znrozdzhp, ';');
+    EXPECT_EQ(ustaw_separator(p, " x"), 32);
+}
+
+TEST(SettingsForm, MemoLines) {
+    EXPECT_EQ(linie_tekstu(""), std::vector<std::string>{});
+    EXPECT_EQ(linie_tekstu("G21\nG90"), (std::vector<std::string>{"G21", "G90"}));
+    EXPECT_EQ(linie_tekstu("G21\n"), std::vector<std::string>{"G21"});
+    EXPECT_EQ(linie_tekstu("\n\nM5"), (std::vector<std::string>{"", "", "M5"}));
+}
+
+struct SaveSettings : ::testing::Test {
+    TempFolder dir;
+    FakeUi ui;
+    Job job;
+    void SetUp() override { stan_poczatkowy(job, dir.path()); }
+};
+
+TEST_F(SaveSettings, WritesTheSettingsAndBothCodeFiles) {
+    job.start_codes = {"G21", "G90"};
+    job.stop_codes = {"M5"};
+    ASSERT_TRUE(zapisz_ustawienia(job, ui));
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"), tekst_ustawien(job, ""));
+    EXPECT_EQ(read_bytes(dir / "txt_start.txt"), "G21\r\nG90\r\n");
+    EXPECT_EQ(read_bytes(dir / "txt_stop.txt"), "M5\r\n");
+}
+
+TEST_F(SaveSettings, AFailedWriteIsReportedAndKeepsTheOldFiles) {
+    write_bytes(dir / "txt_stop.txt", "OLD\r\n");
+    std::filesystem::create_directory(dir / "txt_start.txt");  // cannot be replaced by a file
+    job.stop_codes = {"M5"};
+    EXPECT_FALSE(zapisz_ustawienia(job, ui));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(read_bytes(dir / "txt_stop.txt"), "OLD\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "txt_start.txt"));
+}
+
+TEST(HelpText, PolishOnlyForExactlyPlLng) {
+    EXPECT_EQ(tekst_pomocy("pl.lng").size(), 9u);
+    EXPECT_EQ(tekst_pomocy("pl.lng").front(),
+              "Program jest przeznaczony do zamiany plików graficznych w formacie BMP");
+    for (const char* name : {"PL.lng", "pl.LNG", "en.lng", "", "polski.lng"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(tekst_pomocy(name).size(), 7u);
+        EXPECT_EQ(tekst_pomocy(name)[3],
+                  "In its current version the program changes 1 pixel to 1 step in Y axis.");
+    }
+}
+
+}  // namespace
+}  // namespace velkaro
