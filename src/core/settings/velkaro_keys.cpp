@@ -63,13 +63,18 @@ std::string_view tool_shape_name(ToolShape shape) {
 
 void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, char separator) {
     switch (required(key)) {
-        case Key::tool_shape:
+        case Key::tool_shape: {
+            // Blanks around the name are allowed, as around a number.
+            std::string_view name = text;
+            while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
             for (ToolShape shape : kShapes)
-                if (same_name(text, tool_shape_name(shape))) {
+                if (same_name(name, tool_shape_name(shape))) {
                     p.tool_shape = shape;
                     return;
                 }
             refuse(kVelkaroKeys[0], text, "cutter shape (none, flat, ball or v)");
+        }
         case Key::tool_angle: {
             double v = 0;
             // The comparisons also refuse a value that is not a number.

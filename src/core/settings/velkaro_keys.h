@@ -19,7 +19,8 @@ inline constexpr std::array<std::string_view, 2> kVelkaroKeys = {"tool_shape", "
 /// True when `key` (any letter case) is a key of the "velkaro" section.
 bool velkaro_key_known(std::string_view key);
 
-/// Sets the setting `key` from `text`: tool_shape one of none, flat, ball, v (any letter case);
+/// Sets the setting `key` from `text`: tool_shape one of none, flat, ball, v (any letter case,
+/// blanks around it allowed);
 /// tool_angle a decimal number with `separator`, above 0 and below 180 degrees. Throws Error
 /// naming the key and the text for an unknown key or a refused value; the setting is then
 /// unchanged.

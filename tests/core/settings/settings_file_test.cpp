@@ -243,7 +243,7 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         EXPECT_EQ(job.params.coile, 0.5) << "the specified keys are read first";
         EXPECT_EQ(job.params.tool_angle, 45) << "a refused value leaves the setting as it was";
     }
-    read("[VELKARO]\nTool_Shape=BALL\ntool_angle=1e-3\n");
+    read("[VELKARO]\nTool_Shape= BALL\t\ntool_angle=1e-3\n");
     EXPECT_EQ(job.params.tool_shape, ToolShape::ball);
     EXPECT_EQ(job.params.tool_angle, 0.001);
 }
