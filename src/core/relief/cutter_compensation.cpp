@@ -32,21 +32,19 @@ namespace {
 
 // Eight floats worked on as one value. The loops below are built twice, for processors with AVX2
 // (one register) and for any x86-64 (two), and the faster one is chosen when the program loads.
-// Values of this type never cross a call between the two builds, so their passing does not matter.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// The helpers take and give these values by reference: a vector passed by value would need AVX
+// in every caller.
 using Lanes = float __attribute__((vector_size(32)));
 constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(float);
 
-[[gnu::always_inline]] inline Lanes load(const float* at) {
-    Lanes v;
+inline void load(Lanes& v, const float* at) {
     std::memcpy(&v, at, sizeof v);
-    return v;
 }
-[[gnu::always_inline]] inline void store(float* at, Lanes v) {
+inline void store(float* at, const Lanes& v) {
     std::memcpy(at, &v, sizeof v);
 }
-[[gnu::always_inline]] inline Lanes larger(Lanes a, Lanes b) {
-    return a > b ? a : b;
+inline void keep_larger(Lanes& a, const Lanes& b) {
+    a = a > b ? a : b;
 }
 
 std::size_t round_up(std::size_t n) {
@@ -80,10 +78,17 @@ std::vector<std::vector<float>> footprint_rows(const JobParams& p, int width, in
 [[gnu::target_clones("avx2", "default")]] void dilate_row(const float* src, std::size_t count,
                                                           const std::vector<float>& profile, float* out) {
     const std::size_t taps = profile.size();
+    Lanes best, left, right;
     for (std::size_t x = 0; x < count; x += kLanes) {
-        Lanes best = load(src + x) - profile[0];
-        for (std::size_t dx = 1; dx < taps; ++dx)
-            best = larger(best, larger(load(src + x - dx), load(src + x + dx)) - profile[dx]);
+        load(best, src + x);
+        best -= profile[0];
+        for (std::size_t dx = 1; dx < taps; ++dx) {
+            load(left, src + x - dx);
+            load(right, src + x + dx);
+            keep_larger(left, right);
+            left -= profile[dx];
+            keep_larger(best, left);
+        }
         store(out + x, best);
     }
 }
@@ -91,12 +96,26 @@ std::vector<std::vector<float>> footprint_rows(const JobParams& p, int width, in
 // out[x] = max(out[x], src[x - d], src[x + d]) for x below `count` rounded up to whole lanes.
 [[gnu::target_clones("avx2", "default")]] void widen_row(const float* src, std::size_t count, std::size_t d,
                                                          float* out) {
-    for (std::size_t x = 0; x < count; x += kLanes)
-        store(out + x, larger(load(out + x), larger(load(src + x - d), load(src + x + d))));
+    Lanes best, left, right;
+    for (std::size_t x = 0; x < count; x += kLanes) {
+        load(best, out + x);
+        load(left, src + x - d);
+        load(right, src + x + d);
+        keep_larger(left, right);
+        keep_larger(best, left);
+        store(out + x, best);
+    }
 }
 
+// row[x] = max(row[x], by[x]) for x below `count` rounded up to whole lanes.
 [[gnu::target_clones("avx2", "default")]] void raise(float* row, const float* by, std::size_t count) {
-    for (std::size_t x = 0; x < count; x += kLanes) store(row + x, larger(load(row + x), load(by + x)));
+    Lanes best, other;
+    for (std::size_t x = 0; x < count; x += kLanes) {
+        load(best, row + x);
+        load(other, by + x);
+        keep_larger(best, other);
+        store(row + x, best);
+    }
 }
 
 }  // namespace
