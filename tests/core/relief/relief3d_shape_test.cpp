@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <sstream>
 
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/relief3d.h"
+#include "core/text/error.h"
 #include "relief_fixture.h"
 
 namespace velkaro {
@@ -89,6 +91,23 @@ TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
         const Lines lines = generate(job, "steps");
         EXPECT_EQ(lines_from(lines, c.from, c.expected.size()), c.expected);
     }
+}
+
+TEST(Relief3dShape, CancelDuringTheCompensationKeepsTheEarlierFile) {
+    Job job = test::grey_job({{0}, {128}, {255}, {128}, {0}});
+    job.params.tool_shape = ToolShape::ball;
+    const auto file = test::temp_folder("shape_cancel") / "out.cnc";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    test::FakeUi ui;
+    ui.cancel_after = 6;  // the brightness test uses five, one per row; then the compensation's
+    EXPECT_THROW(generuj_ufrez(job, ui, file, test::fixed_time), Cancelled);
+    EXPECT_EQ(ui.events, 7);
+    EXPECT_EQ(read_file(file), "old");
+    EXPECT_TRUE(job.geometry.tabl_cnc.empty()) << "nothing walked yet";
 }
 
 // The cutter run along a written program over the target surface of the job's picture.
