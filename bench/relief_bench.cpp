@@ -1,6 +1,7 @@
 // Relief G-code generation on a 4000 x 3000 photo-like picture made here, with the default
 // settings: megapixels per second, output megabytes per second and peak memory, beside the time
-// `cat` needs to write the same bytes to the same folder.
+// `cat` needs to write the same bytes to the same folder; then the 3D relief again with a 3 mm
+// ball cutter's compensation, against the plain one.
 //
 // Usage: relief_bench [FOLDER] [WIDTH HEIGHT]   (FOLDER defaults to the current folder)
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 
 #include "core/model/job.h"
 #include "core/relief/brightness.h"
+#include "core/relief/cutter_compensation.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "photo_picture.h"
@@ -134,5 +136,25 @@ int main(int argc, char** argv) {
     const Figures f25d = run(job, out25d, true);
     report("2.5D", f25d, megapixels, cat_seconds(out25d, folder / "relief_bench_cat.25d.cnc"));
     std::filesystem::remove(out25d);
+
+    // The plain run again beside the compensated one, so the ratio compares runs made under the
+    // same load, both on a warm toolpath table.
+    job.geometry.tabl_cnc.clear();
+    const Figures plain = run(job, out3d, false);
+    std::filesystem::remove(out3d);
+    job.params.tool_shape = velkaro::ToolShape::ball;
+    job.geometry.tabl_cnc.clear();
+    const Figures ball = run(job, out3d, false);
+    report("3D, 3 mm ball compensated", ball, megapixels,
+           cat_seconds(out3d, folder / "relief_bench_cat.cnc"));
+    std::filesystem::remove(out3d);
+    velkaro::BrightnessPlane plane(job.relief.tabl_punktow);
+    const double cpu_start = cpu_seconds(RUSAGE_SELF);
+    const auto start = Clock::now();
+    velkaro::compensate_depths(plane, velkaro::depth_levels(job.params, job.relief.stats), job.params, quiet);
+    std::printf("  of it the compensation alone: wall %.3f s, CPU %.3f s\n", seconds_since(start),
+                cpu_seconds(RUSAGE_SELF) - cpu_start);
+    std::printf("compensated / plain 3D (plain again: CPU %.3f s, wall %.3f s): %.2f CPU, %.2f wall\n",
+                plain.cpu, plain.seconds, ball.cpu / plain.cpu, ball.seconds / plain.seconds);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/settings/param_keys.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/startup.h"
+#include "core/settings/velkaro_keys.h"
 #include "core/text/error.h"
 
 namespace velkaro::cli {
@@ -31,9 +32,15 @@ std::filesystem::path choose(const std::string& named, const std::filesystem::pa
 void apply_set(Job& job, UiPort& ui, const std::string& assignment) {
     const std::size_t eq = assignment.find('=');
     const std::string key = assignment.substr(0, eq);
-    if (!znany_parametr(key)) throw Error("--set: unknown settings key \"" + key + "\"");
+    const bool own = velkaro_key_known(key);
+    if (!own && !znany_parametr(key)) throw Error("--set: unknown settings key \"" + key + "\"");
+    const std::string value = assignment.substr(eq + 1);
+    const char separator = job.regional.decimal_separator;
     try {
-        ustaw_parametr(job.params, key, assignment.substr(eq + 1), job.regional.decimal_separator, ui);
+        if (own)
+            set_velkaro_key(job.params, key, value, separator);
+        else
+            ustaw_parametr(job.params, key, value, separator, ui);
     } catch (const Error& e) {
         throw Error(std::string("--set: ") + e.what());
     }

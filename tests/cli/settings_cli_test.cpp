@@ -61,13 +61,16 @@ TEST_F(LoadJob, NamedFilesReplaceTheDefaultsAndSetsApplyInOrder) {
     options.settings = (dir / "mine.ini").string();
     options.start_codes = (dir / "start.nc").string();
     options.stop_codes = (dir / "stop.nc").string();
-    options.sets = {"COILE=0.25", "glebramki=-1.5", "coile=0.3", "sep_char_cloud=59", "direction=7"};
+    options.sets = {"COILE=0.25",  "glebramki=-1.5",  "coile=0.3",    "sep_char_cloud=59",
+                    "direction=7", "tool_shape=ball", "tool_angle=60"};
     load();
     EXPECT_EQ(ctx.job.params.coile, 0.3);
     EXPECT_EQ(ctx.job.params.srfreza, 6.0);
     EXPECT_EQ(ctx.job.params.glebramki, -1.5);
     EXPECT_EQ(ctx.job.params.znrozdzhp, ';');
     EXPECT_EQ(ctx.job.params.direction, 2);
+    EXPECT_EQ(ctx.job.params.tool_shape, ToolShape::ball);
+    EXPECT_EQ(ctx.job.params.tool_angle, 60.0);
     EXPECT_EQ(ui.last_kom(), "Settings: direction=7 is out of range, 2 used");
     EXPECT_EQ(ctx.job.start_codes, std::vector<std::string>{"(a)"});
     EXPECT_EQ(ctx.job.stop_codes, std::vector<std::string>{"(b)"});
@@ -84,6 +87,8 @@ TEST_F(LoadJob, ErrorsNameTheKeyOrFile) {
         {{"dane=/x"}, "", "--set: unknown settings key \"dane\""},
         {{"pr_pracy=fast"}, "", "--set: key \"pr_pracy\": 'fast' is not a valid integer value"},
         {{"glebramki=-1,5"}, "", "--set: key \"glebramki\": '-1,5' is not a valid floating point value"},
+        {{"tool_shape=cone"}, "", "--set: key \"tool_shape\": 'cone' is not a valid cutter shape"},
+        {{"tool_angle=-5"}, "", "--set: key \"tool_angle\": '-5' is not a valid cutter angle"},
         {{}, "[param]\nmaxgl1przeb=1;5\n", "key \"maxgl1przeb\": '1;5' is not a valid floating point value"},
     };
     for (const Case& c : cases) {

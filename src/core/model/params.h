@@ -6,38 +6,43 @@
 
 namespace velkaro {
 
+/// Shape of the cutter's tip for the gouge-free relief; `none` puts the tip at each pixel's depth.
+enum class ToolShape : std::int32_t { none, flat, ball, v };
+
 /// The job parameters with their start-up defaults (millimetres, mm/min, flags as 0/1).
 struct JobParams {
-    double coile = 0.2;                   ///< millimetres per pixel
-    double srfreza = 3.0;                 ///< cutter diameter, mm
-    std::int32_t czyuwzgl_frez = 0;       ///< take the cutter diameter into account
-    std::int32_t proc_rob_sr_freza = 10;  ///< percent of the diameter per sequence
-    std::int32_t rodz_usredn_y = 1;       ///< Z from several rows: 0 highest, 1 average, 2 lowest
-    double z_wysnad = 2.0;                ///< safe height of rapid moves, mm
-    double z_mingleb = 0.0;               ///< Z of white (top surface), mm
-    double z_maxgleb = -2.0;              ///< Z of full depth, mm
-    std::int32_t rodz_anal = 0;           ///< analysis mode 0 or 1
-    std::int32_t ksztalt_z = 0;           ///< stored and read back only
-    std::int32_t predkpracy = 400;        ///< feed (largest feed when it follows depth), mm/min
-    std::int32_t predkpracymin = 50;      ///< smallest feed, mm/min
-    std::int32_t czyuwzglgl = 0;          ///< the feed follows depth
-    bool czy1przebieg = true;             ///< single pass
-    double maxgl1przeb = 2.0;             ///< depth of one pass, mm
-    std::int32_t czyramka = 0;            ///< cut a frame
-    double glebramki = -2.0;              ///< Z of the frame, mm (not stored)
-    double odlramki = 1.0;                ///< distance of the frame from the picture, mm
-    std::int32_t czy_gennrl = 1;          ///< number the G-code lines
-    std::int32_t znakpozdzies = 0;        ///< written decimal mark: 0 ".", 1 ","
-    bool czykrpocalk = true;              ///< write a decimal mark after whole numbers
-    std::int32_t direction = 2;           ///< 1 "X+", 2 zig-zag
-    std::string zd_nad = "M03";           ///< 2.5D code where Z >= 0
-    std::string zd_pod = "M05";           ///< 2.5D code where Z < 0
-    double skoky = 1.0;                   ///< Y step reported after loading, mm
-    char znrozdzhp = ' ';                 ///< point-cloud separator
-    std::int32_t jednplt = 1016;          ///< plotter units per inch
-    std::string werjez = "en.lng";        ///< language file name
-    bool czy_auto_pokaz_3d = true;        ///< show the 3D window after a conversion
-    bool czy_pok_post_pracy = false;      ///< paint traced pixels red while tracing
+    double coile = 0.2;                      ///< millimetres per pixel
+    double srfreza = 3.0;                    ///< cutter diameter, mm
+    std::int32_t czyuwzgl_frez = 0;          ///< take the cutter diameter into account
+    std::int32_t proc_rob_sr_freza = 10;     ///< percent of the diameter per sequence
+    std::int32_t rodz_usredn_y = 1;          ///< Z from several rows: 0 highest, 1 average, 2 lowest
+    double z_wysnad = 2.0;                   ///< safe height of rapid moves, mm
+    double z_mingleb = 0.0;                  ///< Z of white (top surface), mm
+    double z_maxgleb = -2.0;                 ///< Z of full depth, mm
+    std::int32_t rodz_anal = 0;              ///< analysis mode 0 or 1
+    std::int32_t ksztalt_z = 0;              ///< stored and read back only
+    std::int32_t predkpracy = 400;           ///< feed (largest feed when it follows depth), mm/min
+    std::int32_t predkpracymin = 50;         ///< smallest feed, mm/min
+    std::int32_t czyuwzglgl = 0;             ///< the feed follows depth
+    bool czy1przebieg = true;                ///< single pass
+    double maxgl1przeb = 2.0;                ///< depth of one pass, mm
+    std::int32_t czyramka = 0;               ///< cut a frame
+    double glebramki = -2.0;                 ///< Z of the frame, mm (not stored)
+    double odlramki = 1.0;                   ///< distance of the frame from the picture, mm
+    std::int32_t czy_gennrl = 1;             ///< number the G-code lines
+    std::int32_t znakpozdzies = 0;           ///< written decimal mark: 0 ".", 1 ","
+    bool czykrpocalk = true;                 ///< write a decimal mark after whole numbers
+    std::int32_t direction = 2;              ///< 1 "X+", 2 zig-zag
+    std::string zd_nad = "M03";              ///< 2.5D code where Z >= 0
+    std::string zd_pod = "M05";              ///< 2.5D code where Z < 0
+    double skoky = 1.0;                      ///< Y step reported after loading, mm
+    char znrozdzhp = ' ';                    ///< point-cloud separator
+    std::int32_t jednplt = 1016;             ///< plotter units per inch
+    std::string werjez = "en.lng";           ///< language file name
+    bool czy_auto_pokaz_3d = true;           ///< show the 3D window after a conversion
+    bool czy_pok_post_pracy = false;         ///< paint traced pixels red while tracing
+    ToolShape tool_shape = ToolShape::none;  ///< cutter shape the 3D relief keeps clear of the target
+    double tool_angle = 90.0;                ///< included angle of the V cutter, degrees, in (0, 180)
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

@@ -32,6 +32,7 @@ class BrightnessPlane {
     /// A copy of the brightness held in `table`.
     explicit BrightnessPlane(const PixelTable& table);
 
+    int width() const { return width_; }
     int height() const { return height_; }
     std::uint8_t at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
     std::uint8_t* row(int y) { return &cells_[static_cast<std::size_t>(y) * width_]; }

@@ -7,6 +7,7 @@
 
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
+#include "core/relief/cutter_compensation.h"
 #include "core/relief/relief_emit.h"
 #include "core/relief/relief_plan.h"
 #include "core/text/number_format.h"
@@ -34,6 +35,24 @@ struct Walk {
     void flush() {
         move_from_nowhere(static_cast<float>(oststx1), static_cast<float>(osty), static_cast<float>(ostz));
     }
+    // With a cutter shape: the height from which the cutter moves along `column` from walked row
+    // `row` to the next one, s rows on, without cutting any row on the way.
+    float step_height(std::int32_t column, std::int32_t row, std::int32_t s) const {
+        const std::int32_t last = run.job.picture.obraz.height() - 1;
+        const std::int32_t to = row < last - s ? row + s : last;
+        return run.highest_pass_z(column, row, to);
+    }
+    // With a cutter shape, before the step to the next walked row: up to the step height when
+    // the cutter stands lower, so the step cuts nothing.
+    void rise_for_step(std::int32_t column, std::int32_t row, std::int32_t s) {
+        const float height = step_height(column, row, s);
+        if (!(height > ostz)) return;
+        pkt_cnc& pcg = run.job.geometry.pcg;
+        const float x = pcg.p1.x;
+        pcg.p1 = blxyz{x, static_cast<float>(osty), height};
+        wyslxyz(run, pcg, x, osty, ostz, false);
+        ostz = height;
+    }
 };
 
 void rapid_z(ReliefRun& run) {
@@ -54,7 +73,10 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     ReliefRun& run = walk.run;
     pkt_cnc& pcg = run.job.geometry.pcg;
     const std::int32_t w = run.job.picture.obraz.width();
+    const bool step_follows =
+        run.compensated() && static_cast<std::int64_t>(row) + s < run.brightness.height();
     if (run.p.direction == 2) {
+        const std::int32_t end_column = forward ? w - 1 : 0;
         if (forward) {
             walk_pixels(run, 0, w, 1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
             pcg.typ = kTypUnmarked;
@@ -62,12 +84,14 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
             walk_pixels(run, w - 1, -1, -1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
         }
         walk.flush();
+        if (step_follows) walk.rise_for_step(end_column, row, s);
         forward = !forward;
         return;
     }
     walk_pixels(run, 0, w, 1, row, s, walk.oststx1, walk.ostx, walk.osty, walk.ostz, walk.xyz);
     walk.flush();
-    // Return to X 0 at the safe height and go down to the depth the row ended at.
+    // Return to X 0 at the safe height and go down to the depth the row ended at; with a cutter
+    // shape, to the height from which the step to the next row cuts nothing.
     rapid_z(run);
     pcg.typ = kTypUnmarked;
     walk.move_from_nowhere(pcg.p1.x, pcg.p1.y, static_cast<float>(run.p.z_wysnad));
@@ -76,6 +100,7 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     run.out.pg0(run.text);
     walk.move_from_nowhere(0, pcg.p1.y, pcg.p1.z);
     walk.oststx1 = 0;
+    if (run.compensated()) walk.ostz = walk.step_height(0, row, s);
     walk.move_from_nowhere(0, static_cast<float>(walk.osty), static_cast<float>(walk.ostz));
 }
 
@@ -112,6 +137,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     BrightnessPlane plane = tested_brightness(job, ui);
     job.relief.walk.ost_f = 1;
     ReliefRun run(job, ui, out, std::move(plane));
+    if (p.tool_shape != ToolShape::none)
+        run.use_compensated(compensate_depths(run.brightness, depth_levels(p, job.relief.stats), p, ui));
 
     const std::int32_t r = liczba_przebiegow(p);
     if (!p.czy1przebieg) {

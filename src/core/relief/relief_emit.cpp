@@ -52,7 +52,21 @@ void ReliefRun::warn_depth(float z) {
     ui.bl("Z>1000 =" + format_general(z, job.relief.stats.separator));
 }
 
+double ReliefRun::compensated_fraction(float z) const {
+    const long double range = std::fabs(static_cast<long double>(p.z_maxgleb) - p.z_mingleb);
+    if (range == 0) return 0;  // no depth range: every point lies at the top surface
+    return static_cast<double>((p.z_mingleb - static_cast<long double>(z)) / range);
+}
+
+float ReliefRun::highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t to) const {
+    float highest = compensated_.at(x, from);
+    for (std::int32_t y = from + 1; y <= to; ++y) highest = std::max(highest, compensated_.at(x, y));
+    return pass_scaled(highest);
+}
+
 void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
+    kolprzeb_ = kolprzeb;
+    ilprzeb_ = ilprzeb;
     for (int j = 0; j < 256; ++j) {
         pass_z_[j] = static_cast<float>(static_cast<long double>(levels_[j].z) / ilprzeb * kolprzeb);
         pass_z_text_[j] = coords.find(pass_z_[j]);
@@ -120,14 +134,25 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
 
 namespace {
 
-// The 3D point step; inlined into both callers below. `single`: the brightness is the cell's
-// own, as oddajsrjasn gives it over one row with a known kind.
-template <bool single>
+// Where the 3D point step takes its depth from.
+enum class Depth {
+    single,       // the cell's own brightness, as oddajsrjasn gives it over one row with a known kind
+    sampled,      // oddajsrjasn over the rows of a step
+    compensated,  // the compensated depth of the cutter's shape at the cell
+};
+
+// The 3D point step; inlined into the callers below.
+template <Depth depth>
 inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std::int32_t coilepix1,
                        double& oststx1, double& ostx1, double& osty1, double& ostz1, blxyz& xyz1) {
-    const std::int32_t j = single ? run.brightness.at(xpkt, ypkt) : run.sample(xpkt, ypkt, coilepix1);
-    xyz1 = run.point(j, xpkt, ypkt);
-    xyz1.z = run.pass_z(j);
+    std::int32_t j = 0;
+    if constexpr (depth == Depth::compensated) {
+        xyz1 = run.compensated_point(xpkt, ypkt);
+    } else {
+        j = depth == Depth::single ? run.brightness.at(xpkt, ypkt) : run.sample(xpkt, ypkt, coilepix1);
+        xyz1 = run.point(j, xpkt, ypkt);
+        xyz1.z = run.pass_z(j);
+    }
     pkt_cnc& pcg = run.job.geometry.pcg;
     if (differs(xyz1.y, osty1)) {
         run.coord_line('Y', xyz1.y);
@@ -142,10 +167,13 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
         }
         pcg.p1 = xyz1;
         // The point's X and Z are the column's and the brightness's, whose texts are at hand.
-        move_line<false>(
-            run, xyz1, ostx1, osty1, ostz1,
-            [&run, xpkt](float) -> const CoordText::Text& { return run.column_text(xpkt); },
-            [&run, j](float) -> const CoordText::Text& { return run.pass_z_text(j); });
+        const auto x_text = [&run, xpkt](float) -> const CoordText::Text& { return run.column_text(xpkt); };
+        if constexpr (depth == Depth::compensated)
+            move_line<false>(run, xyz1, ostx1, osty1, ostz1, x_text,
+                             [&run](float z) -> const CoordText::Text& { return run.coords.find(z); });
+        else
+            move_line<false>(run, xyz1, ostx1, osty1, ostz1, x_text,
+                             [&run, j](float) -> const CoordText::Text& { return run.pass_z_text(j); });
     }
     run.walked(xpkt);
     oststx1 = xyz1.x;
@@ -161,7 +189,10 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
 [[gnu::flatten]] void wypracujpkt(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt,
                                   std::int32_t coilepix1, double& oststx1, double& ostx1, double& osty1,
                                   double& ostz1, blxyz& xyz1) {
-    step_pixel<false>(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
+    if (run.compensated())
+        step_pixel<Depth::compensated>(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
+    else
+        step_pixel<Depth::sampled>(run, xpkt, ypkt, coilepix1, oststx1, ostx1, osty1, ostz1, xyz1);
 }
 
 [[gnu::flatten]] void walk_pixels(ReliefRun& run, std::int32_t first, std::int32_t end, std::int32_t step,
@@ -170,12 +201,15 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
     // Local copies stay in registers: the line buffer's byte stores could alias the originals.
     double stx = oststx1, x = ostx1, y = osty1, z = ostz1;
     blxyz point = xyz1;
-    if (coilepix1 == 1 && run.p.rodz_usredn_y >= 0 && run.p.rodz_usredn_y <= 2) {
+    if (run.compensated()) {
         for (std::int32_t column = first; column != end; column += step)
-            step_pixel<true>(run, column, ypkt, coilepix1, stx, x, y, z, point);
+            step_pixel<Depth::compensated>(run, column, ypkt, coilepix1, stx, x, y, z, point);
+    } else if (coilepix1 == 1 && run.p.rodz_usredn_y >= 0 && run.p.rodz_usredn_y <= 2) {
+        for (std::int32_t column = first; column != end; column += step)
+            step_pixel<Depth::single>(run, column, ypkt, coilepix1, stx, x, y, z, point);
     } else {
         for (std::int32_t column = first; column != end; column += step)
-            step_pixel<false>(run, column, ypkt, coilepix1, stx, x, y, z, point);
+            step_pixel<Depth::sampled>(run, column, ypkt, coilepix1, stx, x, y, z, point);
     }
     oststx1 = stx;
     ostx1 = x;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/model/ui_port.h"
 #include "core/relief/brightness.h"
 #include "core/relief/coord_text.h"
+#include "core/relief/cutter_compensation.h"
 #include "core/relief/gcode_lines.h"
 
 namespace velkaro {
@@ -94,6 +96,26 @@ class ReliefRun {
         }
         return blxyz{column_mm_[x], row_mm_, level.z};
     }
+    /// Makes the 3D walk take its depths from `z`, the compensated depths of the cutter's shape,
+    /// instead of the brightness of the walked cells.
+    void use_compensated(CompensatedDepths z) { compensated_ = std::move(z); }
+    /// True when the walk takes its depths from compensated depths.
+    bool compensated() const { return !compensated_.empty(); }
+    /// The point of cell (x, y) at its compensated Z in the current pass; `procgleb` becomes the
+    /// depth fraction of the full compensated Z when the feed follows depth.
+    blxyz compensated_point(std::int32_t x, std::int32_t y) {
+        const float full = compensated_.at(x, y);
+        if (p.czyuwzglgl == 1) procgleb = compensated_fraction(full);
+        if (std::fabs(full) > 1000) warn_depth(full);
+        if (y != row_) {
+            row_ = y;
+            row_mm_ = pixel_mm(y, p.coile);
+        }
+        return blxyz{column_mm_[x], row_mm_, pass_scaled(full)};
+    }
+    /// The highest compensated Z of column x over table rows `from` to `to`, in the current pass:
+    /// a height from which the cutter moves along the column between those rows without cutting.
+    float highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t to) const;
     /// Sets the depth of pass `kolprzeb` of `ilprzeb` for every brightness.
     void set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb);
     /// Z of brightness j in the current pass.
@@ -137,6 +159,12 @@ class ReliefRun {
 
   private:
     void warn_depth(float z);
+    double compensated_fraction(float z) const;
+    /// Z of pass kolprzeb_ of ilprzeb_ for a full-depth Z.
+    float pass_scaled(float full) const {
+        if (ilprzeb_ == 1) return full;
+        return static_cast<float>(static_cast<long double>(full) / ilprzeb_ * kolprzeb_);
+    }
 
     DepthLevels levels_;
     static bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -146,6 +174,8 @@ class ReliefRun {
     std::vector<float> column_mm_;
     std::vector<CoordText::Text> column_text_;
     std::int32_t last_column_ = -1;
+    std::int32_t kolprzeb_ = 1, ilprzeb_ = 1;
+    CompensatedDepths compensated_;
     std::int32_t row_ = -1;
     float row_mm_ = 0;
     std::size_t first_point_;  // toolpath points there were before this run

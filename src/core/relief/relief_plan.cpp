@@ -94,6 +94,20 @@ std::string comment(std::string text) {
 
 }  // namespace
 
+std::string cutter_shape_line(const JobParams& p, char separator) {
+    switch (p.tool_shape) {
+        case ToolShape::flat:
+            return "; cutter shape: flat";
+        case ToolShape::ball:
+            return "; cutter shape: ball";
+        case ToolShape::v:
+            return "; cutter shape: V " + format_general(p.tool_angle, separator) + " deg";
+        case ToolShape::none:
+            break;
+    }
+    return {};
+}
+
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
     const Job& job = run.job;
     const JobParams& p = run.p;
@@ -108,6 +122,7 @@ void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock) {
                       " y=" + std::to_string(h) + " pix."));
     run.out.p(comment(";1 pixel=" + format_general(p.coile, sep) + " mm"));
     run.out.p(comment(";" + t.txt_srednfreza + " " + format_general(p.srfreza, sep) + " mm"));
+    if (!czy_25d && p.tool_shape != ToolShape::none) run.out.p(cutter_shape_line(p, sep));
     if (czy_25d) run.out.p(comment("; Z>=0 -> " + p.zd_nad + ", Z<0 -> " + p.zd_pod));
     run.out.p(comment("; % " + t.txt_srednfreza + "= " + std::to_string(p.proc_rob_sr_freza)));
     run.out.p(comment("; single sequence = " + format_general(l, sep) + " mm w osi Y"));

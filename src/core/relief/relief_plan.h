@@ -46,7 +46,12 @@ void report_source(const Job& job, UiPort& ui);
 /// The status line with the width `l` of a single sequence and the `s` rows walked per step.
 void report_step(const Job& job, UiPort& ui, double l, std::int32_t s);
 
-/// The comment lines at the top of a relief file; the 2.5D header carries its code line after the
+/// The header line naming the cutter's shape: "; cutter shape: ball", "; cutter shape: V 60 deg"
+/// (the angle in the general form with `separator`); empty for no shape.
+std::string cutter_shape_line(const JobParams& p, char separator);
+
+/// The comment lines at the top of a relief file; the 3D header names the cutter's shape, when
+/// one is set, after the diameter; the 2.5D header carries its code line after the
 /// fifth line. `l` is the width of a single sequence.
 void write_header(ReliefRun& run, double l, bool czy_25d, Clock clock);
 

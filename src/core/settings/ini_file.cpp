@@ -103,6 +103,28 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
                   Line{std::string(key) + "=" + one_line, Kind::entry, std::string(key), key.size() + 1});
 }
 
+void IniFile::remove(std::string_view section, std::string_view key) {
+    const std::size_t header = find_section(section);
+    if (header == lines_.size()) return;
+    key = trim(key);
+    std::size_t end = section_end(header);
+    for (std::size_t i = header + 1; i < end;) {
+        const Line& l = lines_[i];
+        if (l.kind == Kind::entry && same_name(l.name, key)) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            --end;
+        } else {
+            ++i;
+        }
+    }
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (!trim(lines_[i].text).empty()) return;
+    std::size_t first = header;
+    if (first > 0 && trim(lines_[first - 1].text).empty()) --first;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 std::string IniFile::text() const {
     std::size_t size = 0;
     for (const Line& l : lines_) size += l.text.size() + 2;

@@ -24,6 +24,11 @@ class IniFile {
     /// Line breaks in `value` become blanks, so the file keeps one entry per line.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
+    /// Removes every `key` of the first section named `section`. A section left without entries
+    /// or other text goes too, with the blank line before it, so adding a key and removing it
+    /// again gives back the text there was.
+    void remove(std::string_view section, std::string_view key);
+
     /// The whole file, every line ended with CR LF; parse(text()).text() == text().
     std::string text() const;
 

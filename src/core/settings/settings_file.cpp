@@ -8,6 +8,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/param_keys.h"
 #include "core/settings/text_encoding.h"
+#include "core/settings/velkaro_keys.h"
 #include "core/text/error.h"
 
 namespace velkaro {
@@ -98,6 +99,15 @@ void czytaj_ustawienia(Job& job, UiPort& ui, const std::filesystem::path& file) 
             throw Error(file.string() + ": " + e.what());
         }
     }
+    for (std::string_view key : kVelkaroKeys) {
+        const std::optional<std::string> v = ini.get(kVelkaroSection, key);
+        if (!v) continue;
+        try {
+            set_velkaro_key(job.params, key, *v, separator);
+        } catch (const Error& e) {
+            throw Error(file.string() + ": " + e.what());
+        }
+    }
 }
 
 void wczytaj_ini(Job& job, UiPort& ui) {
@@ -119,6 +129,14 @@ std::string tekst_ustawien(const Job& job, std::string_view existing) {
     for (const KluczKatalogu& k : kKatalogi) ini.set("directory", k.nazwa, job.folders.*k.pole);
     for (const char* klucz : kKolejnoscZapisu)
         ini.set("param", klucz, tekst_parametru(job.params, klucz, job.regional.decimal_separator));
+    // Our own settings are stored only while they differ from their defaults, so a file of
+    // default settings stays exactly as the specified keys make it.
+    for (std::string_view key : kVelkaroKeys) {
+        if (velkaro_key_default(job.params, key))
+            ini.remove(kVelkaroSection, key);
+        else
+            ini.set(kVelkaroSection, key, velkaro_key_text(job.params, key, job.regional.decimal_separator));
+    }
     return ini.text();
 }
 

@@ -37,6 +37,19 @@ TEST(IniFile, SetReplacesInPlaceAndAppendsAtTheEndOfTheSection) {
         "z=3\r\n");
 }
 
+TEST(IniFile, RemoveTakesTheKeyAndAnEmptiedSection) {
+    const std::string before = "[a]\r\nx=1\r\n";
+    IniFile ini = IniFile::parse(before);
+    ini.set("own", "k", "v");
+    ini.remove("OWN", "K");
+    EXPECT_EQ(ini.text(), before) << "adding a key and removing it gives back the text";
+
+    IniFile kept = IniFile::parse("[own]\nk=1\nmine=2\n[b]\nk=3\n");
+    kept.remove("own", "k");
+    kept.remove("missing", "k");
+    EXPECT_EQ(kept.text(), "[own]\r\nmine=2\r\n[b]\r\nk=3\r\n") << "other keys keep their section";
+}
+
 TEST(IniFile, SecondWriteIsByteIdentical) {
     IniFile first = IniFile::parse("[s]\rk = v\n\n\n[t]\r\nx=1");
     first.set("s", "k", "w");

@@ -192,6 +192,62 @@ TEST_F(SettingsFile, WrittenValuesReadBackWithEitherSeparator) {
     }
 }
 
+TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
+    zapisz_ini(job);
+    const std::string defaults = read_bytes(dir / "kyv.ini");
+    EXPECT_EQ(defaults.find("[velkaro]"), std::string::npos);
+
+    job.params.tool_shape = ToolShape::v;
+    job.params.tool_angle = 60.5;
+    zapisz_ini(job);
+    const std::string shaped = read_bytes(dir / "kyv.ini");
+    EXPECT_EQ(shaped.substr(0, defaults.size()), defaults) << "the specified keys stay as they were";
+    EXPECT_EQ(shaped.substr(defaults.size()), "\r\n[velkaro]\r\ntool_shape=v\r\ntool_angle=60.5\r\n");
+
+    Job back;
+    stan_poczatkowy(back, dir.path());
+    wczytaj_ini(back, ui);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(back.params.tool_shape, ToolShape::v);
+    EXPECT_EQ(back.params.tool_angle, 60.5);
+
+    job.params.tool_angle = 90;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"), defaults + "\r\n[velkaro]\r\ntool_shape=v\r\n");
+    job.params.tool_shape = ToolShape::none;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"), defaults) << "back at the defaults, the section goes";
+}
+
+TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
+    struct Case {
+        const char* file;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {"[velkaro]\ntool_shape=cone\n", "key \"tool_shape\": 'cone' is not a valid cutter shape"},
+        {"[velkaro]\ntool_shape=ball\ntool_angle=180\n",
+         "key \"tool_angle\": '180' is not a valid cutter angle"},
+        {"[velkaro]\ntool_angle=0\n", "'0' is not a valid cutter angle"},
+        {"[velkaro]\ntool_angle=nan\n", "'nan' is not a valid cutter angle"},
+        {"[velkaro]\ntool_angle=\xFF\x01\n", "is not a valid cutter angle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.messages.clear();
+        stan_poczatkowy(job, dir.path());
+        job.params.tool_angle = 45;
+        read(std::string("[param]\ncoile=0.5\n") + c.file);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].find(c.message_part), std::string::npos) << ui.messages[0];
+        EXPECT_EQ(job.params.coile, 0.5) << "the specified keys are read first";
+        EXPECT_EQ(job.params.tool_angle, 45) << "a refused value leaves the setting as it was";
+    }
+    read("[VELKARO]\nTool_Shape= BALL\t\ntool_angle=1e-3\n");
+    EXPECT_EQ(job.params.tool_shape, ToolShape::ball);
+    EXPECT_EQ(job.params.tool_angle, 0.001);
+}
+
 TEST_F(SettingsFile, SettingsInWindows1250AreReadAsSuch) {
     read(
         "[directory]\r\nimport=C:\\zdj\xEA"

@@ -1,0 +1,102 @@
+// Converting the "velkaro" section's texts into settings and back, with their allowed values.
+#include "core/settings/velkaro_keys.h"
+
+#include <cmath>
+
+#include "core/text/error.h"
+#include "core/text/number_format.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
+                                              ToolShape::v};
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+enum class Key { tool_shape, tool_angle, unknown };
+
+Key find(std::string_view key) {
+    if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
+    if (same_name(key, kVelkaroKeys[1])) return Key::tool_angle;
+    return Key::unknown;
+}
+
+Key required(std::string_view key) {
+    const Key k = find(key);
+    if (k == Key::unknown) throw Error("unknown settings key \"" + std::string(key) + "\"");
+    return k;
+}
+
+[[noreturn]] void refuse(std::string_view key, std::string_view text, const char* what) {
+    throw Error("key \"" + std::string(key) + "\": '" + std::string(text) + "' is not a valid " + what);
+}
+
+}  // namespace
+
+bool velkaro_key_known(std::string_view key) {
+    return find(key) != Key::unknown;
+}
+
+std::string_view tool_shape_name(ToolShape shape) {
+    switch (shape) {
+        case ToolShape::none:
+            return "none";
+        case ToolShape::flat:
+            return "flat";
+        case ToolShape::ball:
+            return "ball";
+        case ToolShape::v:
+            return "v";
+    }
+    return "none";
+}
+
+void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, char separator) {
+    switch (required(key)) {
+        case Key::tool_shape: {
+            // Blanks around the name are allowed, as around a number.
+            std::string_view name = text;
+            while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+            for (ToolShape shape : kShapes)
+                if (same_name(name, tool_shape_name(shape))) {
+                    p.tool_shape = shape;
+                    return;
+                }
+            refuse(kVelkaroKeys[0], text, "cutter shape (none, flat, ball or v)");
+        }
+        case Key::tool_angle: {
+            double v = 0;
+            // The comparisons also refuse a value that is not a number.
+            if (!parse_decimal(text, separator, v) || !(v > 0 && v < 180))
+                refuse(kVelkaroKeys[1], text, "cutter angle (degrees above 0 and below 180)");
+            p.tool_angle = v;
+            return;
+        }
+        case Key::unknown:
+            break;
+    }
+}
+
+std::string velkaro_key_text(const JobParams& p, std::string_view key, char separator) {
+    if (required(key) == Key::tool_shape) return std::string(tool_shape_name(p.tool_shape));
+    return format_general(p.tool_angle, separator);
+}
+
+bool velkaro_key_default(const JobParams& p, std::string_view key) {
+    const JobParams defaults;
+    if (required(key) == Key::tool_shape) return p.tool_shape == defaults.tool_shape;
+    return p.tool_angle == defaults.tool_angle;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,39 @@
+// The keys of the settings file's "velkaro" section: settings of this program beyond the
+// "param" keys, stored only while they differ from their defaults.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/model/params.h"
+
+namespace velkaro {
+
+/// The section that holds these keys.
+inline constexpr std::string_view kVelkaroSection = "velkaro";
+
+/// The keys of the section, in the order they are read and written.
+inline constexpr std::array<std::string_view, 2> kVelkaroKeys = {"tool_shape", "tool_angle"};
+
+/// True when `key` (any letter case) is a key of the "velkaro" section.
+bool velkaro_key_known(std::string_view key);
+
+/// Sets the setting `key` from `text`: tool_shape one of none, flat, ball, v (any letter case,
+/// blanks around it allowed);
+/// tool_angle a decimal number with `separator`, above 0 and below 180 degrees. Throws Error
+/// naming the key and the text for an unknown key or a refused value; the setting is then
+/// unchanged.
+void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, char separator);
+
+/// The text the settings file stores for `key` (the angle in the general form with `separator`).
+/// Throws Error for an unknown key.
+std::string velkaro_key_text(const JobParams& p, std::string_view key, char separator);
+
+/// True when the setting `key` holds its default value, so the file does not store it.
+bool velkaro_key_default(const JobParams& p, std::string_view key);
+
+/// The name the settings file uses for `shape`: "none", "flat", "ball" or "v".
+std::string_view tool_shape_name(ToolShape shape);
+
+}  // namespace velkaro
