@@ -5,7 +5,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <algorithm>
+#include <cstdint>
 
 namespace velkaro::app {
 
@@ -64,8 +67,28 @@ std::string GlRenderer::error_text(unsigned code) {
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
+GlRenderer::~GlRenderer() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && context == buffer_context_) context->functions()->glDeleteBuffers(1, &point_buffer_);
+}
+
+// The toolpath's points go into a buffer object once per change of the table, so a frame hands
+// the driver nothing.
+void GlRenderer::upload_toolpath(const Ttabl_cnc& table) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    QOpenGLFunctions* gl = context->functions();
+    if (buffer_context_ != context) {
+        gl->glGenBuffers(1, &point_buffer_);
+        buffer_context_ = context;
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, point_buffer_);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(table.size() * sizeof(pkt_cnc)), table.data(),
+                     GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 std::size_t GlRenderer::cache_bytes() const {
-    std::size_t bytes = toolpath_.rgb.capacity() * sizeof(float) + toolpath_.gaps.capacity() * sizeof(int);
+    std::size_t bytes = toolpath_.bytes();
     for (const Layer* l : {&cloud_, &mesh_, &bmp_, &p3d_})
         bytes += (l->xyz.capacity() + l->rgb.capacity() + l->normals.capacity()) * sizeof(float);
     return bytes;
@@ -74,8 +97,10 @@ std::size_t GlRenderer::cache_bytes() const {
 void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
     const Geometry& g = job.geometry;
     const PixelTable& px = job.relief.tabl_punktow;
-    if (toolpath_rev_ != g.rev.tabl_cnc || toolpath_n_ != g.tabl_cnc.size()) {
+    if (toolpath_rev_ != g.rev.tabl_cnc || toolpath_n_ != g.tabl_cnc.size() ||
+        buffer_context_ != QOpenGLContext::currentContext()) {
         toolpath_ = build_toolpath_cache(g.tabl_cnc);
+        upload_toolpath(g.tabl_cnc);
         toolpath_rev_ = g.rev.tabl_cnc;
         toolpath_n_ = g.tabl_cnc.size();
     }
@@ -160,33 +185,25 @@ void GlRenderer::draw_toolpath(const Geometry& g, const DrawRange& r, Rgb enteri
     }
     push_transform(model_transform(g));
     glEnableClientState(GL_VERTEX_ARRAY);
+    // While dragging, long strips keep every k-th point; colours and gaps stay.
     const int k = thinning(static_cast<std::size_t>(r.b - r.a + 1), s);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)) * k, &t[0].p1.x);
-    glColorPointer(3, GL_FLOAT, static_cast<GLsizei>(3 * sizeof(float)) * k, toolpath_.rgb.data());
-    // In a flat-shaded strip each segment takes the colour of its second point: the point it
-    // leads to, as the segment colours go.
-    glShadeModel(GL_FLAT);
-    if (k > 1) {
-        // While dragging: every k-th point of the range as one strip, gaps left out.
-        glEnableClientState(GL_COLOR_ARRAY);
-        glDrawArrays(GL_LINE_STRIP, r.a / k, (r.b - r.a) / k + 1);
-        glDisableClientState(GL_COLOR_ARRAY);
-    } else {
-        for (const Strip& strip : toolpath_strips(t, toolpath_, r)) {
-            if (strip.entering)
-                glColor3f(entering.r, entering.g, entering.b);
-            else
-                glEnableClientState(GL_COLOR_ARRAY);
-            if (strip.self) {
-                const GLuint self[2] = {static_cast<GLuint>(strip.first), static_cast<GLuint>(strip.first)};
-                glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, self);
-            } else {
-                glDrawArrays(GL_LINE_STRIP, strip.first, strip.count);
-            }
-            glDisableClientState(GL_COLOR_ARRAY);
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, point_buffer_);
+    for (const Strip& strip : toolpath_strips(t, toolpath_, r, entering)) {
+        glColor3f(strip.colour.r, strip.colour.g, strip.colour.b);
+        if (strip.self) {
+            glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)), nullptr);
+            const GLuint self[2] = {static_cast<GLuint>(strip.first), static_cast<GLuint>(strip.first)};
+            glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, self);
+            continue;
         }
+        const int step = strip.count > 2 * k ? k : 1;
+        glVertexPointer(
+            3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)) * step,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(strip.first) * sizeof(pkt_cnc)));
+        glDrawArrays(GL_LINE_STRIP, 0, (strip.count - 1) / step + 1);
     }
-    glShadeModel(GL_SMOOTH);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
 }

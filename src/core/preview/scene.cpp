@@ -199,21 +199,27 @@ Layer light_marker(const Camera& c) {
 
 ToolpathCache build_toolpath_cache(const Ttabl_cnc& table) {
     ToolpathCache c;
-    c.rgb.resize(table.size() * 3);
+    bool set = false;
     Rgb current;
-    float* out = c.rgb.data();
-    for (std::size_t i = 0; i < table.size(); ++i, out += 3) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         const std::uint8_t typ = table[i].typ;
-        if (typ >= kTypJump) c.gaps.push_back(static_cast<int>(i));
-        current = typ_colour(typ, current);
-        out[0] = current.r;
-        out[1] = current.g;
-        out[2] = current.b;
+        if (typ >= kTypJump) {
+            c.gaps.push_back(static_cast<int>(i));
+        } else if (typ != kTypUnmarked) {
+            const Rgb colour = typ_colour(typ, current);
+            if (!set || !(colour == current)) {
+                c.colour_starts.push_back(static_cast<int>(i));
+                c.colours.push_back(colour);
+            }
+            current = colour;
+            set = true;
+        }
     }
     return c;
 }
 
-std::vector<Strip> toolpath_strips(const Ttabl_cnc& table, const ToolpathCache& cache, const DrawRange& r) {
+std::vector<Strip> toolpath_strips(const Ttabl_cnc& table, const ToolpathCache& cache, const DrawRange& r,
+                                   Rgb entering) {
     std::vector<Strip> strips;
     if (!r.any || r.a > r.b) return strips;
     // Segments into points before k take the colour the toolpath starts with.
@@ -221,13 +227,24 @@ std::vector<Strip> toolpath_strips(const Ttabl_cnc& table, const ToolpathCache& 
     while (k <= r.b && table[static_cast<std::size_t>(k)].typ != kTypRapid &&
            table[static_cast<std::size_t>(k)].typ != kTypFeed)
         ++k;
+    const auto& starts = cache.colour_starts;
+    // The colour of the segment into point i, for i at or after k.
+    const auto colour_at = [&](int i) {
+        const auto it = std::upper_bound(starts.begin(), starts.end(), i);
+        return cache.colours[static_cast<std::size_t>(it - starts.begin() - 1)];
+    };
     const auto emit = [&](int first, int last) {  // a strip over points first..last
         if (last <= first) return;
-        if (first < k - 1) strips.push_back({first, std::min(last, k - 1) - first + 1, true, false});
-        const int from = std::max(first, k - 1);
-        if (last > from) strips.push_back({from, last - from + 1, false, false});
+        if (first < k - 1) strips.push_back({first, std::min(last, k - 1) - first + 1, entering, false});
+        int from = std::max(first, k - 1);
+        auto change = std::upper_bound(starts.begin(), starts.end(), from + 1);
+        for (; change != starts.end() && *change <= last; ++change) {
+            if (*change - 1 > from) strips.push_back({from, *change - from, colour_at(from + 1), false});
+            from = *change - 1;
+        }
+        if (last > from) strips.push_back({from, last - from + 1, colour_at(from + 1), false});
     };
-    if (r.a == 0 && table[0].typ < kTypJump) strips.push_back({0, 1, k > 0, true});
+    if (r.a == 0 && table[0].typ < kTypJump) strips.push_back({0, 1, k > 0 ? entering : colour_at(0), true});
     int start = (r.a == 0 || table[static_cast<std::size_t>(r.a)].typ >= kTypJump) ? r.a : r.a - 1;
     auto gap = std::upper_bound(cache.gaps.begin(), cache.gaps.end(), r.a);
     for (; gap != cache.gaps.end() && *gap <= r.b; ++gap) {

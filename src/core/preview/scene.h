@@ -96,29 +96,35 @@ Layer position_point(const Geometry& g, const DrawRange& r);
 /// Three light-grey strokes of 0.1 through the light's position.
 Layer light_marker(const Camera& c);
 
-/// The toolpath's per-point data kept between frames: the colour of the segment into each point
-/// (that of the last type 1 or 2 at or before it; black before the first) and the points that
-/// start a new line (typ 3 or more).
+/// What the cached toolpath keeps between frames besides the table itself: where the segment
+/// colour changes (a type 1 or 2 point whose colour differs from the one before it) and the points
+/// that start a new line (typ 3 or more). A relief has few of either, so the cache stays small.
 struct ToolpathCache {
-    std::vector<float> rgb;  ///< 3 per point
-    std::vector<int> gaps;   ///< ascending indices with typ 3 or more
+    std::vector<int> colour_starts;  ///< ascending point indices where a colour begins
+    std::vector<Rgb> colours;        ///< the colour from colour_starts[i] on
+    std::vector<int> gaps;           ///< ascending indices with typ 3 or more
+
+    std::size_t bytes() const {
+        return colour_starts.capacity() * sizeof(int) + colours.capacity() * sizeof(Rgb) +
+               gaps.capacity() * sizeof(int);
+    }
 };
 
 /// Builds the cache of a whole table.
 ToolpathCache build_toolpath_cache(const Ttabl_cnc& table);
 
-/// One draw call of the cached toolpath: a line strip over points first..first + count - 1,
-/// coloured from the cache or, when `entering` is set, all in the colour before the toolpath.
-/// `self` marks the zero-length segment of point 0 (count 1).
+/// One draw call of the cached toolpath: a line strip over points first..first + count - 1 in one
+/// colour. `self` marks the zero-length segment of point 0 (count 1).
 struct Strip {
     int first = 0;
     int count = 0;
-    bool entering = false;
+    Rgb colour;
     bool self = false;
     bool operator==(const Strip&) const = default;
 };
 
 /// The strips that draw exactly the segments of toolpath_layer for the range r.
-std::vector<Strip> toolpath_strips(const Ttabl_cnc& table, const ToolpathCache& cache, const DrawRange& r);
+std::vector<Strip> toolpath_strips(const Ttabl_cnc& table, const ToolpathCache& cache, const DrawRange& r,
+                                   Rgb entering);
 
 }  // namespace velkaro

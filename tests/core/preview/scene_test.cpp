@@ -102,25 +102,22 @@ TEST(Scene, PositionSegmentAndPoint) {
     EXPECT_EQ(position_point(g, {}).vertices(), 0u);
 }
 
-// Expands the strips into line pairs the way OpenGL draws a flat-shaded line strip.
-Layer expand(const Geometry& g, const ToolpathCache& c, const std::vector<Strip>& strips, Rgb entering) {
+// Expands the strips into line pairs the way OpenGL draws a line strip in one colour.
+Layer expand(const Geometry& g, const std::vector<Strip>& strips) {
     Layer l;
-    const auto colour = [&](const Strip& s, int v) {
-        return s.entering ? entering : Rgb{c.rgb[v * 3], c.rgb[v * 3 + 1], c.rgb[v * 3 + 2]};
-    };
     const auto at = [&](int v, Rgb col) {
         const blxyz& p = g.tabl_cnc[static_cast<std::size_t>(v)].p1;
         l.add(p.x, p.y, p.z, col);
     };
     for (const Strip& s : strips) {
         if (s.self) {
-            at(s.first, colour(s, s.first));
-            at(s.first, colour(s, s.first));
+            at(s.first, s.colour);
+            at(s.first, s.colour);
             continue;
         }
         for (int v = s.first + 1; v < s.first + s.count; ++v) {
-            at(v - 1, colour(s, v));
-            at(v, colour(s, v));
+            at(v - 1, s.colour);
+            at(v, s.colour);
         }
     }
     return l;
@@ -130,14 +127,26 @@ TEST(Scene, CachedStripsDrawExactlyTheSegments) {
     const Geometry g = sample_path();
     const ToolpathCache cache = build_toolpath_cache(g.tabl_cnc);
     EXPECT_EQ(cache.gaps, (std::vector<int>{4, 8, 11, 12}));
+    EXPECT_EQ(cache.colour_starts, (std::vector<int>{1, 2, 9, 13}));
     for (int a = 0; a < 14; ++a)
         for (int b = a - 1; b < 14; ++b) {
             const DrawRange r{a, b, a, true};
             const Layer want = toolpath_layer(g, r, kAxisLetters);
-            const Layer got = expand(g, cache, toolpath_strips(g.tabl_cnc, cache, r), kAxisLetters);
+            const Layer got = expand(g, toolpath_strips(g.tabl_cnc, cache, r, kAxisLetters));
             EXPECT_EQ(got.xyz, want.xyz) << a << ".." << b;
             EXPECT_EQ(got.rgb, want.rgb) << a << ".." << b;
         }
+}
+
+TEST(Scene, ARunOfOneColourIsOneStrip) {
+    Geometry g;
+    for (int i = 0; i < 1000; ++i)
+        g.tabl_cnc.push_back({{float(i), 0, 0}, std::uint8_t(i % 7 == 0 ? 1 : 0), 0});
+    const ToolpathCache cache = build_toolpath_cache(g.tabl_cnc);
+    EXPECT_EQ(cache.colour_starts, (std::vector<int>{0}));
+    const auto strips = toolpath_strips(g.tabl_cnc, cache, {0, 999, 0, true}, kAxisLetters);
+    ASSERT_EQ(strips.size(), 2u);  // point 0 to itself, then the whole path
+    EXPECT_EQ(strips[1], (Strip{0, 1000, kRapidBlue, false}));
 }
 
 TEST(Scene, LightMarkerCrossesTheLight) {
