@@ -309,14 +309,6 @@ void TForm_3d::gl_ready() {
             this, "Rendering Context kann nicht erstellt werden. Kontekst nie może być stworzony");
         std::exit(100);
     }
-    // The surface wants double buffering, colour and a depth buffer of 16 bits or more; short of
-    // that the window warns once and draws with what it got.
-    const QSurfaceFormat f = context->format();
-    if (f.depthBufferSize() < 16 || f.swapBehavior() == QSurfaceFormat::SingleBuffer ||
-        f.redBufferSize() + f.greenBufferSize() + f.blueBufferSize() < 15)
-        main_.dialogs().message(this,
-                                "Es konnte kein passendes PixelFormat gefunden werden. Nie mogłem znaleźć "
-                                "odpowiedniego formatu pikseli");
     renderer_.gl_init();
     gl_ok_ = true;
 }
