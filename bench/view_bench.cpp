@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/view/gl_renderer.h"
+#include "core/formats/model_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/relief/relief3d.h"
@@ -93,9 +96,78 @@ void measure(const char* name, velkaro::Job& job, double relief_done_peak) {
     std::printf("  growth of peak memory at the first frame    %.0f MB\n", std::max(driver_mb, 0.0));
 }
 
+// One picture of the view as the window shows it, turned by `kat`, written as PNG.
+void shot(QOpenGLFramebufferObject& fbo, const velkaro::Job& job, velkaro::p3d kat, bool light,
+          const std::filesystem::path& file) {
+    velkaro::app::GlRenderer r;
+    r.gl_init();
+    r.set_fog(false);
+    velkaro::app::FrameSettings s;
+    s.cnc = job.geometry.trackbar.cnc_layer;
+    s.light = light;
+    s.width = kWidth;
+    s.height = kHeight;
+    velkaro::Camera camera;
+    camera.kat = kat;
+    r.draw(job, camera, s);
+    glFinish();
+    fbo.toImage().convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(file.string()));
+}
+
+// The user guide's pictures: a relief toolpath, the same with a range selected, a point cloud
+// imported from the relief's cloud export, and the relief's STL mesh imported with light.
+void screenshots(QOpenGLFramebufferObject& fbo, const std::filesystem::path& folder) {
+    velkaro::Job job;
+    job.picture.obraz = velkaro::bench::photo_like(160, 120);
+    job.picture.maxx = 160;
+    job.picture.maxy = 120;
+    job.picture.naplbmp = "shot.bmp";
+    job.params.coile = 0.5;
+    job.params.z_maxgleb = -12;  // deep enough to see the relief's shape at this size
+    velkaro::NullUiPort quiet;
+    velkaro::wypelnij_tablpkt_obrazkiem(job, quiet);
+    velkaro::Geometry& g = job.geometry;
+    velkaro::kasuj_skale(g);
+    velkaro::generuj_ufrez(job, quiet, folder / "shot.cnc");
+    velkaro::wylicz_skale(g);
+    velkaro::ustaw_trackbar3d(g);
+    const velkaro::p3d tilt{-60, 0, -25};
+    shot(fbo, job, tilt, false, folder / "view-relief.png");
+    g.trackbar.sel_start = static_cast<int>(g.tabl_cnc.size() / 3);
+    g.trackbar.sel_end = static_cast<int>(g.tabl_cnc.size() / 2);
+    g.trackbar.position = g.trackbar.sel_end;
+    shot(fbo, job, tilt, false, folder / "view-range.png");
+
+    velkaro::export_cloud_command(job, quiet, folder / "shot.xyz");
+    velkaro::export_stl_command(job, quiet, folder / "shot.stl", {});
+    velkaro::Job cloud;
+    velkaro::import_xyz_command(cloud, quiet, folder / "shot.xyz");
+    cloud.geometry.trackbar.cnc_layer = false;
+    shot(fbo, cloud, tilt, false, folder / "view-cloud.png");
+    velkaro::Job mesh;
+    velkaro::import_stl_command(mesh, quiet, folder / "shot.stl");
+    shot(fbo, mesh, tilt, true, folder / "view-mesh.png");
+    for (const char* name : {"shot.cnc", "shot.xyz", "shot.stl"}) std::filesystem::remove(folder / name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--screenshots") {
+        QSurfaceFormat format;
+        format.setOption(QSurfaceFormat::DeprecatedFunctions);
+        format.setDepthBufferSize(16);
+        QSurfaceFormat::setDefaultFormat(format);
+        QGuiApplication app(argc, argv);
+        QOpenGLContext context;
+        QOffscreenSurface surface;
+        surface.create();
+        if (!context.create() || !context.makeCurrent(&surface)) return 1;
+        QOpenGLFramebufferObject fbo(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
+        fbo.bind();
+        screenshots(fbo, argv[2]);
+        return 0;
+    }
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     QSurfaceFormat format;
