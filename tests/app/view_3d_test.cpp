@@ -282,7 +282,7 @@ class View3dTest : public QObject {
         QVERIFY(!v.form->isVisible());
     }
 
-    void exp_cnc_writes_the_selected_range() {
+    void exp_cnc_and_plt_write_the_selected_range() {
         View v;
         v.g().tabl_cnc = {{{0, 0, 2}, 1, 0}, {{0, 0, -2}, 2, 0}, {{12.5f, 0, -2}, 2, 0}, {{1, 1, 1}, 2, 0}};
         velkaro::ustaw_trackbar3d(v.g());
@@ -297,6 +297,14 @@ class View3dTest : public QObject {
         QFile file(velkaro::app::from_path(target));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n"));
+
+        const auto plotter = v.f.folder() / "range.plt";
+        v.f.dialogs->answers.push_back(plotter);
+        v.form->controls().SpeedButton6->click();
+        QCOMPARE(v.f.dialogs->requests.back().proposed_name.section('/', -1), QString("s0_e2.plt"));
+        QFile plt(velkaro::app::from_path(plotter));
+        QVERIFY(plt.open(QIODevice::ReadOnly));
+        QCOMPARE(plt.readAll(), QByteArray("PU0 0;\r\nPD0 0;\r\nPD500 0;\r\n"));
     }
 
     void functions_window_reads_comma_and_refuses_text() {
