@@ -21,6 +21,8 @@
 #include "app/regional.h"
 #include "app/settings_window.h"
 #include "core/relief/brightness.h"
+#include "app/view/form_3d.h"
+#include "app/view/form_fun.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
 #include "core/settings/pxl2mm.h"
@@ -55,6 +57,8 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
             last_live_refresh_.restart();
         }
     });
+    form3d_ = std::make_unique<TForm_3d>(*this);
+    formfun_ = std::make_unique<TForm_fun>(*this);
     connect_shell();
     connect_picture_commands(*this);
     connect_editing_commands(*this);
@@ -89,6 +93,10 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::show_3d() {
+    form3d_->show_window();
+}
 
 void TForm1::set_dialogs(std::unique_ptr<Dialogs> dialogs) {
     dialogs_ = std::move(dialogs);
@@ -162,6 +170,12 @@ bool TForm1::run_command(const std::function<void()>& body) {
     qApp->removeEventFilter(this);
     c_.Edit39->setReadOnly(false);
     busy_ = false;
+    // Commands do not say which tables they changed: the 3D window's caches compare afresh.
+    job_.geometry.rev.raise_all();
+    if (form3d_->isVisible()) {
+        form3d_->sync_from_job();
+        form3d_->request_frame();
+    }
     if (!failure.empty()) port_->bl(failure);
     if (close_pending_) {
         close_pending_ = false;
@@ -199,6 +213,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     save_placement();
+    form3d_->stop_play();
+    form3d_->close();
+    formfun_->close();
     event->accept();
 }
 

@@ -29,6 +29,8 @@ namespace velkaro::app {
 class PictureView;
 class TForm_pomoc;
 class TForm_ustaw;
+class TForm_3d;
+class TForm_fun;
 
 /// The controls other code reaches by pointer; every one also carries its designer objectName.
 struct MainControls {
@@ -111,6 +113,11 @@ class TForm1 : public QMainWindow {
     void undo();
     /// Empties the toolpath tables and closes the window.
     void zamknij();
+    /// The 3D window and the toolpath functions window, created with the main window.
+    TForm_3d& form_3d() { return *form3d_; }
+    TForm_fun& form_fun() { return *formfun_; }
+    /// Shows the 3D window with the boxes and slider the job holds.
+    void show_3d();
 
   protected:
     bool event(QEvent* event) override;
@@ -150,6 +157,8 @@ class TForm1 : public QMainWindow {
     bool close_pending_ = false;
     bool live_picture_ = false;  ///< a picture command runs: pumps refresh the view now and then
     QElapsedTimer last_live_refresh_;
+    std::unique_ptr<TForm_3d> form3d_;
+    std::unique_ptr<TForm_fun> formfun_;
 };
 
 /// Wires the commands of each subsystem onto the window's controls.

@@ -55,6 +55,7 @@ void TForm1::SpeedButton1Click() {
     } else {
         g.p3d_layer = true;
     }
+    show_3d();
 }
 
 void TForm1::SpeedButton2Click() {

@@ -1,8 +1,11 @@
 // The model-file commands: the four imports and "Export CNC" of the file menu, and the cloud,
 // PLY and STL buttons, each asking for its file and then running the core command.
+#include <QCheckBox>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/view/form_3d.h"
 #include "core/formats/export_names.h"
 #include "core/formats/model_commands.h"
 #include "core/model/toolpath_ops.h"
@@ -19,16 +22,19 @@ const QString kImportFilter =
 
 using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 
-// An import: the shared dialog in `folder` beside the program, then `import`. The chosen file's
+// An import: the shared dialog in `folder` beside the program, then `import`; the 3D window
+// opens when the import says it has something to show, after `before_show`. The chosen file's
 // name is kept in `source` for the PLY header.
 void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
-                 std::shared_ptr<std::string> source) {
-    w.wire(name, [&w, folder, ext, import, source] {
+                 std::shared_ptr<std::string> source, std::function<void()> before_show = {}) {
+    w.wire(name, [&w, folder, ext, import, source, before_show] {
         const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
         const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
         if (path.empty()) return;
         *source = path.filename().string();
-        import(w.job(), w.ui(), path);
+        if (!import(w.job(), w.ui(), path)) return;
+        if (before_show) before_show();
+        w.show_3d();
     });
 }
 
@@ -48,7 +54,9 @@ void connect_formats_commands(TForm1& w) {
     wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command, source);
     wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command, source);
     wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command, source);
-    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command, source);
+    // The mesh import ticks "Light".
+    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command, source,
+                [&w] { w.form_3d().controls().CheckBox2->setChecked(true); });
 
     w.wire("SaveCNC1", [&w] {
         const auto path = ask_export(w, ExportKind::cnc, "cnc", "cnc|*.cnc;*.nc|All|*.*");
@@ -60,11 +68,13 @@ void connect_formats_commands(TForm1& w) {
         kasuj_skale(job.geometry);
         const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
         struct AutoReview {
-            Job& job;
+            TForm1& w;
             ~AutoReview() {
-                if (job.params.czy_auto_pokaz_3d) wylicz_skale(job.geometry);
+                if (!w.job().params.czy_auto_pokaz_3d) return;
+                wylicz_skale(w.job().geometry);
+                w.show_3d();
             }
-        } review{job};
+        } review{w};
         if (!path.empty()) export_cloud_command(job, w.ui(), path);
     });
 

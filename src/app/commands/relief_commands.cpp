@@ -21,14 +21,15 @@ void convert(TForm1& w, const char* ext, bool save_settings,
     Job& job = w.job();
     kasuj_skale(job.geometry);
     struct AutoReview {
-        Job& job;
+        TForm1& w;
         bool cancelled = false;
         ~AutoReview() {
-            if (cancelled || !job.params.czy_auto_pokaz_3d) return;
-            wylicz_skale(job.geometry);
-            ustaw_trackbar3d(job.geometry);
+            if (cancelled || !w.job().params.czy_auto_pokaz_3d) return;
+            wylicz_skale(w.job().geometry);
+            ustaw_trackbar3d(w.job().geometry);
+            w.show_3d();
         }
-    } review{job};
+    } review{w};
     if (job.picture.obraz.empty()) return;
     const QString folder = QString::fromStdString(job.folders.katdane);
     const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));

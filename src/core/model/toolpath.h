@@ -11,11 +11,29 @@ namespace velkaro {
 /// The 3D window's range slider and its "CNC" layer box, kept as data.
 struct TrackbarState {
     int min = 0;
-    int max = 10;
+    int max = 0;
     int position = 0;
     int sel_start = 0;
     int sel_end = 0;
     bool cnc_layer = false;
+};
+
+/// One counter per geometry table, raised by every command that changes the table; the 3D
+/// window and its caches compare them instead of the tables.
+struct TableRevisions {
+    std::uint64_t tabl_cnc = 0;
+    std::uint64_t tabl_plt3d = 0;
+    std::uint64_t tabltrk = 0;
+    std::uint64_t tabl_punktow = 0;  ///< the per-pixel table the picture layers draw
+
+    bool operator==(const TableRevisions&) const = default;
+    /// Raises every counter (a command that may have changed any table).
+    void raise_all() {
+        ++tabl_cnc;
+        ++tabl_plt3d;
+        ++tabltrk;
+        ++tabl_punktow;
+    }
 };
 
 /// Everything the 3D window draws and the commands build: tables, bounds, scale, offset.
@@ -32,6 +50,8 @@ struct Geometry {
     std::uint8_t ilm_pp = 4;  ///< decimals kept when plotter coordinates are read
     TrackbarState trackbar;
     bool p3d_layer = false;  ///< the 3D window's "P3D" box (picture points)
+    TableRevisions rev;
+    std::uint64_t scale_count = 0;  ///< raised by wylicz_skale: the 3D window shows the bounds again
 };
 
 }  // namespace velkaro

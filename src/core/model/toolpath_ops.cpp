@@ -40,6 +40,7 @@ std::string cut6(float v, char separator) {
 }  // namespace
 
 void wylicz_skale(Geometry& g) {
+    ++g.scale_count;
     const double dx = static_cast<double>(g.pmax.x) - g.pmin.x;
     const double dy = static_cast<double>(g.pmax.y) - g.pmin.y;
     const double dz = static_cast<double>(g.pmax.z) - g.pmin.z;

@@ -1,0 +1,66 @@
+// The 3D window's OpenGL 1.x drawing: fixed state, lights, camera, swing, rotations and the
+// layers from cached vertex arrays. Knows no widgets: any current context will do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/job.h"
+#include "core/preview/camera.h"
+#include "core/preview/scene.h"
+
+namespace velkaro::app {
+
+/// What one frame draws besides the job's tables.
+struct FrameSettings {
+    bool light = false;  ///< "Light"
+    bool bmp = false;    ///< "bmp"
+    bool p3d = false;    ///< "P3D"
+    bool cnc = false;    ///< "CNC"
+    bool swing = false;  ///< "Swing": the angles step before the frame
+    int width = 1;       ///< viewport, pixels
+    int height = 1;
+    bool reduced = false;    ///< the user is dragging: big layers may be thinned out
+    bool immediate = false;  ///< draw vertex by vertex instead of from the arrays (reference path)
+};
+
+class GlRenderer {
+  public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    /// Frees the buffers when their context is current.
+    ~GlRenderer();
+    /// The fixed state set at every showing: depth test, smooth shading, rescaled normals,
+    /// two-sided lighting, fog with the library's defaults.
+    void gl_init();
+    /// Fog on or off ("V").
+    void set_fog(bool on);
+    /// Draws one frame into the current context; returns the library's error code (0 for none).
+    unsigned draw(const Job& job, Camera& camera, const FrameSettings& s);
+    /// The utility library's text for an error code.
+    static std::string error_text(unsigned code);
+    /// Bytes the caches hold, not counting the driver's copies.
+    std::size_t cache_bytes() const;
+    /// Points drawn per layer above which a reduced frame thins the layer out.
+    static constexpr std::size_t kReducedPoints = 150000;
+
+  private:
+    void draw_layer(const Layer& l, const FrameSettings& s) const;
+    void draw_toolpath(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
+    void refresh(const Job& job, const FrameSettings& s);
+
+    void upload_toolpath(const Ttabl_cnc& table);
+
+    ToolpathCache toolpath_;
+    std::uint64_t toolpath_rev_ = ~0ull;
+    std::size_t toolpath_n_ = 0;
+    unsigned point_buffer_ = 0;  ///< the toolpath's records as the table holds them
+    const void* buffer_context_ = nullptr;
+    Layer cloud_, mesh_, bmp_, p3d_;
+    std::uint64_t cloud_rev_ = ~0ull, mesh_rev_ = ~0ull, bmp_rev_ = ~0ull, p3d_rev_ = ~0ull;
+    double bmp_coile_ = 0, p3d_coile_ = 0;
+    bool two_side_cleared_ = false;
+};
+
+}  // namespace velkaro::app

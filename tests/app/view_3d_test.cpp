@@ -1,0 +1,357 @@
+// The 3D window: real frames read back (axes, toolpath colours and gap, position, picture grey,
+// fog), slider keys, camera buttons, playback, the range export and the functions window.
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/view/form_3d.h"
+#include "app/view/form_fun.h"
+#include "app_test_support.h"
+#include "core/model/toolpath_ops.h"
+
+using velkaro::Geometry;
+using velkaro::pkt_cnc;
+using velkaro::app::TForm_3d;
+using velkaro::test::WindowFixture;
+
+namespace {
+
+// The view maps model-view point (x, y) after the camera's shift by (-0.5, -0.5) onto the panel.
+QPoint pixel_of(const QImage& image, double x, double y) {
+    const double nx = x - 0.5, ny = y - 0.5;
+    return {static_cast<int>((nx + 1) / 2 * image.width()), static_cast<int>((1 - ny) / 2 * image.height())};
+}
+
+// True when a pixel within one of `at` has the colour (r, g, b) give or take `tolerance`.
+bool has_colour(const QImage& image, QPoint at, int r, int g, int b, int tolerance = 3) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c = image.pixelColor(at.x() + dx, at.y() + dy);
+            if (std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
+                std::abs(c.blue() - b) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+bool is_black_around(const QImage& image, QPoint at) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((image.pixel(at.x() + dx, at.y() + dy) & 0xFFFFFF) != 0) return false;
+    return true;
+}
+
+struct View {
+    WindowFixture f;
+    TForm_3d* form = nullptr;
+
+    View() {
+        f.start();
+        form = &f.window->form_3d();
+    }
+    Geometry& g() { return f.window->job().geometry; }
+    void show() {
+        f.window->show_3d();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QImage frame() {
+        form->sync_from_job();
+        return form->controls().Panel1->grabFramebuffer();
+    }
+    void fog_off() {
+        form->controls().cbv->click();
+        form->controls().cbv->click();
+    }
+};
+
+}  // namespace
+
+class View3dTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void opens_with_caption_controls_and_empty_slider() {
+        View v;
+        QCOMPARE(v.form->windowTitle(), QString("3D OpenGL"));
+        QVERIFY(v.form->minimumWidth() >= 640 && v.form->minimumHeight() >= 480);
+        const auto& c = v.form->controls();
+        QCOMPARE(c.TrackBar1->maximum(), 0);
+        QCOMPARE(c.SpeedButton7->text(), QString("Play cnc"));
+        QCOMPARE(c.SpeedButton9->toolTip(), QString("Export selected to file"));
+        QCOMPARE(c.SpinPlayStep->value(), 1);
+        for (const char* name :
+             {"Panel1",       "CheckBox2",    "CheckBox5",    "CheckBox3",    "CheckBox4",    "cbv",
+              "CheckBox1",    "Gauge1",       "SpeedButton1", "SpeedButton4", "SpeedButton7", "TrackBar1",
+              "SpeedButton2", "SpeedButton3", "Edit1",        "SpeedButton6", "SpeedButton9", "SpeedButton5",
+              "Edit2",        "BitBtn1",      "SpinPlayStep"})
+            QVERIFY2(v.form->findChild<QWidget*>(name), name);
+        QVERIFY(!v.form->isVisible());
+    }
+
+    void axes_in_their_colours() {
+        View v;
+        v.g().pmax = {100, 50, 10};
+        v.g().skalag = 0.008;  // X reaches 0.8, Y 0.4
+        v.show();
+        const QImage image = v.frame();
+        QVERIFY(has_colour(image, pixel_of(image, 0.36, 0), 128, 26, 26));
+        QVERIFY(has_colour(image, pixel_of(image, 0, 0.18), 26, 128, 26));
+        QVERIFY(is_black_around(image, pixel_of(image, 0.36, 0.25)));
+    }
+
+    void toolpath_in_typ_colours_with_gap_and_position() {
+        View v;
+        v.g().skalag = 0.004;
+        v.g().przesun = {0.1f, 0.1f, 0};
+        v.g().tabl_cnc = {{{0, 0, 0}, 1, 0},
+                          {{100, 0, 0}, 1, 0},
+                          {{100, 100, 0}, 3, 0},
+                          {{0, 100, 0}, 2, 0},
+                          {{0, 50, 0}, 0, 0}};
+        velkaro::ustaw_trackbar3d(v.g());
+        v.g().trackbar.position = 0;
+        v.show();
+        v.fog_off();
+        QImage image = v.frame();
+        QVERIFY(has_colour(image, pixel_of(image, 0.3, 0.1), 102, 102, 204));  // into a rapid
+        QVERIFY(is_black_around(image, pixel_of(image, 0.5, 0.3)));            // the jump is not drawn
+        QVERIFY(has_colour(image, pixel_of(image, 0.3, 0.5), 230, 128, 128));  // into a feed
+        QVERIFY(has_colour(image, pixel_of(image, 0.1, 0.4), 230, 128, 128));  // typ 0 keeps red
+        QVERIFY(has_colour(image, pixel_of(image, 0.1, 0.1), 252, 252, 252));  // position point
+
+        // Selected from point 4 on, the typ-0 segment takes the colour left by the axes' letters.
+        v.g().trackbar.sel_start = 4;
+        image = v.frame();
+        QVERIFY(has_colour(image, pixel_of(image, 0.1, 0.4), 128, 128, 128));
+        QVERIFY(is_black_around(image, pixel_of(image, 0.3, 0.1)));
+
+        // The position on the jump point: the light-green segment into it is drawn.
+        v.g().trackbar.position = 2;
+        image = v.frame();
+        QVERIFY(has_colour(image, pixel_of(image, 0.5, 0.3), 153, 230, 153));
+        QVERIFY(has_colour(image, pixel_of(image, 0.5, 0.5), 252, 252, 252));
+    }
+
+    void cached_frame_matches_point_by_point_drawing() {
+        View v;
+        v.g().skalag = 0.004;
+        v.g().przesun = {0.1f, 0.1f, 0};
+        for (int i = 0; i < 200; ++i)
+            v.g().tabl_cnc.push_back(
+                {{static_cast<float>(i % 37) * 4, static_cast<float>(i * 7 % 53) * 3, 0}, uint8_t(i % 5), 0});
+        velkaro::ustaw_trackbar3d(v.g());
+        v.g().trackbar.sel_start = 13;
+        v.show();
+        v.fog_off();
+        auto* panel = v.form->controls().Panel1;
+        panel->makeCurrent();
+        v.form->renderer().set_fog(false);
+        velkaro::app::FrameSettings s;
+        s.cnc = true;
+        s.width = panel->width();
+        s.height = panel->height();
+        unsigned errors = 0;
+        const auto draw = [&](bool immediate) {
+            velkaro::Camera camera;
+            s.immediate = immediate;
+            errors |= v.form->renderer().draw(v.f.window->job(), camera, s);
+            QByteArray pixels(s.width * s.height * 4, 0);
+            glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        const QByteArray cached = draw(false);
+        const QByteArray immediate = draw(true);
+        panel->doneCurrent();
+        QCOMPARE(errors, 0u);
+        QVERIFY(cached.count('\0') < cached.size());  // something was drawn
+        QVERIFY(cached == immediate);
+    }
+
+    void picture_white_is_255_of_256_and_fog_follows_v() {
+        View v;
+        auto& px = v.f.window->job().relief.tabl_punktow;
+        px.resize(1, 1);
+        px.at(0, 0).jasnosc = 255;
+        v.g().przesun = {0.2f, 0.2f, 0};
+        v.g().tabl_cnc = {{{0, 0, -100}, 2, 0}};
+        v.g().skalag = 0.005;  // the toolpath's point lies 0.5 in front of the eye
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        v.form->controls().CheckBox5->setChecked(true);
+        QImage image = v.frame();
+        const QPoint position = pixel_of(image, 0.2, 0.2);
+        // Fog is on after showing: the point at distance 0.5 keeps exp(-0.5) of its light.
+        QVERIFY(has_colour(image, position, 153, 153, 153, 4));
+        v.fog_off();
+        image = v.frame();
+        QVERIFY(has_colour(image, position, 252, 252, 252));
+        v.g().tabl_cnc.clear();
+        velkaro::ustaw_trackbar3d(v.g());
+        image = v.frame();
+        QVERIFY(has_colour(image, position, 254, 254, 254, 0));
+    }
+
+    void slider_keys_and_buttons_set_the_range() {
+        View v;
+        v.g().tabl_cnc.resize(10);
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        const auto& c = v.form->controls();
+        c.TrackBar1->setFocus();
+        c.TrackBar1->setValue(3);
+        QCOMPARE(c.Edit2->text(), QString("3"));
+        QTest::keyClick(c.TrackBar1, 'z');
+        c.TrackBar1->setValue(7);
+        QTest::keyClick(c.TrackBar1, 'x');
+        QCOMPARE(c.Edit1->text(), QString("S3_E7"));
+        c.TrackBar1->setValue(1);
+        QTest::keyClick(c.TrackBar1, ' ');
+        QCOMPARE(v.g().trackbar.sel_end, 3);
+        QTest::keyClick(c.TrackBar1, 'a');
+        QCOMPARE(v.g().trackbar.sel_start, 0);
+        QCOMPARE(v.g().trackbar.sel_end, 9);
+        c.SpeedButton2->click();
+        QCOMPARE(c.Edit1->text(), QString("S1_E9"));
+    }
+
+    void camera_buttons_and_wheel_show_the_status() {
+        View v;
+        v.show();
+        const auto& c = v.form->controls();
+        c.CheckBox1->setChecked(true);
+        c.SpeedButton4->click();
+        QCOMPARE(c.Edit2->text(), QString("Angle=45,45"));
+        QVERIFY(!c.CheckBox1->isChecked());
+        c.SpeedButton1->click();
+        QCOMPARE(c.Edit1->text(), QString("Eye x0.5 y0.5 z0 Targ. x0.5 y0.5 z-2 Scale 0.002"));
+        QCOMPARE(c.Edit2->text(), QString("Angle=0,0"));
+    }
+
+    void play_draws_each_point_and_selects_all() {
+        for (int n : {1, 10}) {
+            View v;
+            v.g().tabl_cnc.resize(static_cast<std::size_t>(n));
+            velkaro::ustaw_trackbar3d(v.g());
+            v.show();
+            v.g().trackbar.sel_end = 0;
+            const long before = v.form->frames_drawn();
+            v.form->SpeedButton7Click();
+            QVERIFY(v.form->frames_drawn() - before >= n);
+            QCOMPARE(v.g().trackbar.sel_start, 0);
+            QCOMPARE(v.g().trackbar.sel_end, n - 1);
+        }
+    }
+
+    void play_steps_and_stops() {
+        View v;
+        v.g().tabl_cnc.resize(100000);
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        const auto& c = v.form->controls();
+        c.SpinPlayStep->setValue(1);
+        QTimer::singleShot(100, c.SpeedButton7, [&] { c.SpeedButton7->click(); });
+        const long before = v.form->frames_drawn();
+        v.form->SpeedButton7Click();
+        QVERIFY(!v.form->playing());
+        QVERIFY(v.form->frames_drawn() - before < 1000);
+        QCOMPARE(v.g().trackbar.sel_end, 99999);
+
+        c.SpinPlayStep->setValue(25000);
+        const long again = v.form->frames_drawn();
+        v.form->SpeedButton7Click();
+        QVERIFY(v.form->frames_drawn() - again >= 4);
+        QCOMPARE(v.g().trackbar.sel_end, 99999);
+
+        // Esc hides the window and stops a playback.
+        c.SpinPlayStep->setValue(1);
+        QTimer::singleShot(100, v.form, [&] { QTest::keyClick(v.form, Qt::Key_Escape); });
+        v.form->SpeedButton7Click();
+        QVERIFY(!v.form->isVisible());
+    }
+
+    void exp_cnc_and_plt_write_the_selected_range() {
+        View v;
+        v.g().tabl_cnc = {{{0, 0, 2}, 1, 0}, {{0, 0, -2}, 2, 0}, {{12.5f, 0, -2}, 2, 0}, {{1, 1, 1}, 2, 0}};
+        velkaro::ustaw_trackbar3d(v.g());
+        v.g().trackbar.sel_start = 0;
+        v.g().trackbar.sel_end = 2;
+        v.show();
+        v.form->controls().Edit1->setText("S0_E2");
+        const auto target = v.f.folder() / "range.cnc";
+        v.f.dialogs->answers.push_back(target);
+        v.form->controls().SpeedButton9->click();
+        QCOMPARE(v.f.dialogs->requests.back().proposed_name.section('/', -1), QString("s0_e2.cnc"));
+        QFile file(velkaro::app::from_path(target));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n"));
+
+        const auto plotter = v.f.folder() / "range.plt";
+        v.f.dialogs->answers.push_back(plotter);
+        v.form->controls().SpeedButton6->click();
+        QCOMPARE(v.f.dialogs->requests.back().proposed_name.section('/', -1), QString("s0_e2.plt"));
+        QFile plt(velkaro::app::from_path(plotter));
+        QVERIFY(plt.open(QIODevice::ReadOnly));
+        QCOMPARE(plt.readAll(), QByteArray("PU0 0;\r\nPD0 0;\r\nPD500 0;\r\n"));
+    }
+
+    void functions_window_reads_comma_and_refuses_text() {
+        View v;
+        v.g().tabl_cnc = {{{0, 0, -2}, 1, 0}, {{100, 50, 0}, 2, 0}};
+        velkaro::kasuj_skale(v.g());
+        velkaro::minmax_tcnc(v.g());
+        v.show();
+        v.form->controls().SpeedButton5->click();
+        auto& fun = v.f.window->form_fun();
+        QVERIFY(fun.isVisible());
+        QCOMPARE(fun.windowTitle(), QString("Function"));
+        const auto& c = fun.controls();
+        c.LabeledEdit4->setText("1,5");
+        c.BitBtn2->click();
+        QCOMPARE(v.g().tabl_cnc[1].p1.x, 150.0f);
+        QCOMPARE(v.g().tabl_cnc[1].p1.z, 0.0f);
+        QCOMPARE(v.form->controls().Gauge1->maximum(), 1);
+
+        c.LabeledEdit5->setText("abc");
+        c.BitBtn2->click();
+        QCOMPARE(v.g().tabl_cnc[1].p1.x, 150.0f);  // nothing changed
+        QVERIFY(!v.f.dialogs->messages.empty());
+        QVERIFY(v.f.dialogs->messages.back().contains("abc"));
+
+        c.BitBtn5->click();  // centre: the path spans 0..150 in X now
+        QCOMPARE(c.LabeledEdit1->text(), QString("-75"));
+    }
+
+    void preview_button_shows_the_window() {
+        View v;
+        v.f.window->controls().SpeedButton1->setEnabled(true);
+        v.f.window->controls().SpeedButton1->click();
+        QVERIFY(v.form->isVisible());
+        QVERIFY(v.form->controls().CheckBox3->isChecked());  // no toolpath: the picture's points
+    }
+};
+
+int main(int argc, char** argv) {
+    // Before the application: a context with the fixed-function calls, as the program sets it.
+    QSurfaceFormat format;
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    format.setDepthBufferSize(16);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication app(argc, argv);
+    View3dTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "view_3d_test.moc"
