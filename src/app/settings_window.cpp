@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
 #include "core/settings/settings_form.h"
 #include "core/settings/startup.h"
@@ -47,6 +48,8 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
         for (const StanKontrolki& s : zaznacz(look, box, ticked))
             set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
     findChild<QCheckBox*>("CheckBox3")->setChecked(true);
+    for (const StanKontrolki& s : cutter_shape_look(look))
+        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
 
     for (std::string_view name : pola_liczbowe()) {
         auto* edit = findChild<QLineEdit*>(q(name));
@@ -63,6 +66,11 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
             connect(buttons[i], &QRadioButton::clicked, this,
                     [this, name = g.nazwa, i] { RadioGroupClick(name, i); });
     }
+    const auto shapes = findChild<QGroupBox*>("GroupBoxToolShape")->findChildren<QRadioButton*>();
+    for (int i = 0; i < shapes.size(); ++i)
+        connect(shapes[i], &QRadioButton::clicked, this, [this, i] { ToolShapeClick(i); });
+    auto* angle = findChild<QLineEdit*>("EditToolAngle");
+    connect(angle, &QLineEdit::textEdited, this, [this] { ToolAngleChange(); });
     auto* separator = findChild<QLineEdit*>("ed_znrch");
     connect(separator, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
     separator->installEventFilter(this);
@@ -122,6 +130,11 @@ void TForm_ustaw::przypiszzini() {
         findChild<QGroupBox*>(q(g.nazwa))->findChildren<QRadioButton*>()[index]->setChecked(true);
         RadioGroupClick(g.nazwa, index);
     }
+    findChild<QGroupBox*>("GroupBoxToolShape")
+        ->findChildren<QRadioButton*>()[cutter_shape_item(p)]
+        ->setChecked(true);
+    findChild<QLineEdit*>("EditToolAngle")->setText(QString::fromStdString(cutter_angle_text(p, sep)));
+    for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
     findChild<QSpinBox*>("spe_proc")->setValue(p.proc_rob_sr_freza);
     spe_procChange(findChild<QSpinBox*>("spe_proc")->value());
     findChild<QLineEdit*>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
@@ -164,6 +177,16 @@ void TForm_ustaw::CheckBoxClick(std::string_view name) {
 
 void TForm_ustaw::RadioGroupClick(std::string_view name, int index) {
     wybierz(job_.params, name, index);
+}
+
+void TForm_ustaw::ToolShapeClick(int index) {
+    for (const StanKontrolki& s : choose_cutter_shape(job_.params, index))
+        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+}
+
+void TForm_ustaw::ToolAngleChange() {
+    const QString text = findChild<QLineEdit*>("EditToolAngle")->text();
+    (void)cutter_angle_entered(job_.params, ui_, text.toStdString(), job_.regional.decimal_separator);
 }
 
 void TForm_ustaw::ed_znrchChange() {

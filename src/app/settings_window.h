@@ -39,6 +39,8 @@ class TForm_ustaw : public QDialog {
     void EditExit(std::string_view name);
     void CheckBoxClick(std::string_view name);
     void RadioGroupClick(std::string_view name, int index);
+    void ToolShapeClick(int index);
+    void ToolAngleChange();
     void ed_znrchChange();
     void spe_procChange(int value);
     void rb_plClick();

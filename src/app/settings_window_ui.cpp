@@ -147,6 +147,22 @@ void TForm_ustaw::build() {
     }
     left->addWidget(cutter);
 
+    // The cutter's shape, which the 3D relief keeps clear of the target surface, and the V angle.
+    QGroupBox* shape =
+        radio_group(this, "GroupBoxToolShape", "Kształt freza", {"brak", "płaski", "kulisty", "V"});
+    {
+        auto* angle_row = new QHBoxLayout;
+        angle_row->addWidget(label(shape, "LabelToolAngle", "kąt V"));
+        auto* angle = new QLineEdit(shape);
+        angle->setObjectName("EditToolAngle");
+        angle->setFixedWidth(70);
+        angle_row->addWidget(angle);
+        angle_row->addWidget(label(shape, nullptr, "°"));
+        angle_row->addStretch(1);
+        static_cast<QVBoxLayout*>(shape->layout())->addLayout(angle_row);
+    }
+    left->addWidget(shape);
+
     QGroupBox* depth = grid_group(this, "GroupBox5", "Głębokość");
     number_row(depth, "Label35", "Wysokość Z przy G00", "Edit37", "mm");
     number_row(depth, "Label6", "Głębokość Z minimalna", "Edit1", "mm");

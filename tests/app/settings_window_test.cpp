@@ -122,6 +122,32 @@ class SettingsWindowTest : public QObject {
         QVERIFY(!in_settings<QLineEdit>(f, "Edit4")->isReadOnly());
     }
 
+    void cutter_shape_enables_the_diameter_and_the_angle() {
+        WindowFixture f;
+        write_text(f.folder() / "kyv.ini", "[velkaro]\r\ntool_shape=v\r\ntool_angle=60\r\n");
+        start(f);
+        const auto shapes = in_settings<QGroupBox>(f, "GroupBoxToolShape")->findChildren<QRadioButton*>();
+        QCOMPARE(shapes.size(), 4);
+        QVERIFY(shapes[3]->isChecked());
+        auto* diameter = in_settings<QLineEdit>(f, "Edit30");
+        auto* angle = in_settings<QLineEdit>(f, "EditToolAngle");
+        QCOMPARE(angle->text(), QString("60"));
+        QVERIFY(diameter->isEnabled());  // a shaped cutter needs its diameter without cb_usf
+        QVERIFY(angle->isEnabled());
+        angle->selectAll();
+        QTest::keyClicks(angle, "0");
+        QCOMPARE(f.window->job().params.tool_angle, 60.0);  // refused, kept
+        QCOMPARE(status(f), QString("The V cutter's angle must be a number above 0 and below 180 degrees"));
+        shapes[2]->click();
+        QCOMPARE(f.window->job().params.tool_shape, velkaro::ToolShape::ball);
+        QVERIFY(!angle->isEnabled());
+        shapes[0]->click();
+        QCOMPARE(f.window->job().params.tool_shape, velkaro::ToolShape::none);
+        QVERIFY(!diameter->isEnabled());
+        in_settings<QCheckBox>(f, "cb_usf")->click();
+        QVERIFY(diameter->isEnabled());
+    }
+
     void messages_while_typing_and_on_leaving() {
         WindowFixture f;
         start(f);

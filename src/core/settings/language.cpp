@@ -145,13 +145,30 @@ LanguageTexts zbuduj(const Lookup& get, const std::string& versja) {
     return t;
 }
 
+// Captions of the controls this program adds to the designed windows, from the file's own
+// section "velkaro", so the designed entries stay as they are.
+void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c) {
+    const auto get = [&](const char* key, const char* fallback) {
+        return ini.get("velkaro", key).value_or(fallback);
+    };
+    const std::string U = "TForm_ustaw.";
+    c[U + "GroupBoxToolShape"] = get("cutter_shape", "cutter shape");
+    c[U + "GroupBoxToolShape.item0"] = get("shape_none", "none");
+    c[U + "GroupBoxToolShape.item1"] = get("shape_flat", "flat");
+    c[U + "GroupBoxToolShape.item2"] = get("shape_ball", "ball");
+    c[U + "GroupBoxToolShape.item3"] = get("shape_v", "V");
+    c[U + "LabelToolAngle"] = get("shape_angle", "angle of V");
+}
+
 }  // namespace
 
 LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja) {
     const IniFile ini = IniFile::parse(ini_text);
-    return zbuduj([&](const char* section, const char* key,
-                      const char* fallback) { return ini.get(section, key).value_or(fallback); },
-                  versja);
+    LanguageTexts t = zbuduj([&](const char* section, const char* key,
+                                 const char* fallback) { return ini.get(section, key).value_or(fallback); },
+                             versja);
+    velkaro_captions(ini, t.captions);
+    return t;
 }
 
 void wczytajwjez(Job& job, UiPort& ui, const std::string& naplwer) {

@@ -150,8 +150,13 @@ std::vector<StanKontrolki> zaznacz(JobParams& p, std::string_view kontrolka, boo
         p.** i = on ? 1 : 0;
     else
         p.*std::get<bool P::*>(w.pole) = on;
-    if (kontrolka == "cb_usf")
-        return {{"Edit30", on, true, !on}, {"spe_proc", on, true, !on}, {"RG_sciezka", on, true, !on}};
+    if (kontrolka == "cb_usf") {
+        // A chosen cutter shape needs the diameter even without sampling across the cutter.
+        const bool diameter = on || p.tool_shape != ToolShape::none;
+        return {{"Edit30", diameter, true, !diameter},
+                {"spe_proc", on, true, !on},
+                {"RG_sciezka", on, true, !on}};
+    }
     if (kontrolka == "CheckBox2") return {{"Edit3", true, on, !on}};
     if (kontrolka == "CheckBox3") return {{"Edit5", !on, true, on}};
     if (kontrolka == "CheckBox1") return {{"Edit4", on, on, !on}, {"Edit2", on, on, !on}};

@@ -127,5 +127,15 @@ TEST(Language, ShippedFilesHoldEveryEntry) {
     EXPECT_EQ(pl.captions.at("Zamienaskalszaroci1"), "Zamień na skalę szarości");
 }
 
+TEST(Language, CutterShapeCaptionsComeFromTheOwnSection) {
+    const std::string U = "TForm_ustaw.GroupBoxToolShape";
+    const LanguageTexts missing = teksty_jezyka("[utils]\r\ncutter_shape=not here\r\n", "1");
+    EXPECT_EQ(missing.captions.at(U), "cutter shape");
+    EXPECT_EQ(missing.captions.at(U + ".item2"), "ball");
+    const LanguageTexts pl = teksty_jezyka(read_bytes(kLangFolder / "pl.lng"), "1");
+    EXPECT_EQ(pl.captions.at(U), "Kształt freza");
+    EXPECT_EQ(pl.captions.at("TForm_ustaw.LabelToolAngle"), "kąt V");
+}
+
 }  // namespace
 }  // namespace velkaro
