@@ -130,7 +130,7 @@ std::string tekst_ustawien(const Job& job, std::string_view existing) {
     for (const char* klucz : kKolejnoscZapisu)
         ini.set("param", klucz, tekst_parametru(job.params, klucz, job.regional.decimal_separator));
     // Our own settings are stored only while they differ from their defaults, so a file of
-    // default settings stays exactly as the specified keys make it.
+    // default settings stays exactly as the "param" keys make it.
     for (std::string_view key : kVelkaroKeys) {
         if (velkaro_key_default(job.params, key))
             ini.remove(kVelkaroSection, key);

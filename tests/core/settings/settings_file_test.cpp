@@ -201,7 +201,7 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     job.params.tool_angle = 60.5;
     zapisz_ini(job);
     const std::string shaped = read_bytes(dir / "kyv.ini");
-    EXPECT_EQ(shaped.substr(0, defaults.size()), defaults) << "the specified keys stay as they were";
+    EXPECT_EQ(shaped.substr(0, defaults.size()), defaults) << "the param keys stay as they were";
     EXPECT_EQ(shaped.substr(defaults.size()), "\r\n[velkaro]\r\ntool_shape=v\r\ntool_angle=60.5\r\n");
 
     Job back;
@@ -240,7 +240,7 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         read(std::string("[param]\ncoile=0.5\n") + c.file);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].find(c.message_part), std::string::npos) << ui.messages[0];
-        EXPECT_EQ(job.params.coile, 0.5) << "the specified keys are read first";
+        EXPECT_EQ(job.params.coile, 0.5) << "the param keys are read first";
         EXPECT_EQ(job.params.tool_angle, 45) << "a refused value leaves the setting as it was";
     }
     read("[VELKARO]\nTool_Shape= BALL\t\ntool_angle=1e-3\n");
