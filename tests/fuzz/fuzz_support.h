@@ -15,16 +15,7 @@
 namespace velkaro::fuzz {
 
 /// A UiPort that ignores everything and never asks to cancel.
-class QuietUi : public UiPort {
-  public:
-    void kom(const std::string&) override {}
-    void bl(const std::string&) override {}
-    void e_opis(const std::string&) override {}
-    void gauge_max(int) override {}
-    void gauge_pos(int) override {}
-    bool process_events() override { return false; }
-    void beep() override {}
-};
+using QuietUi = NullUiPort;
 
 /// This process's scratch folder, made on first use.
 inline const std::filesystem::path& scratch() {

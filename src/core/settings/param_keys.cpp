@@ -5,6 +5,7 @@
 #include <climits>
 #include <variant>
 
+#include "core/text/ascii.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
 
@@ -58,16 +59,6 @@ const std::array<Klucz, 30> kKlucze = {{
     {"review_progress", Forma::jeden_zero, &P::czy_pok_post_pracy},
     {"glebramki", Forma::rzeczywista, &P::glebramki},
 }};
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 const Klucz* znajdz(std::string_view key) {
     for (const Klucz& k : kKlucze)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/text/ascii.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 enum class Key { tool_shape, tool_angle, unknown };
 
