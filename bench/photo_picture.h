@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "core/model/bitmap.h"
+#include "core/model/job.h"
+#include "core/model/ui_port.h"
+#include "core/relief/brightness.h"
 
 namespace velkaro::bench {
 
@@ -32,6 +35,19 @@ inline velkaro::Bitmap photo_like(int w, int h) {
         }
     }
     return picture;
+}
+
+// A job with the photo-like picture loaded as "bench.bmp" and its per-pixel table filled, as
+// loading a picture leaves it.
+inline velkaro::Job photo_job(int w, int h) {
+    velkaro::Job job;
+    job.picture.obraz = photo_like(w, h);
+    job.picture.maxx = w;
+    job.picture.maxy = h;
+    job.picture.naplbmp = "bench.bmp";
+    velkaro::NullUiPort quiet;
+    velkaro::wypelnij_tablpkt_obrazkiem(job, quiet);
+    return job;
 }
 
 }  // namespace velkaro::bench

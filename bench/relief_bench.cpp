@@ -108,14 +108,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     std::filesystem::create_directories(folder);
-    velkaro::Job job;
-    job.picture.obraz = velkaro::bench::photo_like(w, h);
-    job.picture.maxx = w;
-    job.picture.maxy = h;
-    job.picture.naplbmp = "bench.bmp";
     // Loading a picture fills the per-pixel table; the buttons then find it in place.
+    velkaro::Job job = velkaro::bench::photo_job(w, h);
     velkaro::NullUiPort quiet;
-    velkaro::wypelnij_tablpkt_obrazkiem(job, quiet);
     const double megapixels = static_cast<double>(w) * h / 1e6;
     std::printf("picture %d x %d (%.1f Mpixel), default settings, output in %s\n", w, h, megapixels,
                 std::filesystem::absolute(folder).c_str());

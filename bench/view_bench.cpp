@@ -10,7 +10,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -153,27 +152,7 @@ void screenshots(QOpenGLFramebufferObject& fbo, const std::filesystem::path& fol
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--screenshots") {
-        QSurfaceFormat format;
-        format.setOption(QSurfaceFormat::DeprecatedFunctions);
-        format.setDepthBufferSize(16);
-        QSurfaceFormat::setDefaultFormat(format);
-        QGuiApplication app(argc, argv);
-        QOpenGLContext context;
-        QOffscreenSurface surface;
-        surface.create();
-        if (!context.create() || !context.makeCurrent(&surface)) return 1;
-        QOpenGLFramebufferObject fbo(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
-        fbo.bind();
-        screenshots(fbo, argv[2]);
-        return 0;
-    }
-    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-    const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
-    QSurfaceFormat format;
-    format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    format.setDepthBufferSize(16);
-    QSurfaceFormat::setDefaultFormat(format);
+    velkaro::app::use_fixed_function_gl();
     QGuiApplication app(argc, argv);
     QOpenGLContext context;
     QOffscreenSurface surface;
@@ -184,16 +163,17 @@ int main(int argc, char** argv) {
     }
     QOpenGLFramebufferObject fbo(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
     fbo.bind();
+    if (argc > 2 && std::string(argv[1]) == "--screenshots") {
+        screenshots(fbo, argv[2]);
+        return 0;
+    }
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+    const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     std::printf("OpenGL %s, %s; viewport %d x %d\n", glGetString(GL_VERSION), glGetString(GL_RENDERER),
                 kWidth, kHeight);
 
-    velkaro::Job job;
-    job.picture.obraz = velkaro::bench::photo_like(w, h);
-    job.picture.maxx = w;
-    job.picture.maxy = h;
-    job.picture.naplbmp = "bench.bmp";
+    velkaro::Job job = velkaro::bench::photo_job(w, h);
     velkaro::NullUiPort quiet;
-    velkaro::wypelnij_tablpkt_obrazkiem(job, quiet);
     std::filesystem::create_directories(folder);
     const auto out = folder / "view_bench.cnc";
     velkaro::kasuj_skale(job.geometry);

@@ -1,16 +1,13 @@
 // velkaro: the desktop program's entry.
 #include <QApplication>
-#include <QSurfaceFormat>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/view/gl_renderer.h"
 
 int main(int argc, char** argv) {
     // Before the application exists: a context with the fixed-function calls the 3D view draws with.
-    QSurfaceFormat format;
-    format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    format.setDepthBufferSize(16);
-    QSurfaceFormat::setDefaultFormat(format);
+    velkaro::app::use_fixed_function_gl();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velkaro");

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSurfaceFormat>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -345,10 +344,7 @@ class View3dTest : public QObject {
 
 int main(int argc, char** argv) {
     // Before the application: a context with the fixed-function calls, as the program sets it.
-    QSurfaceFormat format;
-    format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    format.setDepthBufferSize(16);
-    QSurfaceFormat::setDefaultFormat(format);
+    velkaro::app::use_fixed_function_gl();
     QApplication app(argc, argv);
     View3dTest test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSurfaceFormat>
 #include <algorithm>
 #include <cstdint>
 
@@ -60,6 +61,14 @@ void GlRenderer::set_fog(bool on) {
         glEnable(GL_FOG);
     else
         glDisable(GL_FOG);
+}
+
+void use_fixed_function_gl() {
+    // Any version of 3.0 or more alone would give a core context, where these calls draw nothing.
+    QSurfaceFormat format;
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    format.setDepthBufferSize(16);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 std::string GlRenderer::error_text(unsigned code) {

@@ -24,6 +24,10 @@ struct FrameSettings {
     bool immediate = false;  ///< draw vertex by vertex instead of from the arrays (reference path)
 };
 
+/// Makes the default surface format one with the fixed-function calls the renderer issues and a
+/// depth buffer. Call before the application object exists.
+void use_fixed_function_gl();
+
 class GlRenderer {
   public:
     GlRenderer() = default;
