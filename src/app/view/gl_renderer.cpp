@@ -5,11 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 #include <algorithm>
-#include <cstdint>
 
 namespace velkaro::app {
 
@@ -76,26 +73,6 @@ std::string GlRenderer::error_text(unsigned code) {
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
-GlRenderer::~GlRenderer() {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context && context == buffer_context_) context->functions()->glDeleteBuffers(1, &point_buffer_);
-}
-
-// The toolpath's points go into a buffer object once per change of the table, so a frame hands
-// the driver nothing.
-void GlRenderer::upload_toolpath(const Ttabl_cnc& table) {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    QOpenGLFunctions* gl = context->functions();
-    if (buffer_context_ != context) {
-        gl->glGenBuffers(1, &point_buffer_);
-        buffer_context_ = context;
-    }
-    gl->glBindBuffer(GL_ARRAY_BUFFER, point_buffer_);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(table.size() * sizeof(pkt_cnc)), table.data(),
-                     GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
 std::size_t GlRenderer::cache_bytes() const {
     std::size_t bytes = toolpath_.bytes();
     for (const Layer* l : {&cloud_, &mesh_, &bmp_, &p3d_})
@@ -106,10 +83,8 @@ std::size_t GlRenderer::cache_bytes() const {
 void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
     const Geometry& g = job.geometry;
     const PixelTable& px = job.relief.tabl_punktow;
-    if (toolpath_rev_ != g.rev.tabl_cnc || toolpath_n_ != g.tabl_cnc.size() ||
-        buffer_context_ != QOpenGLContext::currentContext()) {
+    if (toolpath_rev_ != g.rev.tabl_cnc || toolpath_n_ != g.tabl_cnc.size()) {
         toolpath_ = build_toolpath_cache(g.tabl_cnc);
-        upload_toolpath(g.tabl_cnc);
         toolpath_rev_ = g.rev.tabl_cnc;
         toolpath_n_ = g.tabl_cnc.size();
     }
@@ -196,23 +171,22 @@ void GlRenderer::draw_toolpath(const Geometry& g, const DrawRange& r, Rgb enteri
     glEnableClientState(GL_VERTEX_ARRAY);
     // While dragging, long strips keep every k-th point; colours and gaps stay.
     const int k = thinning(static_cast<std::size_t>(r.b - r.a + 1), s);
-    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-    gl->glBindBuffer(GL_ARRAY_BUFFER, point_buffer_);
+    // The vertices are read where the table holds them, with the record's stride: a copy into a
+    // buffer object cost more than a whole frame on the software renderer and doubled the memory.
+    const char* base = reinterpret_cast<const char*>(t.data());
     for (const Strip& strip : toolpath_strips(t, toolpath_, r, entering)) {
         glColor3f(strip.colour.r, strip.colour.g, strip.colour.b);
         if (strip.self) {
-            glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)), nullptr);
+            glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)), base);
             const GLuint self[2] = {static_cast<GLuint>(strip.first), static_cast<GLuint>(strip.first)};
             glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, self);
             continue;
         }
         const int step = strip.count > 2 * k ? k : 1;
-        glVertexPointer(
-            3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)) * step,
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(strip.first) * sizeof(pkt_cnc)));
+        glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)) * step,
+                        base + static_cast<std::size_t>(strip.first) * sizeof(pkt_cnc));
         glDrawArrays(GL_LINE_STRIP, 0, (strip.count - 1) / step + 1);
     }
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
 }

@@ -33,8 +33,6 @@ class GlRenderer {
     GlRenderer() = default;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
-    /// Frees the buffers when their context is current.
-    ~GlRenderer();
     /// The fixed state set at every showing: depth test, smooth shading, rescaled normals,
     /// two-sided lighting, fog with the library's defaults.
     void gl_init();
@@ -54,13 +52,9 @@ class GlRenderer {
     void draw_toolpath(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
     void refresh(const Job& job, const FrameSettings& s);
 
-    void upload_toolpath(const Ttabl_cnc& table);
-
     ToolpathCache toolpath_;
     std::uint64_t toolpath_rev_ = ~0ull;
     std::size_t toolpath_n_ = 0;
-    unsigned point_buffer_ = 0;  ///< the toolpath's records as the table holds them
-    const void* buffer_context_ = nullptr;
     Layer cloud_, mesh_, bmp_, p3d_;
     std::uint64_t cloud_rev_ = ~0ull, mesh_rev_ = ~0ull, bmp_rev_ = ~0ull, p3d_rev_ = ~0ull;
     double bmp_coile_ = 0, p3d_coile_ = 0;
