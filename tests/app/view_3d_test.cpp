@@ -16,6 +16,7 @@
 
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
+#include "app/view/gl_start.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
 
@@ -201,6 +202,132 @@ class View3dTest : public QObject {
         velkaro::ustaw_trackbar3d(v.g());
         image = v.frame();
         QVERIFY(has_colour(image, position, 254, 254, 254, 0));
+    }
+
+    void lit_mesh_takes_diffuse_light_on_the_side_facing_it() {
+        View v;
+        v.g().skalag = 0.005;
+        v.g().przesun = {0.2f, 0.2f, 0};
+        // A triangle half a unit in front of the eye; light 0 sits a unit in front of it.
+        velkaro::vertstlv t;
+        t.v1 = {0, 0, -100};
+        t.v2 = {100, 0, -100};
+        t.v3 = {0, 100, -100};
+        v.show();
+        v.fog_off();
+        v.form->controls().CheckBox2->setChecked(true);
+        const auto colour_with_normal = [&](float nz) {
+            t.vn = {0, 0, nz};
+            v.g().tabltrk = {t};
+            ++v.g().rev.tabltrk;
+            const QImage image = v.frame();
+            return image.pixelColor(pixel_of(image, 0.35, 0.35));
+        };
+        // Facing away from the light only the ambient terms (0.5 + 0.5) light the 0.5 red; the
+        // 0.9 blue times the ambient 3 + 3 saturates from either side.
+        const QColor away = colour_with_normal(1);
+        QVERIFY2(std::abs(away.red() - 128) <= 3, qPrintable(QString::number(away.red())));
+        QCOMPARE(away.blue(), 255);
+        // Facing it the diffuse term adds 0.7 x cos(angle) of the colour: about 170 here.
+        const QColor facing = colour_with_normal(-1);
+        QVERIFY2(facing.red() > 155 && facing.red() < 185, qPrintable(QString::number(facing.red())));
+        QCOMPARE(facing.blue(), 255);
+        // Without the light the mesh shows its own colour.
+        v.form->controls().CheckBox2->setChecked(false);
+        const QImage unlit = v.frame();
+        QVERIFY(has_colour(unlit, pixel_of(unlit, 0.35, 0.35), 128, 128, 230));
+    }
+
+    void opengl_error_shows_its_text_in_the_caption_and_stops_swing() {
+        View v;
+        v.show();
+        QCOMPARE(velkaro::app::GlRenderer::error_text(GL_INVALID_ENUM), std::string("invalid enumerant"));
+        auto* panel = v.form->controls().Panel1;
+        panel->makeCurrent();
+        glEnable(0xFFFF);  // leaves GL_INVALID_ENUM for the next frame's check
+        panel->doneCurrent();
+        v.form->controls().CheckBox1->setChecked(true);
+        v.frame();
+        QCOMPARE(v.form->windowTitle(), QString("invalid enumerant"));
+        // Swing stays paused: further frames leave the camera's angles alone.
+        const velkaro::p3d kat = v.form->camera().kat;
+        v.frame();
+        QVERIFY(v.form->camera().kat == kat);
+    }
+
+    void opengl_start_reports_each_failing_step() {
+        using velkaro::app::GlStartFacts;
+        const QString format_found =
+            "Es konnte kein passendes PixelFormat gefunden werden. Nie mogłem "
+            "znaleźć odpowiedniego formatu pikseli";
+        const QString format_set =
+            "PixelFormat konnte nicht gesetzt werden. Nie można ustawić formatu pikseli ";
+        const QString created =
+            "Rendering Context kann nicht erstellt werden. Kontekst nie może być stworzony";
+        const QString current =
+            "Rendering Context kann nicht aktiviert werden. Kontekst nie może być aktywowany";
+        const struct {
+            GlStartFacts facts;
+            QStringList messages;
+            bool fatal;
+        } cases[] = {
+            {{true, true, true, true}, {}, false},
+            {{false, true, true, true}, {format_found}, false},
+            {{true, false, true, true}, {format_set}, false},
+            {{false, false, true, true}, {format_found, format_set}, false},
+            {{true, true, false, false}, {created}, true},
+            {{true, true, true, false}, {current}, true},
+            {{false, true, true, false}, {format_found, current}, true},
+        };
+        for (const auto& c : cases) {
+            const velkaro::app::GlStartReport r = velkaro::app::gl_start_report(c.facts);
+            QStringList got;
+            for (const std::string& m : r.messages) got << QString::fromStdString(m);
+            QCOMPARE(got, c.messages);
+            QCOMPARE(r.fatal, c.fatal);
+        }
+
+        const auto format = [](int colour_bits, int depth, QSurfaceFormat::SwapBehavior swap,
+                               QSurfaceFormat::RenderableType type,
+                               QSurfaceFormat::OpenGLContextProfile profile) {
+            QSurfaceFormat f;
+            f.setRedBufferSize(colour_bits / 3 + (colour_bits % 3 > 1));
+            f.setGreenBufferSize(colour_bits / 3 + (colour_bits % 3 > 0));
+            f.setBlueBufferSize(colour_bits / 3);
+            f.setDepthBufferSize(depth);
+            f.setSwapBehavior(swap);
+            f.setRenderableType(type);
+            f.setProfile(profile);
+            return velkaro::app::gl_format_facts(f);
+        };
+        constexpr auto dbl = QSurfaceFormat::DoubleBuffer;
+        constexpr auto gl = QSurfaceFormat::OpenGL;
+        constexpr auto compat = QSurfaceFormat::CompatibilityProfile;
+        const struct {
+            GlStartFacts facts;
+            bool found, set;
+        } formats[] = {
+            {format(24, 24, dbl, gl, compat), true, true},
+            {format(16, 16, dbl, gl, QSurfaceFormat::NoProfile), true, true},
+            {format(15, 24, dbl, gl, compat), false, true},
+            {format(24, 0, dbl, gl, compat), false, true},
+            {format(24, 24, QSurfaceFormat::SingleBuffer, gl, compat), false, true},
+            {format(24, 24, dbl, QSurfaceFormat::OpenGLES, compat), true, false},
+            {format(24, 24, dbl, gl, QSurfaceFormat::CoreProfile), true, false},
+        };
+        for (const auto& f : formats) {
+            QCOMPARE(f.facts.format_found, f.found);
+            QCOMPARE(f.facts.format_set, f.set);
+        }
+
+        // This machine's context passes every step: showing the window reports nothing.
+        View v;
+        v.show();
+        v.frame();
+        QTest::qWait(50);
+        QVERIFY(v.f.dialogs->messages.empty());
+        const GlStartFacts probe = velkaro::app::probe_gl_start();
+        QVERIFY(probe.format_found && probe.format_set && probe.created && probe.current);
     }
 
     void slider_keys_and_buttons_set_the_range() {

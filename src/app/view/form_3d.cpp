@@ -293,6 +293,7 @@ void TForm_3d::showEvent(QShowEvent* e) {
     rate_.start(static_cast<std::uint32_t>(ticks_.elapsed()));
     has_drawn_ = false;
     request_frame();
+    QTimer::singleShot(0, this, [this] { check_gl_started(); });
 }
 
 void TForm_3d::hideEvent(QHideEvent* e) {
@@ -304,13 +305,32 @@ void TForm_3d::hideEvent(QHideEvent* e) {
 
 void TForm_3d::gl_ready() {
     const QOpenGLContext* context = c_.Panel1->context();
-    if (!context || !context->isValid()) {
-        main_.dialogs().message(
-            this, "Rendering Context kann nicht erstellt werden. Kontekst nie może być stworzony");
-        std::exit(100);
+    GlStartFacts facts;
+    facts.created = context && context->isValid();
+    if (facts.created) {
+        const GlStartFacts format = gl_format_facts(context->format());
+        facts.format_found = format.format_found;
+        facts.format_set = format.format_set;
     }
+    report_gl_start(facts);
     renderer_.gl_init();
     gl_ok_ = true;
+}
+
+void TForm_3d::check_gl_started() {
+    // The panel starts its context when it is first shown with a size; it has none after that
+    // only when a step failed, and a probe context tells which.
+    if (gl_ok_ || !isVisible() || c_.Panel1->width() <= 0 || c_.Panel1->height() <= 0) return;
+    const GlStartFacts facts = probe_gl_start();
+    if (facts.created && facts.current) return;
+    report_gl_start(facts);
+}
+
+void TForm_3d::report_gl_start(const GlStartFacts& facts) {
+    const GlStartReport report = gl_start_report(facts);
+    for (const std::string& text : report.messages)
+        main_.dialogs().message(this, QString::fromStdString(text));
+    if (report.fatal) std::exit(100);
 }
 
 void TForm_3d::paint_frame() {

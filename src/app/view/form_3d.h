@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/view/gl_renderer.h"
+#include "app/view/gl_start.h"
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
 #include "core/preview/camera.h"
@@ -105,7 +106,8 @@ class TForm_3d : public QWidget {
     void SpeedButton6Click();
     void SpeedButton5Click();
 
-    /// Called by the panel.
+    /// Called by the panel when its context is current for the first time: reports a format that
+    /// falls short, sets the fixed state.
     void gl_ready();
     void paint_frame();
     void panel_mouse_down(MouseButton b, int x, int y);
@@ -123,6 +125,10 @@ class TForm_3d : public QWidget {
 
   private:
     void build();
+    /// After a showing: a panel that still has no context ends the program with code 100.
+    void check_gl_started();
+    /// Shows the start's messages; ends the program with code 100 when a context step failed.
+    void report_gl_start(const GlStartFacts& facts);
     void pokaz_ustaw_3d();
     void TrackBar1Change(int position);
     void TrackBar1KeyPress(char key);
