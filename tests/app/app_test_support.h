@@ -1,8 +1,10 @@
 // Shared pieces of the window tests: scripted dialogs and a main window in a temporary folder.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/view/gl_renderer.h"
 
 namespace velkaro::test {
 
@@ -55,3 +58,15 @@ struct WindowFixture {
 };
 
 }  // namespace velkaro::test
+
+/// A window test's main: the OpenGL surface format is set before the application, as the program
+/// does, so the 3D window any main window creates gets the context the program gets.
+#define VELKARO_WINDOW_TEST_MAIN(TestClass)      \
+    int main(int argc, char** argv) {            \
+        velkaro::app::use_fixed_function_gl();   \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestClass test;                          \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&test, argc, argv);  \
+    }

@@ -269,5 +269,5 @@ class CommandsTest : public QObject {
     }
 };
 
-QTEST_MAIN(CommandsTest)
+VELKARO_WINDOW_TEST_MAIN(CommandsTest)
 #include "commands_test.moc"

@@ -136,5 +136,5 @@ class EditingTest : public QObject {
     }
 };
 
-QTEST_MAIN(EditingTest)
+VELKARO_WINDOW_TEST_MAIN(EditingTest)
 #include "editing_test.moc"

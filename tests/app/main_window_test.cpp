@@ -379,5 +379,5 @@ class MainWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+VELKARO_WINDOW_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

@@ -293,5 +293,5 @@ class SettingsWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(SettingsWindowTest)
+VELKARO_WINDOW_TEST_MAIN(SettingsWindowTest)
 #include "settings_window_test.moc"

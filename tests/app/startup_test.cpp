@@ -103,5 +103,5 @@ class StartupTest : public QObject {
     }
 };
 
-QTEST_MAIN(StartupTest)
+VELKARO_WINDOW_TEST_MAIN(StartupTest)
 #include "startup_test.moc"

@@ -469,12 +469,6 @@ class View3dTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    // Before the application: a context with the fixed-function calls, as the program sets it.
-    velkaro::app::use_fixed_function_gl();
-    QApplication app(argc, argv);
-    View3dTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELKARO_WINDOW_TEST_MAIN(View3dTest)
 
 #include "view_3d_test.moc"

@@ -189,5 +189,5 @@ class ViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(ViewTest)
+VELKARO_WINDOW_TEST_MAIN(ViewTest)
 #include "view_test.moc"
