@@ -287,33 +287,26 @@ class View3dTest : public QObject {
             QCOMPARE(r.fatal, c.fatal);
         }
 
-        const auto format = [](int colour_bits, int depth, QSurfaceFormat::SwapBehavior swap,
-                               QSurfaceFormat::RenderableType type,
+        const auto format = [](int colour_bits, int depth, QSurfaceFormat::RenderableType type,
                                QSurfaceFormat::OpenGLContextProfile profile) {
             QSurfaceFormat f;
-            f.setRedBufferSize(colour_bits / 3 + (colour_bits % 3 > 1));
-            f.setGreenBufferSize(colour_bits / 3 + (colour_bits % 3 > 0));
-            f.setBlueBufferSize(colour_bits / 3);
-            f.setDepthBufferSize(depth);
-            f.setSwapBehavior(swap);
             f.setRenderableType(type);
             f.setProfile(profile);
-            return velkaro::app::gl_format_facts(f);
+            return velkaro::app::gl_format_facts(colour_bits, depth, f);
         };
-        constexpr auto dbl = QSurfaceFormat::DoubleBuffer;
         constexpr auto gl = QSurfaceFormat::OpenGL;
         constexpr auto compat = QSurfaceFormat::CompatibilityProfile;
         const struct {
             GlStartFacts facts;
             bool found, set;
         } formats[] = {
-            {format(24, 24, dbl, gl, compat), true, true},
-            {format(16, 16, dbl, gl, QSurfaceFormat::NoProfile), true, true},
-            {format(15, 24, dbl, gl, compat), false, true},
-            {format(24, 0, dbl, gl, compat), false, true},
-            {format(24, 24, QSurfaceFormat::SingleBuffer, gl, compat), false, true},
-            {format(24, 24, dbl, QSurfaceFormat::OpenGLES, compat), true, false},
-            {format(24, 24, dbl, gl, QSurfaceFormat::CoreProfile), true, false},
+            {format(24, 24, gl, compat), true, true},
+            {format(16, 16, gl, QSurfaceFormat::NoProfile), true, true},
+            {format(15, 24, gl, compat), false, true},
+            {format(24, 0, gl, compat), false, true},
+            {format(24, 15, gl, compat), false, true},
+            {format(24, 24, QSurfaceFormat::OpenGLES, compat), true, false},
+            {format(24, 24, gl, QSurfaceFormat::CoreProfile), true, false},
         };
         for (const auto& f : formats) {
             QCOMPARE(f.facts.format_found, f.found);
@@ -326,6 +319,11 @@ class View3dTest : public QObject {
         v.frame();
         QTest::qWait(50);
         QVERIFY(v.f.dialogs->messages.empty());
+        auto* panel = v.form->controls().Panel1;
+        panel->makeCurrent();
+        const GlStartFacts drawn = velkaro::app::current_gl_format_facts();
+        panel->doneCurrent();
+        QVERIFY(drawn.format_found && drawn.format_set);
         const GlStartFacts probe = velkaro::app::probe_gl_start();
         QVERIFY(probe.format_found && probe.format_set && probe.created && probe.current);
     }

@@ -307,11 +307,6 @@ void TForm_3d::gl_ready() {
     const QOpenGLContext* context = c_.Panel1->context();
     GlStartFacts facts;
     facts.created = context && context->isValid();
-    if (facts.created) {
-        const GlStartFacts format = gl_format_facts(context->format());
-        facts.format_found = format.format_found;
-        facts.format_set = format.format_set;
-    }
     report_gl_start(facts);
     renderer_.gl_init();
     gl_ok_ = true;
@@ -337,6 +332,13 @@ void TForm_3d::paint_frame() {
     // A command pumping events may ask for a repaint: its tables are half made, so the panel keeps
     // the last frame.
     if (!gl_ok_ || job_busy()) return;
+    if (!format_checked_) {
+        // The panel's own buffer exists from the first frame on; a message box waits for the
+        // frame to end.
+        format_checked_ = true;
+        const GlStartFacts facts = current_gl_format_facts();
+        QTimer::singleShot(0, this, [this, facts] { report_gl_start(facts); });
+    }
     // The rate counts frames being drawn: an idle pause starts a new interval.
     if (since_frame_.elapsed() > kIdleMs) rate_.start(static_cast<std::uint32_t>(ticks_.elapsed()));
     FrameSettings s;

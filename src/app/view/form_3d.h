@@ -106,8 +106,8 @@ class TForm_3d : public QWidget {
     void SpeedButton6Click();
     void SpeedButton5Click();
 
-    /// Called by the panel when its context is current for the first time: reports a format that
-    /// falls short, sets the fixed state.
+    /// Called by the panel when its context is current for the first time: sets the fixed state.
+    /// The first frame reports a drawing buffer that falls short.
     void gl_ready();
     void paint_frame();
     void panel_mouse_down(MouseButton b, int x, int y);
@@ -148,6 +148,7 @@ class TForm_3d : public QWidget {
     ViewKey drawn_;
     bool has_drawn_ = false;
     bool gl_ok_ = false;
+    bool format_checked_ = false;
     bool paused_by_error_ = false;
     bool playing_ = false;
     bool syncing_ = false;

@@ -1,6 +1,8 @@
 // The 3D panel's OpenGL start: which step failed, and its message.
 #include "app/view/gl_start.h"
 
+#include <GL/gl.h>
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -28,14 +30,23 @@ GlStartReport gl_start_report(const GlStartFacts& f) {
     return r;
 }
 
-GlStartFacts gl_format_facts(const QSurfaceFormat& got) {
+GlStartFacts gl_format_facts(int colour_bits, int depth_bits, const QSurfaceFormat& context) {
+    // The panel draws into its own buffer and the toolkit shows it, so that buffer's bits count and
+    // double buffering is given.
     GlStartFacts f;
-    const int colour = got.redBufferSize() + got.greenBufferSize() + got.blueBufferSize();
-    f.format_found =
-        colour >= 16 && got.depthBufferSize() >= 16 && got.swapBehavior() != QSurfaceFormat::SingleBuffer;
-    f.format_set =
-        got.renderableType() != QSurfaceFormat::OpenGLES && got.profile() != QSurfaceFormat::CoreProfile;
+    f.format_found = colour_bits >= 16 && depth_bits >= 16;
+    f.format_set = context.renderableType() != QSurfaceFormat::OpenGLES &&
+                   context.profile() != QSurfaceFormat::CoreProfile;
     return f;
+}
+
+GlStartFacts current_gl_format_facts() {
+    GLint red = 0, green = 0, blue = 0, depth = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    return gl_format_facts(red + green + blue, depth, QOpenGLContext::currentContext()->format());
 }
 
 GlStartFacts probe_gl_start() {
@@ -46,7 +57,9 @@ GlStartFacts probe_gl_start() {
     context.setFormat(QSurfaceFormat::defaultFormat());
     f.created = context.create();
     if (f.created) {
-        f = gl_format_facts(context.format());
+        const QSurfaceFormat got = context.format();
+        f = gl_format_facts(got.redBufferSize() + got.greenBufferSize() + got.blueBufferSize(),
+                            got.depthBufferSize(), got);
         QOffscreenSurface surface;
         surface.setFormat(context.format());
         surface.create();

@@ -26,8 +26,12 @@ struct GlStartReport {
 
 GlStartReport gl_start_report(const GlStartFacts& f);
 
-/// The format steps judged from the format a context actually got.
-GlStartFacts gl_format_facts(const QSurfaceFormat& got);
+/// The format steps judged from the colour and depth bits of the buffer drawn into and the kind
+/// of context that draws.
+GlStartFacts gl_format_facts(int colour_bits, int depth_bits, const QSurfaceFormat& context);
+
+/// The same for the current context and the buffer bound for drawing.
+GlStartFacts current_gl_format_facts();
 
 /// For a panel that got no context: tries to create and activate one of the default format on
 /// an off-screen surface, which tells the failing step apart. Changes no current context.
