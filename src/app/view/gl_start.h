@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-class QOpenGLContext;
 class QSurfaceFormat;
 
 namespace velkaro::app {
 
 /// What each step of the start found.
 struct GlStartFacts {
-    bool format_found = true;  ///< double-buffered RGBA with at least 16 colour and 16 depth bits
+    bool format_found = true;  ///< the buffer drawn into has at least 16 colour and 16 depth bits
     bool format_set = true;    ///< the context runs desktop OpenGL with the fixed-function calls
     bool created = true;       ///< a context exists
     bool current = true;       ///< it could be made current
