@@ -33,9 +33,55 @@ void append_arc(std::vector<PointD>& out, const Ellipse& e, double from, double 
     }
 }
 
-// Whether pixel column x of a row mask (one pixel of margin on each side) is inside.
-bool inside(const std::vector<std::uint8_t>& row, int x) {
-    return row[static_cast<std::size_t>(x)] != 0;
+// Half-open pixel runs [a, b) of one row.
+using Spans = std::vector<std::pair<int, int>>;
+
+// The same pixels as ascending runs that neither overlap nor touch.
+Spans merged(Spans s) {
+    std::sort(s.begin(), s.end());
+    Spans out;
+    for (auto [a, b] : s) {
+        if (a >= b) continue;
+        if (!out.empty() && a <= out.back().second)
+            out.back().second = std::max(out.back().second, b);
+        else
+            out.emplace_back(a, b);
+    }
+    return out;
+}
+
+// The pixels of merged runs whose left and right neighbours are in them too.
+Spans eroded(const Spans& s) {
+    Spans out;
+    for (auto [a, b] : s)
+        if (b - a > 2) out.emplace_back(a + 1, b - 1);
+    return out;
+}
+
+// The pixels in both of two merged run lists.
+Spans intersect(const Spans& p, const Spans& q) {
+    Spans out;
+    for (std::size_t i = 0, j = 0; i < p.size() && j < q.size();) {
+        const int a = std::max(p[i].first, q[j].first), b = std::min(p[i].second, q[j].second);
+        if (a < b) out.emplace_back(a, b);
+        (p[i].second < q[j].second ? i : j)++;
+    }
+    return out;
+}
+
+// The pixels of merged runs p that are not in merged runs q.
+Spans subtract(const Spans& p, const Spans& q) {
+    Spans out;
+    std::size_t j = 0;
+    for (auto [a, b] : p) {
+        while (j < q.size() && q[j].second <= a) ++j;
+        for (std::size_t k = j; k < q.size() && q[k].first < b; ++k) {
+            if (q[k].first > a) out.emplace_back(a, q[k].first);
+            a = std::max(a, q[k].second);
+        }
+        if (a < b) out.emplace_back(a, b);
+    }
+    return out;
 }
 
 }  // namespace
@@ -108,8 +154,8 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
                         const ShapeStyle& style) {
     const bool thin_pen = style.pen && style.pen_width <= 1 && style.dashes.empty();
     if ((style.brush || thin_pen) && !outline.empty()) {
-        // Spans over the shape's box with one pixel of margin, so the border test sees outside
-        // neighbours; mask cell (x, y) is picture pixel (x + x0, y + y0).
+        // Runs over the shape's box with one pixel of margin, so the border test sees outside
+        // neighbours; cell (x, y) of the runs is picture pixel (x + x0, y + y0).
         double min_x = outline[0].x, max_x = min_x, min_y = outline[0].y, max_y = min_y;
         for (const PointD& p : outline) {
             min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
@@ -126,30 +172,22 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
         std::vector<PointD> shifted(outline);
         for (PointD& p : shifted) p = {p.x - x0, p.y - y0};
-        std::vector<std::vector<std::pair<int, int>>> rows(static_cast<std::size_t>(h));
+        std::vector<Spans> rows(static_cast<std::size_t>(h));
         polygon_spans({shifted}, FillRule::winding, w, h,
                       [&](int y, int a, int b) { rows[static_cast<std::size_t>(y)].emplace_back(a, b); });
-        std::vector<std::uint8_t> above(w), here(w), below(w);
-        auto load = [&](std::vector<std::uint8_t>& row, int y) {
-            std::fill(row.begin(), row.end(), 0);
-            if (y < 0 || y >= h) return;
-            for (auto [a, b] : rows[static_cast<std::size_t>(y)])
-                std::fill(row.begin() + a, row.begin() + b, 1);
-        };
-        load(here, 0);
-        load(below, 1);
+        for (Spans& row : rows) row = merged(std::move(row));
         for (int y = 1; y + 1 < h; ++y) {
-            std::swap(above, here);
-            std::swap(here, below);
-            load(below, y + 1);
-            for (auto [a, b] : rows[static_cast<std::size_t>(y)]) {
+            const Spans& here = rows[static_cast<std::size_t>(y)];
+            if (style.brush)
+                for (auto [a, b] : here)
+                    paint_brush_run(bmp, y + y0, std::max(a, 1) + x0, std::min(b, w - 1) + x0, style);
+            if (!thin_pen) continue;
+            // The pen takes the pixels of the shape that have a neighbour outside it.
+            const Spans inner = intersect(intersect(eroded(here), rows[static_cast<std::size_t>(y - 1)]),
+                                          rows[static_cast<std::size_t>(y + 1)]);
+            for (auto [a, b] : subtract(here, inner)) {
                 const int from = std::max(a, 1), to = std::min(b, w - 1);
-                if (style.brush) paint_brush_run(bmp, y + y0, from + x0, to + x0, style);
-                if (!thin_pen) continue;
-                for (int x = from; x < to; ++x)
-                    if (!inside(above, x) || !inside(below, x) || !inside(here, x - 1) ||
-                        !inside(here, x + 1))
-                        bmp.set_pixel(x + x0, y + y0, *style.pen);
+                if (from < to) fill_rect(bmp, from + x0, y + y0, to + x0, y + y0 + 1, *style.pen);
             }
         }
     }
