@@ -181,38 +181,89 @@ void fill_polygon(Bitmap& bmp, const std::vector<std::vector<PointD>>& rings, Fi
                   [&](int y, int a, int b) { fill_rect(bmp, a, y, b, y + 1, colour); });
 }
 
-void fill_disc(Bitmap& bmp, double cx, double cy, double radius, std::uint32_t colour) {
+Runs merged_runs(Runs runs) {
+    std::sort(runs.begin(), runs.end());
+    Runs out;
+    for (auto [a, b] : runs) {
+        if (a >= b) continue;
+        if (!out.empty() && a <= out.back().second)
+            out.back().second = std::max(out.back().second, b);
+        else
+            out.emplace_back(a, b);
+    }
+    return out;
+}
+
+namespace {
+
+// Calls span(y, a, b) for the rows of pixels whose centres lie less than `radius` from (cx, cy).
+template <class Span>
+void disc_spans(int width, int height, double cx, double cy, double radius, Span&& span) {
     if (!(radius > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius)) return;
-    const int y_lo = first_centre_at(cy - radius, 0, bmp.height());
-    const int y_hi = first_centre_at(cy + radius, 0, bmp.height());
+    const int y_lo = first_centre_at(cy - radius, 0, height);
+    const int y_hi = first_centre_at(cy + radius, 0, height);
     for (int y = y_lo; y < y_hi; ++y) {
         const double dy = y + 0.5 - cy;
         const double half = radius * radius - dy * dy;
         if (half <= 0) continue;
         const double w = std::sqrt(half);
         // Centres strictly inside: cx - w < i + 0.5 < cx + w.
-        int a = first_centre_at(cx - w, 0, bmp.width());
+        int a = first_centre_at(cx - w, 0, width);
         if (a + 0.5 <= cx - w) ++a;
-        const int b = first_centre_at(cx + w, 0, bmp.width());
-        if (a < b) fill_rect(bmp, a, y, b, y + 1, colour);
+        const int b = first_centre_at(cx + w, 0, width);
+        if (a < b) span(y, a, b);
     }
+}
+
+// The runs of many shapes painted in one colour, merged row by row as they come, so that each
+// pixel is written once however many of the shapes cover it.
+class RunUnion {
+  public:
+    explicit RunUnion(int height) : rows_(static_cast<std::size_t>(height)), limits_(rows_.size(), 16) {}
+    void add(int y, int a, int b) {
+        const auto i = static_cast<std::size_t>(y);
+        rows_[i].emplace_back(a, b);
+        if (rows_[i].size() < limits_[i]) return;
+        rows_[i] = merged_runs(std::move(rows_[i]));
+        limits_[i] = std::max<std::size_t>(16, 2 * rows_[i].size());
+    }
+    void paint(Bitmap& bmp, std::uint32_t colour) {
+        for (std::size_t y = 0; y < rows_.size(); ++y)
+            for (auto [a, b] : merged_runs(std::move(rows_[y])))
+                fill_rect(bmp, a, static_cast<int>(y), b, static_cast<int>(y) + 1, colour);
+    }
+
+  private:
+    std::vector<Runs> rows_;
+    std::vector<std::size_t> limits_;
+};
+
+}  // namespace
+
+void fill_disc(Bitmap& bmp, double cx, double cy, double radius, std::uint32_t colour) {
+    disc_spans(bmp.width(), bmp.height(), cx, cy, radius,
+               [&](int y, int a, int b) { fill_rect(bmp, a, y, b, y + 1, colour); });
 }
 
 void stroke_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, double width,
                  std::uint32_t colour) {
     const double half = width / 2;
     if (path.empty() || !(half > 0)) return;
+    // A wide pen's segments and joins overlap heavily; their union is painted once.
+    RunUnion runs(bmp.height());
+    const auto add = [&](int y, int a, int b) { runs.add(y, a, b); };
     const std::size_t segments = closed ? path.size() : path.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         const PointD a = path[i], b = path[(i + 1) % path.size()];
         const double len = std::hypot(b.x - a.x, b.y - a.y);
         if (!(len > 0) || !std::isfinite(len)) continue;
         const double nx = -(b.y - a.y) / len * half, ny = (b.x - a.x) / len * half;
-        fill_polygon(
-            bmp, {{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}},
-            FillRule::winding, colour);
+        polygon_spans(
+            {{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}},
+            FillRule::winding, bmp.width(), bmp.height(), add);
     }
-    for (const PointD& p : path) fill_disc(bmp, p.x, p.y, half, colour);
+    for (const PointD& p : path) disc_spans(bmp.width(), bmp.height(), p.x, p.y, half, add);
+    runs.paint(bmp, colour);
 }
 
 }  // namespace velkaro

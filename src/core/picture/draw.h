@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/model/bitmap.h"
@@ -45,6 +46,12 @@ enum class FillRule { alternate, winding };
 /// coordinate that is not finite are skipped.
 void polygon_spans(const std::vector<std::vector<PointD>>& rings, FillRule rule, int width, int height,
                    const std::function<void(int y, int x_begin, int x_end)>& span);
+
+/// Half-open pixel runs [x_begin, x_end) of one row.
+using Runs = std::vector<std::pair<int, int>>;
+
+/// The same pixels as ascending runs that neither overlap nor touch; empty runs are dropped.
+Runs merged_runs(Runs runs);
 
 /// Fills the pixels whose centres lie inside the rings.
 void fill_polygon(Bitmap& bmp, const std::vector<std::vector<PointD>>& rings, FillRule rule,

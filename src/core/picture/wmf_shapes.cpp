@@ -33,34 +33,17 @@ void append_arc(std::vector<PointD>& out, const Ellipse& e, double from, double 
     }
 }
 
-// Half-open pixel runs [a, b) of one row.
-using Spans = std::vector<std::pair<int, int>>;
-
-// The same pixels as ascending runs that neither overlap nor touch.
-Spans merged(Spans s) {
-    std::sort(s.begin(), s.end());
-    Spans out;
-    for (auto [a, b] : s) {
-        if (a >= b) continue;
-        if (!out.empty() && a <= out.back().second)
-            out.back().second = std::max(out.back().second, b);
-        else
-            out.emplace_back(a, b);
-    }
-    return out;
-}
-
 // The pixels of merged runs whose left and right neighbours are in them too.
-Spans eroded(const Spans& s) {
-    Spans out;
+Runs eroded(const Runs& s) {
+    Runs out;
     for (auto [a, b] : s)
         if (b - a > 2) out.emplace_back(a + 1, b - 1);
     return out;
 }
 
 // The pixels in both of two merged run lists.
-Spans intersect(const Spans& p, const Spans& q) {
-    Spans out;
+Runs intersect(const Runs& p, const Runs& q) {
+    Runs out;
     for (std::size_t i = 0, j = 0; i < p.size() && j < q.size();) {
         const int a = std::max(p[i].first, q[j].first), b = std::min(p[i].second, q[j].second);
         if (a < b) out.emplace_back(a, b);
@@ -70,8 +53,8 @@ Spans intersect(const Spans& p, const Spans& q) {
 }
 
 // The pixels of merged runs p that are not in merged runs q.
-Spans subtract(const Spans& p, const Spans& q) {
-    Spans out;
+Runs subtract(const Runs& p, const Runs& q) {
+    Runs out;
     std::size_t j = 0;
     for (auto [a, b] : p) {
         while (j < q.size() && q[j].second <= a) ++j;
@@ -172,18 +155,18 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
         std::vector<PointD> shifted(outline);
         for (PointD& p : shifted) p = {p.x - x0, p.y - y0};
-        std::vector<Spans> rows(static_cast<std::size_t>(h));
+        std::vector<Runs> rows(static_cast<std::size_t>(h));
         polygon_spans({shifted}, FillRule::winding, w, h,
                       [&](int y, int a, int b) { rows[static_cast<std::size_t>(y)].emplace_back(a, b); });
-        for (Spans& row : rows) row = merged(std::move(row));
+        for (Runs& row : rows) row = merged_runs(std::move(row));
         for (int y = 1; y + 1 < h; ++y) {
-            const Spans& here = rows[static_cast<std::size_t>(y)];
+            const Runs& here = rows[static_cast<std::size_t>(y)];
             if (style.brush)
                 for (auto [a, b] : here)
                     paint_brush_run(bmp, y + y0, std::max(a, 1) + x0, std::min(b, w - 1) + x0, style);
             if (!thin_pen) continue;
             // The pen takes the pixels of the shape that have a neighbour outside it.
-            const Spans inner = intersect(intersect(eroded(here), rows[static_cast<std::size_t>(y - 1)]),
+            const Runs inner = intersect(intersect(eroded(here), rows[static_cast<std::size_t>(y - 1)]),
                                           rows[static_cast<std::size_t>(y + 1)]);
             for (auto [a, b] : subtract(here, inner)) {
                 const int from = std::max(a, 1), to = std::min(b, w - 1);
