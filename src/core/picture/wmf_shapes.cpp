@@ -167,7 +167,7 @@ void paint_closed_shape(Bitmap& bmp, const std::vector<PointD>& outline, const s
             if (!thin_pen) continue;
             // The pen takes the pixels of the shape that have a neighbour outside it.
             const Runs inner = intersect(intersect(eroded(here), rows[static_cast<std::size_t>(y - 1)]),
-                                          rows[static_cast<std::size_t>(y + 1)]);
+                                         rows[static_cast<std::size_t>(y + 1)]);
             for (auto [a, b] : subtract(here, inner)) {
                 const int from = std::max(a, 1), to = std::min(b, w - 1);
                 if (from < to) fill_rect(bmp, from + x0, y + y0, to + x0, y + y0 + 1, *style.pen);
