@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "core/picture/wmf_shapes.h"
 
 namespace velkaro {
 namespace {
@@ -177,6 +182,80 @@ TEST(Draw, DiscAndThickStroke) {
     stroke_path(s, {{2.5, 2.5}, {6.5, 2.5}}, false, 3, kInk);
     EXPECT_EQ(mask(s),
               (std::vector<std::string>{".........", ".#######.", ".#######.", ".#######.", "........."}));
+}
+
+// Distance from (px, py) to the segment a-b.
+double segment_distance(double px, double py, PointD a, PointD b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - a.x - t * dx, py - a.y - t * dy);
+}
+
+TEST(Draw, WideStrokePaintsEveryCentreNearerThanHalfTheWidthAndNothingElse) {
+    // Wide pens make the segments and joins overlap many times over; painted once as a union, the
+    // result must still be exactly the pixels near the path.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> coord(-30, 70);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<PointD> path(1 + rng() % 8);
+        for (PointD& p : path) p = {coord(rng), coord(rng)};
+        const double width = std::uniform_real_distribution<double>(0.5, 120)(rng);
+        const bool closed = rng() % 2 == 0;
+        Bitmap b(40, 30);
+        stroke_path(b, path, closed, width, kInk);
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                double d = segment_distance(x + 0.5, y + 0.5, path[0], path[0]);
+                const std::size_t segments = closed ? path.size() : path.size() - 1;
+                for (std::size_t i = 0; i < segments; ++i)
+                    d = std::min(d, segment_distance(x + 0.5, y + 0.5, path[i], path[(i + 1) % path.size()]));
+                if (std::abs(d - width / 2) < 1e-9) continue;  // on the edge either way is right
+                ASSERT_EQ(b.pixel(x, y) == kInk, d < width / 2)
+                    << "round " << round << " pixel " << x << "," << y << " distance " << d;
+            }
+    }
+}
+
+TEST(Draw, MergedRunsAreAscendingDisjointAndKeepEveryPixel) {
+    const struct {
+        Runs in, out;
+    } cases[] = {
+        {{}, {}},
+        {{{3, 3}, {5, 4}}, {}},
+        {{{5, 8}, {1, 3}}, {{1, 3}, {5, 8}}},
+        {{{1, 3}, {3, 5}}, {{1, 5}}},  // touching runs join
+        {{{1, 10}, {2, 4}, {9, 12}, {20, 21}}, {{1, 12}, {20, 21}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(merged_runs(c.in), c.out);
+}
+
+TEST(Draw, ThinPenOfAClosedShapeTakesItsPixelsWithANeighbourOutside) {
+    // The reference: the shape's pixels as a mask, and a pixel's four neighbours looked up in it.
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> coord(-8, 40);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<PointD> outline(3 + rng() % 6);
+        for (PointD& p : outline) p = {coord(rng), coord(rng)};
+        const int w = 32, h = 24;
+        std::vector<std::string> in(h + 2, std::string(w + 2, '.'));  // one cell of margin
+        polygon_spans({outline}, FillRule::winding, w, h, [&](int y, int a, int b) {
+            for (int x = a; x < b; ++x) in[y + 1][x + 1] = '#';
+        });
+        // Beyond the picture's edge the shape goes on, so the reference cannot say; skip those.
+        const auto edge_unknown = [&](int x, int y) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; };
+        ShapeStyle style;
+        style.pen = kInk;
+        Bitmap b(w, h);
+        paint_closed_shape(b, outline, outline, style);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (edge_unknown(x, y)) continue;
+                const bool inside = in[y + 1][x + 1] == '#';
+                const bool border = inside && (in[y][x + 1] == '.' || in[y + 2][x + 1] == '.' ||
+                                               in[y + 1][x] == '.' || in[y + 1][x + 2] == '.');
+                ASSERT_EQ(b.pixel(x, y) == kInk, border) << "round " << round << " pixel " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace
