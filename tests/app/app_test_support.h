@@ -1,4 +1,4 @@
-// Shared pieces of the window tests: scripted dialogs and a main window in a temporary folder.
+// Shared pieces of the window tests: scripted dialogs, a main window in a temporary folder and the test main.
 #pragma once
 
 #include <QApplication>
