@@ -216,24 +216,28 @@ void disc_spans(int width, int height, double cx, double cy, double radius, Span
 }
 
 // The runs of many shapes painted in one colour, merged row by row as they come, so that each
-// pixel is written once however many of the shapes cover it.
+// pixel is written once however many of the shapes cover it. Holds rows first..first + count - 1.
 class RunUnion {
   public:
-    explicit RunUnion(int height) : rows_(static_cast<std::size_t>(height)), limits_(rows_.size(), 16) {}
+    RunUnion(int first, int count)
+        : first_(first), rows_(static_cast<std::size_t>(std::max(count, 0))), limits_(rows_.size(), 16) {}
     void add(int y, int a, int b) {
-        const auto i = static_cast<std::size_t>(y);
+        const auto i = static_cast<std::size_t>(y - first_);
+        if (y < first_ || i >= rows_.size()) return;
         rows_[i].emplace_back(a, b);
         if (rows_[i].size() < limits_[i]) return;
         rows_[i] = merged_runs(std::move(rows_[i]));
         limits_[i] = std::max<std::size_t>(16, 2 * rows_[i].size());
     }
     void paint(Bitmap& bmp, std::uint32_t colour) {
-        for (std::size_t y = 0; y < rows_.size(); ++y)
-            for (auto [a, b] : merged_runs(std::move(rows_[y])))
-                fill_rect(bmp, a, static_cast<int>(y), b, static_cast<int>(y) + 1, colour);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const int y = first_ + static_cast<int>(i);
+            for (auto [a, b] : merged_runs(std::move(rows_[i]))) fill_rect(bmp, a, y, b, y + 1, colour);
+        }
     }
 
   private:
+    int first_;
     std::vector<Runs> rows_;
     std::vector<std::size_t> limits_;
 };
@@ -249,8 +253,15 @@ void stroke_path(Bitmap& bmp, const std::vector<PointD>& path, bool closed, doub
                  std::uint32_t colour) {
     const double half = width / 2;
     if (path.empty() || !(half > 0)) return;
-    // A wide pen's segments and joins overlap heavily; their union is painted once.
-    RunUnion runs(bmp.height());
+    // A wide pen's segments and joins overlap heavily; their union is painted once, over the rows
+    // the pen can reach.
+    double top = path[0].y, bottom = top;
+    for (const PointD& p : path) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    if (!std::isfinite(top - half) || !std::isfinite(bottom + half))
+        top = -half, bottom = bmp.height() + half;
+    const int y_lo = first_centre_at(top - half, 0, bmp.height());
+    const int y_hi = first_centre_at(bottom + half, 0, bmp.height());
+    RunUnion runs(y_lo, y_hi - y_lo);
     const auto add = [&](int y, int a, int b) { runs.add(y, a, b); };
     const std::size_t segments = closed ? path.size() : path.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
