@@ -1,0 +1,40 @@
+// The machine's moves as its controller runs them: motion mode, feed and source line kept, arcs
+// already cut into chords, and the places where the controller waits for its buffer to empty.
+// The machining-time model and the carved-surface simulation read it; the toolpath table does not
+// keep these facts, so the stream is stored beside it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velkaro {
+
+enum class MotionMode : std::uint8_t { rapid, feed };
+
+/// One straight move from the previous move's end (or the stream's start) to this end point.
+struct MachineMove {
+    double x_mm = 0;
+    double y_mm = 0;
+    double z_mm = 0;
+    double feed_mm_per_min = 0;  ///< feed in effect; unused for rapids
+    std::uint32_t line = 0;      ///< source line, 1-based; 0 when no file stands behind it
+    MotionMode mode = MotionMode::feed;
+    /// The controller empties its buffer before this move (spindle or coolant change, dwell,
+    /// any other synchronising code): the machine stands still there.
+    bool stop_before = false;
+    float dwell_s = 0;  ///< seconds spent standing at that stop (G4)
+};
+
+/// A whole program's moves.
+struct MoveStream {
+    double start_x_mm = 0;
+    double start_y_mm = 0;
+    double start_z_mm = 0;
+    std::vector<MachineMove> moves;
+    float end_dwell_s = 0;  ///< dwell after the last move
+    /// For each toolpath-table point, the index of the move that ends there, when the table was
+    /// made from the same program; empty when no such mapping is known.
+    std::vector<std::uint32_t> move_of_table_point;
+};
+
+}  // namespace velkaro
