@@ -45,6 +45,7 @@ void TForm1::show_pxl2mm(const Pxl2mmWynik& result) {
         c_.Edit52->setText(QString::fromStdString(result.x_mm));
         c_.Edit53->setText(QString::fromStdString(result.y_mm));
     }
+    if (result.tekst) c_.Edit39->setText(QString::fromStdString(*result.tekst));
 }
 
 void TForm1::SpeedButton1Click() {

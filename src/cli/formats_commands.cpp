@@ -41,7 +41,8 @@ void add_relief_file_command(CLI::App& app, CommandBody& run, const char* name, 
                              ReliefFile kind) {
     auto paths = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App* sub = app.add_subcommand(name, help);
-    sub->add_option("PICTURE", paths->first, "Picture file (bmp, jpg, png, tif, wmf, ico)")->required();
+    sub->add_option("PICTURE", paths->first, "Picture file (bmp, jpg, jpeg, png, tif, gif, wmf, ico)")
+        ->required();
     sub->add_option("-o,--output", paths->second, "File to write")->required();
     sub->callback([&run, paths, kind] {
         run = [paths, kind](CliContext& ctx) {
@@ -88,7 +89,7 @@ void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
         minmax_tcnc(g);
     } else {
         kasuj_skale(g);
-        wczytaj_cnc_plik(in, g);
+        wczytaj_cnc_plik(in, g, job.texts);
     }
     wylicz_skale(g);
 }
@@ -157,9 +158,9 @@ void add_toolpath_command(CLI::App& app, CommandBody& run) {
 
 void add_mesh_info_command(CLI::App& app, CommandBody& run) {
     auto in = std::make_shared<std::string>();
-    CLI::App* sub = app.add_subcommand(
-        "mesh-info",
-        "Read a binary STL (.stl) or an XYZ point list (other names); print its status and bounds");
+    CLI::App* sub = app.add_subcommand("mesh-info",
+                                       "Read an STL mesh (.stl, binary or text) or an XYZ point list (other "
+                                       "names); print its status and bounds");
     sub->add_option("IN", *in, "STL or XYZ file")->required();
     sub->callback([&run, in] {
         run = [in](CliContext& ctx) {

@@ -35,7 +35,8 @@ void clear_black(Job& job, UiPort& ui, const PathsOptions&) {
 CLI::App* add_paths_command(CLI::App& app, CommandBody& run, const char* name, const char* description,
                             PathsCommand command, const std::shared_ptr<PathsOptions>& options) {
     CLI::App* cmd = app.add_subcommand(name, description);
-    cmd->add_option("picture", options->picture, "Picture file (bmp, jpg, png, tif, wmf, ico)")->required();
+    cmd->add_option("picture", options->picture, "Picture file (bmp, jpg, jpeg, png, tif, gif, wmf, ico)")
+        ->required();
     cmd->add_option("-o,--output", options->output, "Toolpath file: HPGL for .plt, otherwise the table dump")
         ->required()
         ->type_name("OUT");
@@ -59,9 +60,11 @@ void add_paths_commands(CLI::App& app, CommandBody& run) {
     cmd->add_flag(
         "--no-flip", contour_options->no_flip,
         "Keep the picture's rows downwards (the menu item \"To border\") instead of turning Y upwards");
-    add_paths_command(app, run, "clear-black",
-                      "Clear the black areas of a picture with the cutter (points in pixels)", clear_black,
-                      std::make_shared<PathsOptions>());
+    add_paths_command(
+        app, run, "clear-black",
+        "Clear the black areas of a picture with the cutter, in millimetres, travelling at the safe height "
+        "between separate areas",
+        clear_black, std::make_shared<PathsOptions>());
 }
 
 }  // namespace velkaro::cli

@@ -83,7 +83,8 @@ void add_picture_commands(CLI::App& app, CommandBody& run) {
     CLI::App* cmd = app.add_subcommand(
         "picture", "Load a picture as the program does, apply edits in the order given, write it as BMP");
     auto options = std::make_shared<PictureOptions>();
-    cmd->add_option("PICTURE", options->picture, "Picture file (.bmp, .jpg, .png, .tif, .tiff, .wmf, .ico)")
+    cmd->add_option("PICTURE", options->picture,
+                    "Picture file (.bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, .gif, .wmf, .ico)")
         ->required();
     cmd->add_option("-o,--output", options->output, "BMP file to write")->required()->type_name("OUT.bmp");
     std::map<const CLI::Option*, std::string> edit_names;

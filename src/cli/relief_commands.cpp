@@ -47,7 +47,8 @@ void add_relief_command(CLI::App& app, CommandBody& run, const char* name, const
                         Generator generate) {
     auto options = std::make_shared<ReliefOptions>();
     CLI::App* cmd = app.add_subcommand(name, description);
-    cmd->add_option("picture", options->picture, "Picture file (bmp, jpg, png, tif, wmf, ico)")->required();
+    cmd->add_option("picture", options->picture, "Picture file (bmp, jpg, jpeg, png, tif, gif, wmf, ico)")
+        ->required();
     cmd->add_option("-o,--output", options->output, "G-code file to write")->required()->type_name("OUT");
     cmd->add_flag(
         "--stats", options->stats,

@@ -39,8 +39,10 @@ void apply_set(Job& job, UiPort& ui, const std::string& assignment) {
     try {
         if (own)
             set_velkaro_key(job.params, key, value, separator);
-        else
+        else {
+            sprawdz_zakres(key, value, separator);  // a value the file would replace is refused here
             ustaw_parametr(job.params, key, value, separator, ui);
+        }
     } catch (const Error& e) {
         throw Error(std::string("--set: ") + e.what());
     }

@@ -208,6 +208,21 @@ class CommandsTest : public QObject {
         QVERIFY(f.dialogs->messages.empty());
     }
 
+    void refused_stl_leaves_the_status_as_it_was() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const QString opis = w.controls().e_opis->text();
+        const QString status = w.controls().status->text();
+        const auto file = f.folder() / "stl" / "bad.stl";
+        std::ofstream(file, std::ios::binary) << "solid header\nline two\nline three\nfacet normal x\n";
+        f.dialogs->answers.push_back(file);
+        click(w, "Wczytajstl1");
+        QCOMPARE(f.dialogs->messages.size(), size_t(1));
+        QCOMPARE(w.controls().e_opis->text(), opis);
+        QCOMPARE(w.controls().status->text(), status);
+    }
+
     void contour_tool_traces_the_picture_into_the_toolpath() {
         WindowFixture f;
         start_with_picture(f);

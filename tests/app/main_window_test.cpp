@@ -125,18 +125,19 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("x_mm");
         QTest::addColumn<QString>("y_mm");
         QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("number");
         QTest::newRow("number") << "0.5" << 0.5 << "320"
-                                << "240" << false;
+                                << "240" << false << true;
         QTest::newRow("extended product") << "0.1" << 0.1 << "64"
-                                          << "48" << false;
-        QTest::newRow("zero") << "0" << 0.0 << "0"
-                              << "0" << false;
+                                          << "48" << false << true;
+        QTest::newRow("zero is marked and not taken") << "0" << 0.2 << "128"
+                                                      << "96" << true << true;
         QTest::newRow("comma is not the separator") << "0,5" << 0.2 << "128"
-                                                    << "96" << true;
+                                                    << "96" << true << false;
         QTest::newRow("not a number") << "abc" << 0.2 << "128"
-                                      << "96" << true;
+                                      << "96" << true << false;
         QTest::newRow("empty") << "" << 0.2 << "128"
-                               << "96" << true;
+                               << "96" << true << false;
     }
 
     void edit39_change() {
@@ -154,18 +155,24 @@ class MainWindowTest : public QObject {
         QTEST(w.controls().Edit52->text(), "x_mm");
         QTEST(w.controls().Edit53->text(), "y_mm");
         QFETCH(bool, error);
+        QFETCH(bool, number);
         QCOMPARE(w.controls().Edit39->styleSheet().contains("white"), !error);
-        QCOMPARE(status(w), error ? QString("Błąd (error) txt -> number in pxl2mm") : QString());
+        QCOMPARE(status(w), number ? QString() : QString("Błąd (error) txt -> number in pxl2mm"));
     }
 
     void edit39_exit_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("coile");
         QTest::addColumn<QString>("message");
-        QTest::newRow("good") << "0.25" << 0.25 << "";
-        QTest::newRow("zero is used after the warning") << "0" << 0.0 << "Liczba musi być większa od 0";
-        QTest::newRow("negative") << "-1" << -1.0 << "Liczba musi być większa od 0";
-        QTest::newRow("not a number") << "x" << 0.2 << "Wpisz poprawnie liczbę";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("good") << "0.25" << 0.25 << ""
+                              << "0.25";
+        QTest::newRow("zero keeps the previous value") << "0" << 0.2 << "Liczba musi być większa od 0"
+                                                       << "0.2";
+        QTest::newRow("negative") << "-1" << 0.2 << "Liczba musi być większa od 0"
+                                  << "0.2";
+        QTest::newRow("not a number") << "x" << 0.2 << "Wpisz poprawnie liczbę"
+                                      << "x";
     }
 
     void edit39_exit() {
@@ -179,6 +186,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.window->job().params.coile, coile);
         QCOMPARE(f.dialogs->messages.size(), message.isEmpty() ? size_t(0) : size_t(1));
         if (!message.isEmpty()) QCOMPARE(f.dialogs->messages.front(), message);
+        QTEST(f.window->controls().Edit39->text(), "shown");
     }
 
     void edit39_ignores_a_message_box_taking_the_focus() {

@@ -64,20 +64,20 @@ TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
     test::write_bytes(dir_ / "in.cnc", "G00 X0 Y0 Z2\nG01 X100 Y50 Z-2\nM05\n");
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("a.cnc") + " --invert-x --move=-5,0,0").status,
               0);
-    EXPECT_EQ(text("a.cnc"), "x95 y0 z4\r\nx-5 y50 z0\r\nG00 x-5 y50 z0\r\n");
+    EXPECT_EQ(text("a.cnc"), "G01 x95 y0 z4\r\nG01 x-5 y50 z0\r\nG00 x-5 y50 z0\r\n");
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("b.cnc") + " --move=-5,0,0 --invert-x").status,
               0);
-    // The shift leaves the bounds as they were, so the mirror still uses the old maximum 100.
-    EXPECT_EQ(text("b.cnc"), "x105 y0 z4\r\nx5 y50 z0\r\nG00 x5 y50 z0\r\n");
+    // The shift recomputes the bounds, so the mirror uses the new maximum 95.
+    EXPECT_EQ(text("b.cnc"), "G01 x100 y0 z4\r\nG01 x0 y50 z0\r\nG00 x0 y50 z0\r\n");
     ASSERT_EQ(
         cli("toolpath " + path("in.cnc") + " -o " + path("c.cnc") + " --scale 0.5,2,1 --centre --invert-y")
             .status,
         0);
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("d.cnc") + " --invert-x --invert-x").status,
               0);
-    EXPECT_EQ(text("d.cnc"), "x0 y0 z2\r\nx100 y50 z-2\r\nG00 x100 y50 z-2\r\n");  // twice restores
-    // Scaling widens the bounds to the union (0..100 in X and Y), which the centring then halves.
-    EXPECT_EQ(text("c.cnc"), "x-50 y150 z2\r\nx0 y50 z-2\r\nG00 x0 y50 z-2\r\n");
+    EXPECT_EQ(text("d.cnc"), "G01 x0 y0 z2\r\nG01 x100 y50 z-2\r\nG00 x100 y50 z-2\r\n");  // twice restores
+    // Scaling leaves the true bounds (0..50 in X, 0..100 in Y), which the centring halves.
+    EXPECT_EQ(text("c.cnc"), "G01 x-25 y100 z2\r\nG01 x25 y0 z-2\r\nG00 x25 y0 z-2\r\n");
 }
 
 TEST_F(FormatsCli, OutputKindsAndRanges) {
@@ -105,7 +105,8 @@ TEST_F(FormatsCli, EmptyToolpathAndReaderErrorsWriteNothing) {
     test::write_bytes(dir_ / "kept.cnc", "earlier");
     r = cli("toolpath " + path("bad.cnc") + " -o " + path("kept.cnc"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("'' is not a valid floating point value"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bad.cnc, line 2: the word \"X+1\" is not a valid number"), std::string::npos)
+        << r.err;
     EXPECT_EQ(text("kept.cnc"), "earlier");
 
     r = cli("toolpath " + path("missing.cnc") + " -o " + path("x.cnc"));
@@ -127,8 +128,15 @@ TEST_F(FormatsCli, MeshInfoPrintsStatusAndBounds) {
     test::write_bytes(dir_ / "p.xyz", "1,5 2,5 -0,75\r\n10,0 20,0 -1,0\r\n");
     r = cli("mesh-info " + path("p.xyz"));
     EXPECT_EQ(r.out, "Points=2\nMin X1.5 Y2.5 Z-1 Max X10 Y20 Z-0.75 Size X8.5 Y17.5 Z0.25\n");
-    test::write_bytes(dir_ / "text.stl", "solid x\nendsolid x\n");
+    test::write_bytes(
+        dir_ / "text.stl",
+        "solid x\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n"
+        "endsolid x\n");
     r = cli("mesh-info " + path("text.stl"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Nagłówek=x Ilość.trójkątów=1\nMin X0 Y0 Z0 Max X1 Y1 Z0 Size X1 Y1 Z0\n");
+    test::write_bytes(dir_ / "bad.stl", "solid x\nfacet normal 0 0 1 outer loop vertex 0 0\n");
+    r = cli("mesh-info " + path("bad.stl"));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
 }

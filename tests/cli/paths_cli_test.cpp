@@ -57,7 +57,7 @@ TEST(PathsCli, ContourWithoutFlipAsTableDump) {
               "G01 x6.5 y10 z-1\r\nG01 x7 y10 z-1\r\nG00 x7 y10 z0\r\n");
 }
 
-TEST(PathsCli, ClearBlackInPixels) {
+TEST(PathsCli, ClearBlackInMillimetres) {
     const fs::path dir = test::fresh_folder();
     write_bmp(Bitmap(5, 4, kBlack), dir / "black.bmp");
     const fs::path out = dir / "black.cnc";
@@ -66,8 +66,9 @@ TEST(PathsCli, ClearBlackInPixels) {
                            quoted(dir / "black.bmp") + " -o " + quoted(out)),
               0);
     EXPECT_EQ(read_file(out),
-              "G01 x1 y1 z-1.5\r\nG01 x2 y1 z-1.5\r\nG01 x3 y1 z-1.5\r\n"
-              "G01 x1 y2 z-1.5\r\nG01 x2 y2 z-1.5\r\nG01 x3 y2 z-1.5\r\n");
+              "G00 x0.5 y1 z2\r\nG01 x0.5 y1 z-1.5\r\nG01 x1 y1 z-1.5\r\nG01 x1.5 y1 z-1.5\r\n"
+              "G00 x1.5 y1 z2\r\nG00 x0.5 y0.5 z2\r\n"
+              "G01 x0.5 y0.5 z-1.5\r\nG01 x1 y0.5 z-1.5\r\nG01 x1.5 y0.5 z-1.5\r\nG00 x1.5 y0.5 z2\r\n");
     EXPECT_NE(read_file(dir / "stderr.txt").find("Time: "), std::string::npos);
 }
 

@@ -89,6 +89,8 @@ TEST_F(LoadJob, ErrorsNameTheKeyOrFile) {
         {{"glebramki=-1,5"}, "", "--set: key \"glebramki\": '-1,5' is not a valid floating point value"},
         {{"tool_shape=cone"}, "", "--set: key \"tool_shape\": 'cone' is not a valid cutter shape"},
         {{"tool_angle=-5"}, "", "--set: key \"tool_angle\": '-5' is not a valid cutter angle"},
+        {{"coile=0"}, "", "--set: key \"coile\": '0' is not greater than 0"},
+        {{"coile=-0.2"}, "", "--set: key \"coile\": '-0.2' is not greater than 0"},
         {{}, "[param]\nmaxgl1przeb=1;5\n", "key \"maxgl1przeb\": '1;5' is not a valid floating point value"},
     };
     for (const Case& c : cases) {

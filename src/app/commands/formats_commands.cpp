@@ -1,6 +1,7 @@
 // The model-file commands: the four imports and "Export CNC" of the file menu, and the cloud,
 // PLY and STL buttons, each asking for its file and then running the core command.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 
@@ -24,15 +25,21 @@ using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 
 // An import: the shared dialog in `folder` beside the program, then `import`; the 3D window
 // opens when the import says it has something to show, after `before_show`. The chosen file's
-// name is kept in `source` for the PLY header.
+// name is kept in `source` for the PLY header. With `refusal_keeps_opis`, an import that says
+// nothing to show (it refused the file) leaves the description field as it was before.
 void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
-                 std::shared_ptr<std::string> source, std::function<void()> before_show = {}) {
-    w.wire(name, [&w, folder, ext, import, source, before_show] {
+                 std::shared_ptr<std::string> source, std::function<void()> before_show = {},
+                 bool refusal_keeps_opis = false) {
+    w.wire(name, [&w, folder, ext, import, source, before_show, refusal_keeps_opis] {
         const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
         const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
         if (path.empty()) return;
         *source = path.filename().string();
-        if (!import(w.job(), w.ui(), path)) return;
+        const QString opis = w.controls().e_opis->text();
+        if (!import(w.job(), w.ui(), path)) {
+            if (refusal_keeps_opis) w.controls().e_opis->setText(opis);
+            return;
+        }
         if (before_show) before_show();
         w.show_3d();
     });
@@ -55,8 +62,9 @@ void connect_formats_commands(TForm1& w) {
     wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command, source);
     wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command, source);
     // The mesh import ticks "Light".
-    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command, source,
-                [&w] { w.form_3d().controls().CheckBox2->setChecked(true); });
+    wire_import(
+        w, "Wczytajstl1", "stl", "stl", import_stl_command, source,
+        [&w] { w.form_3d().controls().CheckBox2->setChecked(true); }, true);
 
     w.wire("SaveCNC1", [&w] {
         const auto path = ask_export(w, ExportKind::cnc, "cnc", "cnc|*.cnc;*.nc|All|*.*");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
@@ -22,6 +23,37 @@ std::string kaswspac(std::string_view zd) {
     return out;
 }
 
+CncWordError::CncWordError(std::string word, std::uint64_t line)
+    : Error((line ? "line " + std::to_string(line) + ": " : std::string()) + "the word \"" + word +
+            "\" is not a valid number"),
+      word_(std::move(word)),
+      line_(line) {}
+
+std::string cnc_word_message(const LanguageTexts& texts, const std::string& plik, const CncWordError& e) {
+    std::string text = texts.gcode_bad_word.empty() ? kGcodeBadWordEn : texts.gcode_bad_word;
+    for (const auto& [name, value] : {std::pair<std::string_view, std::string>{"{file}", plik},
+                                      {"{line}", std::to_string(e.line())},
+                                      {"{word}", e.word()}}) {
+        const std::size_t at = text.find(name);
+        if (at != std::string::npos) text.replace(at, name.size(), value);
+    }
+    return text;
+}
+
+namespace {
+
+// The word that starts at `at`: its letter and what follows up to a blank or the next letter,
+// at most 20 characters, so a message stays short whatever the line holds.
+std::string word_at(std::string_view zd, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < zd.size() && end - at < 20 && !is_blank_or_control(zd[end]) &&
+           !(zd[end] >= 'A' && zd[end] <= 'Z'))
+        ++end;
+    return std::string(zd.substr(at, end - at));
+}
+
+}  // namespace
+
 float oddajwz(std::string_view zd, char znak) {
     const std::size_t at = zd.find(znak);
     if (at == std::string_view::npos) return 0;
@@ -33,8 +65,7 @@ float oddajwz(std::string_view zd, char znak) {
     }
     const std::string_view text = zd.substr(at + 1, end - at - 1);
     float value = 0;
-    if (!parse_float_text(text, '.', ',', value))
-        throw Error("'" + std::string(text) + "' is not a valid floating point value");
+    if (!parse_float_text(text, '.', ',', value)) throw CncWordError(word_at(zd, at), 0);
     return value;
 }
 
@@ -127,11 +158,18 @@ struct CncReader {
     Ttabl_cnc table;
     blxyz at;
     std::string line;
+    std::uint64_t number = 0;  // of the line being read, from 1
 
     bool add_line(std::string_view raw) {
+        ++number;
         clean_line(raw, line);
         if (line.empty()) return true;
-        const sxyz w = oddaj_wspcnc(line);
+        sxyz w;
+        try {
+            w = oddaj_wspcnc(line);
+        } catch (const CncWordError& e) {
+            throw CncWordError(e.word(), number);
+        }
         if (!w.czyr) return true;
         if (w.czyx) at.x = static_cast<float>(zaokr_coord(w.p.x, 4));
         if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
@@ -173,20 +211,23 @@ void wczytaj_cnc(std::string_view bytes, Geometry& g) {
     });
 }
 
-void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g) {
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts) {
     const std::uint64_t lines = count_file_lines(plik);
     std::error_code ignored;
     const std::uint64_t bytes = std::filesystem::file_size(plik, ignored);
-    read_toolpath(g, points_to_reserve(lines, bytes), [&](CncReader& r) {
-        for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
-    });
+    try {
+        read_toolpath(g, points_to_reserve(lines, bytes), [&](CncReader& r) {
+            for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
+        });
+    } catch (const CncWordError& e) {
+        throw Error(cnc_word_message(texts, plik.string(), e));
+    }
 }
 
 void append_cnc_line(std::string& out, const pkt_cnc& p, char separator) {
-    if (p.typ == kTypRapid || p.typ == kTypJump)
-        out += "G00 ";
-    else if (p.typ == kTypFeed)
-        out += "G01 ";
+    // A line without a motion word would run in whatever mode the controller is in, rapid on a
+    // controller that starts in G0: every other kind (relief and imported points) is a feed move.
+    out += p.typ == kTypRapid || p.typ == kTypJump ? "G00 " : "G01 ";
     out += 'x';
     append_general(out, zaokr_coord(p.p1.x, 4), separator);
     out += " y";

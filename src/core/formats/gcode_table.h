@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "core/model/records.h"
+#include "core/model/texts.h"
 #include "core/model/toolpath.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 
@@ -21,12 +23,30 @@ struct sxyz {
     std::int32_t F = 0;                             ///< the F value rounded half to even (read, never stored)
 };
 
+/// A G-code word whose number does not convert, with the line it stands on (from 1; 0 when not
+/// known). `what()` is the English message without the file.
+class CncWordError : public Error {
+  public:
+    CncWordError(std::string word, std::uint64_t line);
+    const std::string& word() const { return word_; }
+    std::uint64_t line() const { return line_; }
+
+  private:
+    std::string word_;
+    std::uint64_t line_;
+};
+
+/// The message for a word error in the file `plik`: `texts.gcode_bad_word` (the English text when
+/// no language file set it) with "{file}", "{line}" and "{word}" filled in.
+std::string cnc_word_message(const LanguageTexts& texts, const std::string& plik, const CncWordError& e);
+
 /// `zd` with every run of spaces collapsed to one space (tabs are not spaces here).
 std::string kaswspac(std::string_view zd);
 
 /// The number after the first `znak` in `zd`: the digits, "-", "," and "." that follow it, either
-/// mark being the decimal mark; 0 when `znak` does not occur. Throws Error
-/// "'text' is not a valid floating point value" when the collected text is not a number.
+/// mark being the decimal mark; 0 when `znak` does not occur. Throws CncWordError naming the word
+/// (the letter and what follows it up to the next blank or letter) when the collected text is not
+/// a number.
 float oddajwz(std::string_view zd, char znak);
 
 /// One raw line made ready for oddaj_wspcnc: trimmed, upper-cased, spaces collapsed, comment and
@@ -38,15 +58,17 @@ sxyz oddaj_wspcnc(std::string_view zd);
 
 /// Replaces the toolpath with the points of the G-code text `bytes` (modal coordinates rounded to
 /// 4 decimals, `typ` 1 for "M05" lines, 0 otherwise) and widens the bounds over them. A malformed
-/// number ends the reading: the points before that line stay in the table and Error is thrown.
+/// number ends the reading: the points before that line stay in the table and CncWordError is
+/// thrown with its line.
 void wczytaj_cnc(std::string_view bytes, Geometry& g);
 
-/// wczytaj_cnc of the file `plik`, read piece by piece (memory follows the points kept). Throws
-/// Error also when the file cannot be opened (the toolpath is then unchanged) or read.
-void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g);
+/// wczytaj_cnc of the file `plik`, read piece by piece (memory follows the points kept). A malformed
+/// number throws Error with cnc_word_message in the language of `texts`; Error also when the file
+/// cannot be opened (the toolpath is then unchanged) or read.
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts = {});
 
-/// Appends one point line without its end: "G00 "/"G01 " by `typ`, then "x.. y.. z.." with every
-/// coordinate rounded to 4 decimals in the general form with `separator`.
+/// Appends one point line without its end: "G00 " for `typ` 1 and 3, "G01 " for every other kind,
+/// then "x.. y.. z.." with every coordinate rounded to 4 decimals in the general form with `separator`.
 void append_cnc_line(std::string& out, const pkt_cnc& p, char separator);
 
 /// The table dump: every point as one CR LF line. Returns false, creating no file, for an empty

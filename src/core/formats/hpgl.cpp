@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
@@ -23,6 +24,28 @@ bool whole_number(std::string_view text, std::int32_t& value) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// The values of a command: separated by commas when it has any, otherwise by runs of spaces; each
+// a whole number with optional leading spaces. False when one is not.
+bool read_values(std::string_view part, std::vector<std::int32_t>& values) {
+    const bool commas = part.find(',') != std::string_view::npos;
+    while (!part.empty()) {
+        const std::size_t end = part.find(commas ? ',' : ' ');
+        const std::string_view text = part.substr(0, end);
+        part = end == std::string_view::npos ? std::string_view() : part.substr(end + 1);
+        if (!commas && text.empty()) continue;
+        std::int32_t v = 0;
+        if (!whole_number(text, v)) return false;
+        values.push_back(v);
+        if (commas && end != std::string_view::npos && part.empty()) return false;  // a trailing comma
+    }
+    return true;
+}
+
+// The command as a wrong-line message shows it: a very long one cut to its first 256 characters.
+std::string shown_command(const std::string& cmd) {
+    return cmd.size() > 257 ? cmd.substr(0, 256) + ";" : cmd;
+}
+
 // Plotter units to millimetres, rounded to `places` decimals.
 bool plotter_to_mm(std::int32_t units, std::int32_t jednplt, std::uint8_t places, float& mm) {
     if (jednplt == 0) return false;
@@ -33,32 +56,41 @@ bool plotter_to_mm(std::int32_t units, std::int32_t jednplt, std::uint8_t places
 
 }  // namespace
 
-pkt_cnc p2r(std::string_view zd, const JobParams& params, std::uint8_t ilm_pp, UiPort& ui) {
-    pkt_cnc result{};
+PltCommand p2r(std::string_view zd, std::uint8_t pen, const JobParams& params, std::uint8_t ilm_pp,
+               UiPort& ui) {
+    PltCommand result;
     std::string cmd(trim_view(zd));
     upper_ascii(cmd);
-    // "SPn;" selects a pen; it has no effect on the toolpath.
+    // "SPn;" selects a pen and "PR" plots relative; neither moves this toolpath.
+    std::uint8_t typ = pen;
     if (cmd.starts_with("PU"))
-        result.typ = kTypRapid;
+        typ = kTypRapid;
     else if (cmd.starts_with("PD"))
-        result.typ = kTypFeed;
-    else
+        typ = kTypFeed;
+    else if (!cmd.starts_with("PA"))
         return result;
 
-    const std::string_view rest = std::string_view(cmd).substr(2, 100);
-    const std::string_view part = rest.substr(0, rest.find(';'));
-    if (part.find_first_of(" ,") == std::string_view::npos) return {};
-    std::size_t split = part.find(',');
-    if (split == std::string_view::npos) split = part.find(' ');
-    std::int32_t a = 0, b = 0;
-    if (!whole_number(part.substr(0, split), a) || !whole_number(part.substr(split + 1, 100), b) ||
-        !plotter_to_mm(a, params.jednplt, ilm_pp, result.p1.x) ||
-        !plotter_to_mm(b, params.jednplt, ilm_pp, result.p1.y)) {
-        ui.kom("Błędna linia " + cmd);
-        return {};
+    std::string_view part = std::string_view(cmd).substr(2);
+    part = part.substr(0, part.find(';'));
+    // A lone value without any separator was never a coordinate pair: nothing, and no message.
+    if (!part.empty() && part.find_first_of(" ,") == std::string_view::npos) return result;
+    std::vector<std::int32_t> values;
+    if (!read_values(part, values) || values.size() % 2 != 0) {
+        ui.kom("Błędna linia " + shown_command(cmd));
+        return result;
     }
-    result.p1.z = static_cast<float>(result.typ == kTypRapid ? params.z_wysnad : params.z_maxgleb);
-    result.f = params.predkpracy;
+    for (std::size_t i = 0; i < values.size(); i += 2) {
+        pkt_cnc p{{}, typ, params.predkpracy};
+        if (!plotter_to_mm(values[i], params.jednplt, ilm_pp, p.p1.x) ||
+            !plotter_to_mm(values[i + 1], params.jednplt, ilm_pp, p.p1.y)) {
+            ui.kom("Błędna linia " + shown_command(cmd));
+            result.points.clear();
+            return result;
+        }
+        p.p1.z = static_cast<float>(typ == kTypRapid ? params.z_wysnad : params.z_maxgleb);
+        result.points.push_back(p);
+    }
+    result.pen = typ;
     return result;
 }
 
@@ -78,29 +110,36 @@ class PltReader {
         for (const char c : bytes) {
             if (c == '\r' || c == '\n') continue;
             if (c != ';') {
-                ++length_;
                 if (cmd_.empty() && is_blank_or_control(c)) continue;  // trimmed by p2r anyway
-                if (cmd_.size() < kKept) cmd_ += c;
+                if (cmd_.size() < kKept)
+                    cmd_ += c;
+                else
+                    too_long_ = true;
                 continue;
             }
-            if (length_ > 2) {
-                cmd_ += ';';
-                add(p2r(cmd_, params_, ilm_pp_, ui_));
-            }
+            cmd_ += ';';
+            if (too_long_)
+                ui_.kom("Błędna linia " + shown_command(cmd_));
+            else
+                command(p2r(cmd_, pen_, params_, ilm_pp_, ui_));
             cmd_.clear();
-            length_ = 0;
+            too_long_ = false;
         }
     }
 
     Ttabl_cnc table;
 
   private:
-    // p2r looks at no more than the first 102 characters of a command, so a longer one is kept cut
-    // (memory stays small for a file without any ";").
-    static constexpr std::size_t kKept = 256;
+    // A command longer than this is refused whole rather than read cut (memory stays small for a
+    // file without any ";"); a thousand pairs need a few kilobytes.
+    static constexpr std::size_t kKept = 1 << 20;
+
+    void command(const PltCommand& c) {
+        if (c.pen) pen_ = c.pen;
+        for (const pkt_cnc& p : c.points) add(p);
+    }
 
     void add(const pkt_cnc& p) {
-        if (p.typ != kTypRapid && p.typ != kTypFeed) return;
         if (p.typ != prev_.typ) {
             const float x = prev_.p1.x, y = prev_.p1.y;
             if (p.typ == kTypRapid) {  // lift: from the depth up to the safe height
@@ -120,8 +159,9 @@ class PltReader {
     UiPort& ui_;
     float z_wysnad_, z_maxgleb_;
     pkt_cnc prev_{{0, 0, 0}, 9, 0};  // type 9: no point read yet
+    std::uint8_t pen_ = kTypRapid;   // the pen starts up
     std::string cmd_;
-    std::size_t length_ = 0;  // the command's full length, leading blanks included
+    bool too_long_ = false;
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     const bool read = read_model(job, ui, [&] {
         { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
         kasuj_skale(g);
-        wczytaj_cnc_plik(path, g);
+        wczytaj_cnc_plik(path, g, job.texts);
     });
     if (!read || g.tabl_cnc.empty()) return false;
     ustaw_trackbar3d(g);

@@ -1,9 +1,10 @@
-// Binary STL reading: header, count, 50-byte facets, bounds.
+// STL reading: binary (header, count, 50-byte facets) or text, then the bounds.
 #include "core/formats/stl_import.h"
 
 #include <bit>
 #include <cstring>
 
+#include "core/formats/stl_ascii.h"
 #include "core/formats/text_scan.h"
 #include "core/model/records.h"
 #include "core/model/widen_bounds.h"
@@ -31,38 +32,62 @@ std::string stl_status_text(const StlInfo& info) {
     return "Nagłówek=" + info.naglowek + " Ilość.trójkątów=" + std::to_string(info.ilosc);
 }
 
-StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
+namespace {
+
+// The facets of a binary STL, checked against the file's size before anything is allocated.
+Ttabl_trk binary_facets(std::string_view bytes, StlInfo& info) {
     if (bytes.size() < kFacetsStart)
         throw Error("Not a binary STL file: it has " + std::to_string(bytes.size()) +
                     " bytes, fewer than the 84-byte header and triangle count");
-    StlInfo info;
     info.naglowek = header_text(bytes.substr(0, kHeaderSize));
     std::memcpy(&info.ilosc, bytes.data() + kHeaderSize, 4);
-    ui.kom(stl_status_text(info));
-
     const std::size_t room = (bytes.size() - kFacetsStart) / sizeof(vertstl);
-    const bool fits = info.ilosc >= 0 && static_cast<std::uint64_t>(info.ilosc) <= room;
-    if (!fits && bytes.substr(0, 5) == "solid")
-        throw Error("This is a text (ASCII) STL file; only binary STL files can be read");
-    if (!fits)
+    if (info.ilosc < 0 || static_cast<std::uint64_t>(info.ilosc) > room)
         throw Error("The STL file announces " + std::to_string(info.ilosc) + " triangles but holds only " +
                     std::to_string(room));
-
     Ttabl_trk table(static_cast<std::size_t>(info.ilosc));
-    pktstl lo = g.pmin, hi = g.pmax;
     const char* facet = bytes.data() + kFacetsStart;
     for (vertstlv& t : table) {
         vertstl f;
         std::memcpy(&f, facet, sizeof f);
         facet += sizeof f;
         t = {f.v1, f.v2, f.v3, f.n};
-        widen_bounds(lo, hi, f.v1);
-        widen_bounds(lo, hi, f.v2);
-        widen_bounds(lo, hi, f.v3);
+    }
+    return table;
+}
+
+// A file that begins with "solid" and is no binary STL of the size it has is a text STL.
+bool is_text_stl(std::string_view bytes) {
+    if (!starts_with_solid(bytes)) return false;
+    if (bytes.size() < kFacetsStart) return true;
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes.data() + kHeaderSize, 4);
+    return count < 0 || static_cast<std::uint64_t>(count) > (bytes.size() - kFacetsStart) / sizeof(vertstl);
+}
+
+}  // namespace
+
+StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
+    StlInfo info;
+    Ttabl_trk table;
+    if (is_text_stl(bytes)) {
+        AsciiStl text = czytaj_stl_ascii(bytes);
+        info.naglowek = header_text(text.nazwa);
+        info.ilosc = static_cast<std::int32_t>(text.trojkaty.size());
+        table = std::move(text.trojkaty);
+    } else {
+        table = binary_facets(bytes, info);
+    }
+    pktstl lo = g.pmin, hi = g.pmax;
+    for (const vertstlv& t : table) {
+        widen_bounds(lo, hi, t.v1);
+        widen_bounds(lo, hi, t.v2);
+        widen_bounds(lo, hi, t.v3);
     }
     g.tabltrk.swap(table);
     g.pmin = lo;
     g.pmax = hi;
+    ui.kom(stl_status_text(info));
     ui.kom("Import STL zakończony, a=bliżej, z=dalej");
     return info;
 }

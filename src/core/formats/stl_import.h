@@ -1,4 +1,5 @@
-// Binary STL meshes read into the triangle table, checked against the file's size first.
+// STL meshes, binary or text, read into the triangle table; a binary count is checked against
+// the file's size first.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,12 @@ struct StlInfo {
 /// "Nagłówek=<header> Ilość.trójkątów=<count>".
 std::string stl_status_text(const StlInfo& info);
 
-/// Replaces `tabltrk` with the facets of the binary STL `bytes` (corners and normal bit for bit)
-/// and widens the bounds over every corner; shows the header text on the status line, then
-/// "Import STL zakończony, a=bliżej, z=dalej". Throws Error, leaving the table and the bounds as
-/// they were, for a file shorter than its header, an ASCII STL, or a count the file cannot hold.
+/// Replaces `tabltrk` with the facets of the STL `bytes` and widens the bounds over every corner:
+/// a binary STL's corners and normal bit for bit; a text STL (begins with "solid" and is no
+/// binary file of its size) read like its binary twin, its name standing for the header. Then
+/// shows the header text on the status line and "Import STL zakończony, a=bliżej, z=dalej".
+/// Throws Error, leaving the table, the bounds and the status line as they were, for a binary
+/// file shorter than its header or than its count says, or a malformed text STL.
 StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui);
 
 }  // namespace velkaro

@@ -23,7 +23,7 @@ struct pktstl {
 
 /// The move kinds a toolpath point's `typ` byte names. Other values are stored and kept as they
 /// are: the view draws no segment into such a point and the writers give it no motion word.
-inline constexpr std::uint8_t kTypUnmarked = 0;  ///< no motion word; drawn in the colour before it
+inline constexpr std::uint8_t kTypUnmarked = 0;  ///< written as "G01"; drawn in the colour before it
 inline constexpr std::uint8_t kTypRapid = 1;     ///< "G00" or pen up; drawn blue
 inline constexpr std::uint8_t kTypFeed = 2;      ///< "G01" or pen down; drawn red
 inline constexpr std::uint8_t kTypJump = 3;      ///< "G00" or pen up; not drawn

@@ -14,6 +14,12 @@ struct LanguageTexts {
         txt_chmurap, txt_step, txt_cutter, txt_depth, txt_distance, txt_genernrl, txt_yes, txt_no,
         txt_decimal, txt_kropka, txt_przecinek, txt_feedrate, txt_testjas, txt_przebieg;
     std::map<std::string, std::string> captions;
+    /// The message of a G-code word without a valid number, with "{file}", "{line}" and "{word}";
+    /// empty until a language file is loaded (kGcodeBadWordEn is used then).
+    std::string gcode_bad_word;
 };
+
+inline constexpr const char* kGcodeBadWordEn =
+    "{file}, line {line}: the word \"{word}\" is not a valid number";
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 #include "core/model/event_pump.h"
 #include "core/model/toolpath_ops.h"
 #include "core/picture/draw.h"
+#include "core/relief/brightness.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
 
@@ -83,6 +84,54 @@ class DiscRows {
     std::vector<Run> runs_;
 };
 
+// The clearing's moves in millimetres, placed where the 3D relief places each pixel: every centre
+// a cut at full depth; between centres that are not neighbours in a row a lift, a travel at the
+// safe height and a plunge, so that no cut crosses what should stay; an approach from the safe
+// height before the first centre and a lift after the last.
+class ClearingMoves {
+  public:
+    ClearingMoves(Geometry& g, const JobParams& p, int maxy)
+        : g_(g),
+          coile_(p.coile),
+          maxy_(maxy),
+          z_cut_(static_cast<float>(p.z_maxgleb)),
+          z_safe_(static_cast<float>(p.z_wysnad)) {}
+
+    void cut(int x, int y) {
+        const blxyz at{pixel_mm(x, coile_), pixel_mm(maxy_ - 1 - y, coile_), z_cut_};
+        if (!started_) {
+            add({at.x, at.y, z_safe_}, kTypRapid);
+        } else if (y != last_y_ || x != last_x_ + 1) {
+            add({last_.x, last_.y, z_safe_}, kTypRapid);
+            add({at.x, at.y, z_safe_}, kTypRapid);
+        }
+        add(at, kTypFeed);
+        started_ = true;
+        last_x_ = x;
+        last_y_ = y;
+        last_ = at;
+    }
+
+    void finish() {
+        if (started_) add({last_.x, last_.y, z_safe_}, kTypRapid);
+    }
+
+  private:
+    void add(const blxyz& p, std::uint8_t typ) {
+        g_.pcg.p1 = p;
+        g_.pcg.typ = typ;
+        dodaj_do_tabl_cnc(g_, g_.pcg);
+    }
+
+    Geometry& g_;
+    double coile_;
+    int maxy_;
+    float z_cut_, z_safe_;
+    bool started_ = false;
+    int last_x_ = 0, last_y_ = 0;
+    blxyz last_;
+};
+
 }  // namespace
 
 std::int32_t promien_freza_w_pkt(double srfreza, double coile) {
@@ -152,8 +201,7 @@ piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
     if (maxy - r - 1 < r) return wynik;
     const CutterSamples probki(r, t);
     DiscRows discs(r);
-    Geometry& g = job.geometry;
-    const float z = static_cast<float>(job.params.z_maxgleb);
+    ClearingMoves moves(job.geometry, job.params, maxy);
     EventPump pump(ui, 1);
     for (int y = r; y <= maxy - r - 1; ++y) {
         for (int x = r; x <= maxx - r - 1; ++x) {
@@ -161,14 +209,13 @@ piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui) {
             t.at(x, y).stan = 2;
             wynik = piksel{x, y, 2};
             discs.add(x);
-            g.pcg.p1 = blxyz{static_cast<float>(x), static_cast<float>(y), z};
-            g.pcg.typ = kTypFeed;
-            dodaj_do_tabl_cnc(g, g.pcg);
+            moves.cut(x, y);
         }
         discs.paint(job.picture.obraz, y);  // before the events, so every repaint shows each disc
         ui.gauge_pos(y);
         pump.now();
     }
+    moves.finish();
     return wynik;
 }
 

@@ -42,8 +42,11 @@ class CutterSamples {
 bool czy_mozna_frez(const PixelTable& t, const piksel& odpkt, const CutterSamples& probki);
 
 /// Scans the picture for cutter positions with the job's cutter: marks each (`stan` 2), paints a
-/// red disc, appends (x, y, `z_maxgleb`) in pixels with typ 2 through `pcg`. Returns the last
-/// position with `stan` 2, or `stan` 0 when none. Throws Error on cancel.
+/// red disc and appends through `pcg` a cut (typ 2) at (x * coile, (maxy - 1 - y) * coile,
+/// `z_maxgleb`) in millimetres. Centres that are not neighbours in a row are joined by a lift to
+/// `z_wysnad`, a travel at that height (typ 1) and the plunge of the cut; the path starts with a
+/// travel above its first cut and ends with a lift. Returns the last position with `stan` 2, or
+/// `stan` 0 when none. Throws Cancelled on cancel, leaving the points so far.
 piksel szukaj_miejsca_na_frez(Job& job, UiPort& ui);
 
 }  // namespace velkaro

@@ -17,7 +17,8 @@ void trace_contours(Job& job, UiPort& ui, const MsClock& clock = steady_clock_ms
 void trace_edges_only(Job& job, UiPort& ui);
 
 /// Tool image "Wytnij czarne": black-area clearing with the job's cutter into a new toolpath in
-/// pixel units, then bounds, view scale, position slider and "Time: ... Coile=" message.
+/// millimetres (see szukaj_miejsca_na_frez), then bounds, view scale, position slider and
+/// "Time: ... Coile=" message.
 /// Nothing happens on an empty picture. Throws Error on a cutter without a radius and Cancelled
 /// when the user stops it.
 void clear_black_areas(Job& job, UiPort& ui, const MsClock& clock = steady_clock_ms);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/picture/bmp.h"
+#include "core/picture/gif_decode.h"
 #include "core/picture/ico_decode.h"
 #include "core/picture/jpeg_decode.h"
 #include "core/picture/png_decode.h"
@@ -18,12 +19,13 @@ namespace velkaro {
 PictureKind picture_kind(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".jpg") return PictureKind::jpg;
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif") return PictureKind::jpg;
     if (ext == ".wmf") return PictureKind::wmf;
     if (ext == ".ico") return PictureKind::ico;
     if (ext == ".png") return PictureKind::png;
     if (ext == ".tiff" || ext == ".tif") return PictureKind::tif;
     if (ext == ".bmp") return PictureKind::bmp;
+    if (ext == ".gif") return PictureKind::gif;
     return PictureKind::unknown;
 }
 
@@ -41,11 +43,12 @@ Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* not
             return read_bmp(bytes);
         case PictureKind::wmf:
             return convertwmf2bmp(bytes, note);
+        case PictureKind::gif:
+            return decode_gif(bytes);
         case PictureKind::unknown:
             break;
     }
-    throw Error(
-        "unsupported kind of picture; the supported kinds are .bmp, .jpg, .png, .tif, .tiff, .wmf and .ico");
+    throw Error(kUnsupportedPicture);
 }
 
 }  // namespace velkaro

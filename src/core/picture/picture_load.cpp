@@ -37,10 +37,7 @@ std::string quoted(const std::filesystem::path& p) {
 Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders, std::string* note) {
     const PictureKind kind = picture_kind(plik);
     if (kind == PictureKind::unknown)
-        throw Error(
-            "Cannot load picture " + quoted(plik) +
-            ": unsupported kind of picture; the supported kinds are .bmp, .jpg, .png, .tif, .tiff, .wmf "
-            "and .ico");
+        throw Error("Cannot load picture " + quoted(plik) + ": " + kUnsupportedPicture);
     const std::filesystem::path tmp = std::filesystem::path(folders.katgl) / "tmp";
     std::error_code ec;
     std::filesystem::create_directories(tmp, ec);

@@ -24,8 +24,17 @@ void each_point(Geometry& g, UiPort& ui, Change change) {
     }
 }
 
-void rebound(Geometry& g, UiPort& ui) {
+// Sets the bounds to the toolpath's own smallest and largest coordinates, so a transform works
+// from where the path is and leaves the bounds where it went; an empty toolpath keeps them.
+void true_bounds(Geometry& g) {
+    if (g.tabl_cnc.empty()) return;
+    const blxyz& first = g.tabl_cnc.front().p1;
+    g.pmin = g.pmax = pktstl{first.x, first.y, first.z};
     minmax_tcnc(g);
+}
+
+void rebound(Geometry& g, UiPort& ui) {
+    true_bounds(g);
     wylicz_skale(g);
     ui.beep();
 }
@@ -37,13 +46,15 @@ float add(float v, double d) {
 }  // namespace
 
 void move_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
+    true_bounds(g);
     const double dx = x - g.pmin.x, dy = y - g.pmin.y, dz = z - g.pmin.z;
     each_point(g, ui, [&](blxyz& p) {
         p.x = add(p.x, dx);
         p.y = add(p.y, dy);
         p.z = add(p.z, dz);
     });
-    ui.beep();
+    if (g.tabl_cnc.empty()) return ui.beep();  // nothing moved: the bounds and the view stay
+    rebound(g, ui);
 }
 
 void scale_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
@@ -56,24 +67,31 @@ void scale_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui) {
 }
 
 void odwr_pion(Geometry& g, UiPort& ui) {
+    true_bounds(g);
     const double top = g.pmax.y;
     each_point(g, ui, [&](blxyz& p) { p.y = static_cast<float>(top - p.y); });
     rebound(g, ui);
 }
 
 void odwr_poziom(Geometry& g, UiPort& ui) {
+    true_bounds(g);
     const double right = g.pmax.x;
     each_point(g, ui, [&](blxyz& p) { p.x = static_cast<float>(right - p.x); });
     rebound(g, ui);
 }
 
 CentreFields wysrodkuj(Geometry& g, char separator) {
+    true_bounds(g);
     const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
     const double f = -std::fabs(static_cast<double>(g.pmax.y) - g.pmin.y) / 2;
     ++g.rev.tabl_cnc;
     for (pkt_cnc& p : g.tabl_cnc) {
         p.p1.x = add(p.p1.x, e);
         p.p1.y = add(p.p1.y, f);
+    }
+    if (!g.tabl_cnc.empty()) {
+        true_bounds(g);
+        wylicz_skale(g);
     }
     return {format_general(e, separator), format_general(f, separator)};
 }

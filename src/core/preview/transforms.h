@@ -9,19 +9,19 @@
 
 namespace velkaro {
 
-/// Shifts every point so that the bounds' minimum corner (as it stands) lands on (x, y, z); an
-/// axis whose minimum is already there does not move. The bounds and scale are not recomputed.
-/// Gauge over the points, then a beep.
+/// Shifts every point so that the toolpath's minimum corner lands on (x, y, z). Every transform
+/// below starts from the toolpath's own bounds and leaves the bounds at the toolpath's new
+/// smallest and largest coordinates, with the view scale derived from them; on an empty toolpath
+/// the bounds stay. Gauge over the points, then a beep.
 void move_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui);
 
-/// Multiplies every point's x, y, z by x, y, z (about the origin), then widens the bounds over the
-/// toolpath, derives the scale and beeps.
+/// Multiplies every point's x, y, z by x, y, z (about the origin), then bounds, scale and beep.
 void scale_cnc_to(Geometry& g, double x, double y, double z, UiPort& ui);
 
-/// "Invert Y": every y := pmax.y - y, then widening, scale and beep as scale_cnc_to.
+/// "Invert Y": every y := pmax.y - y, then bounds, scale and beep.
 void odwr_pion(Geometry& g, UiPort& ui);
 
-/// "Invert X": every x := pmax.x - x, then widening, scale and beep as scale_cnc_to.
+/// "Invert X": every x := pmax.x - x, then bounds, scale and beep.
 void odwr_poziom(Geometry& g, UiPort& ui);
 
 /// The texts "Wyśrodkuj" puts into the X and Y fields of "Move CNC to".
@@ -30,8 +30,8 @@ struct CentreFields {
     std::string y;
 };
 
-/// "Wyśrodkuj": x grows by e = -|pmax.x - pmin.x| / 2 and y by f = -|pmax.y - pmin.y| / 2; z,
-/// the bounds and the scale stay; no gauge, no beep. Returns e and f in the general form.
+/// "Wyśrodkuj": x grows by e = -|pmax.x - pmin.x| / 2 and y by f = -|pmax.y - pmin.y| / 2; z
+/// stays; bounds and scale follow as above; no gauge, no beep. Returns e and f in the general form.
 CentreFields wysrodkuj(Geometry& g, char separator);
 
 /// "Move CNC to": reads the three fields with edit2real, then move_cnc_to. A field that is not a

@@ -168,6 +168,7 @@ LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja
                                  const char* fallback) { return ini.get(section, key).value_or(fallback); },
                              versja);
     velkaro_captions(ini, t.captions);
+    t.gcode_bad_word = ini.get("velkaro", "gcode_bad_word").value_or(kGcodeBadWordEn);
     return t;
 }
 

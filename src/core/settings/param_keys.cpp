@@ -24,6 +24,7 @@ struct Klucz {
     Pole pole;
     std::int32_t min = INT32_MIN;  ///< allowed range of an integer; outside it the default is used
     std::int32_t max = INT32_MAX;
+    bool dodatnia = false;  ///< a real that must be greater than 0; otherwise the default is used
 };
 
 using P = JobParams;
@@ -35,7 +36,7 @@ const std::array<Klucz, 30> kKlucze = {{
     {"sep_char_cloud", Forma::kod_znaku, &P::znrozdzhp},
     {"wys_znad", Forma::rzeczywista, &P::z_wysnad},
     {"skoky", Forma::rzeczywista, &P::skoky},
-    {"coile", Forma::rzeczywista, &P::coile},
+    {"coile", Forma::rzeczywista, &P::coile, INT32_MIN, INT32_MAX, true},  // 0 puts every move on X0 Y0
     {"rodzaj_analizy", Forma::calkowita, &P::rodz_anal, 0, 1},
     {"ksztalt_z", Forma::calkowita, &P::ksztalt_z},
     {"czyramka", Forma::calkowita, &P::czyramka},
@@ -103,7 +104,13 @@ void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, c
         case Forma::rzeczywista: {
             double v = 0;
             if (!parse_decimal(text, separator, v)) blad_konwersji(k, text, "floating point value");
-            p.*std::get<double JobParams::*>(k.pole) = v;
+            auto field = std::get<double JobParams::*>(k.pole);
+            if (k.dodatnia && !(v > 0)) {
+                v = JobParams{}.*field;
+                ui.kom("Settings: " + std::string(k.nazwa) + "=" + std::string(text) + " is out of range, " +
+                       format_general(v, separator) + " used");
+            }
+            p.*field = v;
             return;
         }
         case Forma::tekst:
@@ -123,6 +130,14 @@ void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, c
             return;
         }
     }
+}
+
+void sprawdz_zakres(std::string_view key, std::string_view text, char separator) {
+    const Klucz* k = znajdz(key);
+    double v = 0;
+    if (k && k->dodatnia && parse_decimal(text, separator, v) && !(v > 0))
+        throw Error("key \"" + std::string(k->nazwa) + "\": '" + std::string(text) +
+                    "' is not greater than 0");
 }
 
 std::string tekst_parametru(const JobParams& p, std::string_view key, char separator) {

@@ -16,10 +16,16 @@ bool znany_parametr(std::string_view key);
 /// doubles with `separator`, "t"/other for czy1przeb and dotint, "1"/"0"/other (unchanged) for
 /// auto_review and review_progress, a character code for sep_char_cloud (not a code: a space),
 /// texts as they are. A choice value no control can produce (rodzaj_analizy, znakpozdzies,
-/// rodz_usredn_y, direction) or plotter_unit <= 0 becomes the default, with a note via ui.kom.
+/// rodz_usredn_y, direction), plotter_unit <= 0 or coile <= 0 becomes the default, with a note
+/// via ui.kom.
 /// Throws Error naming the key and the text for an unknown key or a number that does not convert;
 /// the parameter is then unchanged.
 void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, char separator, UiPort& ui);
+
+/// Throws Error naming the key and the text when `text` converts but lies where `key` can only
+/// refuse it (coile of 0 or less); does nothing otherwise (an unknown key or a text that does not
+/// convert is ustaw_parametr's to report).
+void sprawdz_zakres(std::string_view key, std::string_view text, char separator);
 
 /// The text the settings file stores for parameter `key` (doubles in the general form with
 /// `separator`). Throws Error for an unknown key.

@@ -23,6 +23,11 @@ Pxl2mmWynik pixel_size_typed(Job& job, UiPort& ui, std::string_view text) {
         w.check = Pxl2mmWynik::Check::not_a_number;
         return w;
     }
+    if (!(v > 0)) {
+        Pxl2mmWynik w;
+        w.check = Pxl2mmWynik::Check::not_positive;
+        return w;
+    }
     job.params.coile = v;
     Pxl2mmWynik w = rozmiar_rzezby(job);
     w.check = Pxl2mmWynik::Check::number;
@@ -35,8 +40,13 @@ Pxl2mmWynik pixel_size_left(Job& job, UiPort& ui, std::string_view text) {
         ui.bl("Wpisz poprawnie liczbę");
         return {};
     }
+    if (!(v > 0)) {
+        ui.bl("Liczba musi być większa od 0");
+        Pxl2mmWynik w = rozmiar_rzezby(job);
+        w.tekst = format_general(job.params.coile, job.regional.decimal_separator);
+        return w;
+    }
     job.params.coile = v;
-    if (!(v > 0)) ui.bl("Liczba musi być większa od 0");
     return rozmiar_rzezby(job);
 }
 

@@ -28,7 +28,7 @@ TEST(GcodeDump, WritesOneLinePerPointWithMoveWord) {
                              pt(-0.00004f, 7, 8, 9)};
     ASSERT_TRUE(zapisz_cnc(table, '.', dir / "a.cnc"));
     EXPECT_EQ(read_file(dir / "a.cnc"),
-              "G01 x10 y2.5 z-0.25\r\nx0 y0 z1.2346\r\nG00 x1 y2 z0\r\nG00 x3 y4 z5\r\nx0 y7 z8\r\n");
+              "G01 x10 y2.5 z-0.25\r\nG01 x0 y0 z1.2346\r\nG00 x1 y2 z0\r\nG00 x3 y4 z5\r\nG01 x0 y7 z8\r\n");
 }
 
 TEST(GcodeDump, UsesTheRegionalSeparator) {
@@ -65,9 +65,9 @@ TEST(GcodeRange, SelectionIsLimitedToExistingPoints) {
     };
     const Ttabl_cnc table = {pt(0, 0, 0), pt(1, 0, 0), pt(2, 0, 0)};
     const Case cases[] = {
-        {1, 1, "F400\r\nx1 y0 z0\r\n"},
-        {1, 99, "F400\r\nx1 y0 z0\r\nx2 y0 z0\r\n"},  // the slider kept an older maximum
-        {-5, 0, "F400\r\nx0 y0 z0\r\n"},
+        {1, 1, "F400\r\nG01 x1 y0 z0\r\n"},
+        {1, 99, "F400\r\nG01 x1 y0 z0\r\nG01 x2 y0 z0\r\n"},  // the slider kept an older maximum
+        {-5, 0, "F400\r\nG01 x0 y0 z0\r\n"},
         {2, 1, "F400\r\n"},  // inverted: only the F line
         {7, 9, "F400\r\n"},  // nothing of it exists
     };
@@ -135,11 +135,23 @@ TEST(GcodeParse, NumberAfterLetter) {
                             "X1000000000000000000000000000000000000000000"}) {
         EXPECT_THROW(oddajwz(bad, 'X'), Error) << bad;
     }
-    try {
-        oddajwz("G00 X1-2 Y3", 'X');
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'1-2' is not a valid floating point value");
+    const struct {
+        const char* line;
+        char letter;
+        const char* word;
+    } words[] = {{"G00 X1-2 Y3", 'X', "X1-2"},
+                 {"G00 X+1", 'X', "X+1"},
+                 {"G1X5Y+6Z1", 'Y', "Y+6"},
+                 {"G00 X", 'X', "X"},
+                 {"X1.2.3", 'X', "X1.2.3"}};
+    for (const auto& c : words) {
+        try {
+            oddajwz(c.line, c.letter);
+            ADD_FAILURE() << c.line;
+        } catch (const CncWordError& e) {
+            EXPECT_EQ(e.word(), c.word);
+            EXPECT_EQ(e.what(), std::string("the word \"") + c.word + "\" is not a valid number");
+        }
     }
 }
 
@@ -162,11 +174,38 @@ TEST(GcodeRead, ConversionErrorKeepsPointsReadSoFar) {
     try {
         wczytaj_cnc("X1 Y1\nX2 Y2\nG00 X+1\nX3 Y3\n", g);
         FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    } catch (const CncWordError& e) {
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_STREQ(e.what(), "line 3: the word \"X+1\" is not a valid number");
     }
     EXPECT_EQ(g.tabl_cnc, (Ttabl_cnc{pt(1, 1, 0), pt(2, 2, 0)}));
     EXPECT_EQ(g.pmax.x, 2.0f);
+}
+
+TEST(GcodeRead, FileErrorNamesFileLineAndWordInTheLanguageLoaded) {
+    TempDir dir;
+    // Blank lines and comments count: the word stands on line 5 of the file.
+    test::write_bytes(dir / "a.cnc", "X1\r\n\r\n(note)\r\nX2\r\nG00 x+1 Y2\r\n");
+    const std::string file = (dir / "a.cnc").string();
+    LanguageTexts polish;
+    polish.gcode_bad_word = "{file}, wiersz {line}: słowo \"{word}\" nie jest poprawną liczbą";
+    const struct {
+        LanguageTexts texts;
+        std::string message;
+    } cases[] = {
+        {LanguageTexts{}, file + ", line 5: the word \"X+1\" is not a valid number"},
+        {polish, file + ", wiersz 5: słowo \"X+1\" nie jest poprawną liczbą"},
+    };
+    for (const auto& c : cases) {
+        Geometry g;
+        try {
+            wczytaj_cnc_plik(dir / "a.cnc", g, c.texts);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_EQ(g.tabl_cnc.size(), 2u);
+    }
 }
 
 TEST(GcodeRead, CommentsOnlyGiveAnEmptyTable) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/io/file_io.h"
 #include "formats_test_support.h"
 #include "support/fake_ui.h"
@@ -37,45 +41,73 @@ TEST(HpglRead, TenPointExampleOnOneLineAndSplitOverLines) {
     EXPECT_TRUE(ui.koms.empty());
 }
 
-TEST(HpglCommand, FormsOfOneCoordinatePair) {
+TEST(HpglCommand, PenAndCoordinatePairs) {
     struct Case {
         const char* command;
-        std::uint8_t typ;
-        float x, y;
+        std::uint8_t pen_before;
+        std::uint8_t pen;  ///< the pen the command leaves; 0 when it sets none
+        std::vector<std::pair<float, float>> points;
         bool reported;
     };
     const Case cases[] = {
-        {"PU100,200;", 1, 2.5f, 5, false},
-        {"PU100 200;", 1, 2.5f, 5, false},
-        {"pu100,200;", 1, 2.5f, 5, false},
-        {"  PD-40, 7;", 2, -1, 0.175f, false},
-        {"PD10.5,20;", 0, 0, 0, true},
-        {"PD10,20,30,40;", 0, 0, 0, true},
-        {"PU;", 0, 0, 0, false},
-        {"PU100;", 0, 0, 0, false},
-        {"PA100,200;", 0, 0, 0, false},
-        {"SP1;", 0, 0, 0, false},
-        {"PU99999999999,0;", 0, 0, 0, true},
-        {"PU1 ,2;", 0, 0, 0, true},
+        {"PU100,200;", 2, 1, {{2.5f, 5}}, false},
+        {"PU100 200;", 2, 1, {{2.5f, 5}}, false},
+        {"pu100,200;", 2, 1, {{2.5f, 5}}, false},
+        {"  PD-40, 7;", 1, 2, {{-1, 0.175f}}, false},
+        {"PD400,0,400,400,0,400,0,0;", 1, 2, {{10, 0}, {10, 10}, {0, 10}, {0, 0}}, false},
+        {"PU40 0 80  0;", 2, 1, {{1, 0}, {2, 0}}, false},
+        {"PA40,0,80,0;", 2, 2, {{1, 0}, {2, 0}}, false},  // with the pen as it is
+        {"PA40,0;", 1, 1, {{1, 0}}, false},
+        {"PU;", 2, 1, {}, false},
+        {"PD;", 1, 2, {}, false},
+        {"PD10.5,20;", 1, 0, {}, true},
+        {"PD10,20,30;", 1, 0, {}, true},  // an odd number of values
+        {"PD10,20,;", 1, 0, {}, true},
+        {"PU100;", 2, 0, {}, false},
+        {"SP1;", 2, 0, {}, false},
+        {"PR10,10;", 2, 0, {}, false},
+        {"PU99999999999,0;", 2, 0, {}, true},
+        {"PU1 ,2;", 2, 0, {}, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
         test::FakeUi ui;
-        const pkt_cnc p = p2r(c.command, plotter_params(), 4, ui);
-        EXPECT_EQ(p.typ, c.typ) << c.command;
-        EXPECT_EQ(p.p1.x, c.x) << c.command;
-        EXPECT_EQ(p.p1.y, c.y) << c.command;
-        EXPECT_EQ(!ui.koms.empty(), c.reported) << c.command;
-        if (c.typ != 0) {
-            EXPECT_EQ(p.p1.z, c.typ == 1 ? 2.0f : -2.0f);
-            EXPECT_EQ(p.f, 400);
-        }
+        const PltCommand r = p2r(c.command, c.pen_before, plotter_params(), 4, ui);
+        EXPECT_EQ(r.pen, c.pen);
+        ASSERT_EQ(r.points.size(), c.points.size());
+        const std::uint8_t typ = c.pen ? c.pen : c.pen_before;
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_EQ(r.points[i], pt(c.points[i].first, c.points[i].second, typ == 1 ? 2.0f : -2.0f, typ));
+        EXPECT_EQ(!ui.koms.empty(), c.reported);
     }
 }
 
 TEST(HpglCommand, WrongLineIsReportedAsConverted) {
     test::FakeUi ui;
-    p2r(" pd10.5,20;", plotter_params(), 4, ui);
+    p2r(" pd10.5,20;", 1, plotter_params(), 4, ui);
     EXPECT_EQ(ui.last_kom(), "Błędna linia PD10.5,20;");
+}
+
+TEST(HpglRead, SeveralPairsPerCommandGiveEveryPoint) {
+    // Two squares of 10 mm, each drawn by one PD with four pairs; PA moves with the pen as it is.
+    test::FakeUi ui;
+    const Ttabl_cnc two = wczytaj_z_plt1(
+        "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU800,0;PD;PA1200,0,1200,400;PU;", plotter_params(), 4, ui);
+    const Ttabl_cnc expected = {pt(0, 0, -2, 1), pt(0, 0, 2, 1),   pt(0, 0, 2, 1),    pt(0, 0, 2, 1),
+                                pt(0, 0, -2, 2), pt(10, 0, -2, 2), pt(10, 10, -2, 2), pt(0, 10, -2, 2),
+                                pt(0, 0, -2, 2), pt(0, 0, -2, 1),  pt(0, 0, 2, 1),    pt(20, 0, 2, 1),
+                                pt(20, 0, 2, 1), pt(20, 0, -2, 2), pt(30, 0, -2, 2),  pt(30, 10, -2, 2)};
+    EXPECT_EQ(two, expected);
+    EXPECT_TRUE(ui.koms.empty());
+}
+
+TEST(HpglRead, OverlongCommandIsRefusedWhole) {
+    std::string pairs = "PD0,0";
+    while (pairs.size() < (1u << 20)) pairs += ",40,40";
+    test::FakeUi ui;
+    EXPECT_TRUE(wczytaj_z_plt1(pairs + ";", plotter_params(), 4, ui).empty());
+    EXPECT_TRUE(ui.last_kom().starts_with("Błędna linia PD0,0,40,40")) << ui.last_kom().substr(0, 40);
+    EXPECT_LT(ui.last_kom().size(), 300u);
 }
 
 TEST(HpglRead, UnusableInputAddsNothing) {

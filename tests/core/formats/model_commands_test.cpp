@@ -33,7 +33,8 @@ TEST(ImportCnc, ConversionErrorIsReportedAndKeepsPointsSoFar) {
     Job job;
     test::FakeUi ui;
     EXPECT_FALSE(import_cnc_command(job, ui, dir / "a.cnc"));
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"'' is not a valid floating point value"}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{(dir / "a.cnc").string() +
+                                                     ", line 2: the word \"X+2\" is not a valid number"}));
     EXPECT_EQ(job.geometry.tabl_cnc.size(), 1u);
     EXPECT_EQ(ui.opis, (std::vector<std::string>{"Please wait"}));
 }
@@ -104,7 +105,7 @@ TEST(ImportXyz, FillsPointsAndAlwaysShows) {
 
 TEST(ImportStl, RefusedFileIsReportedAndKeepsTable) {
     TempDir dir;
-    test::write_bytes(dir / "a.stl", "solid x\nendsolid x\n" + std::string(100, ' '));
+    test::write_bytes(dir / "a.stl", "solid x\nfacet normal 0 0 q\n" + std::string(100, ' '));
     Job job;
     job.geometry.tabltrk = {{{3, 3, 3}, {}, {}, {}}};
     test::FakeUi ui;
@@ -112,6 +113,7 @@ TEST(ImportStl, RefusedFileIsReportedAndKeepsTable) {
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(job.geometry.tabltrk.size(), 1u);
     EXPECT_EQ(ui.opis, (std::vector<std::string>{"Please wait"}));
+    EXPECT_TRUE(ui.koms.empty());  // no header text of the refused file on the status line
 }
 
 TEST(ExportCnc, EmptyToolpathWritesNothingAndDoesNotBeep) {
@@ -122,7 +124,7 @@ TEST(ExportCnc, EmptyToolpathWritesNothingAndDoesNotBeep) {
     EXPECT_EQ(ui.beeps, 0);
     job.geometry.tabl_cnc = {{{1, 2, 0}, 0, 0}};
     EXPECT_TRUE(export_cnc_command(job, ui, dir / "a.cnc"));
-    EXPECT_EQ(read_file(dir / "a.cnc"), "x1 y2 z0\r\n");
+    EXPECT_EQ(read_file(dir / "a.cnc"), "G01 x1 y2 z0\r\n");
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_FALSE(export_cnc_command(job, ui, dir / "missing" / "a.cnc"));
     EXPECT_EQ(ui.messages.size(), 1u);

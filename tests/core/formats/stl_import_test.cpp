@@ -1,4 +1,5 @@
-// Binary STL reading: counts checked against the size, text STL refused, the table kept on failure.
+// STL reading: binary counts checked against the size, text STL like its binary twin, the table
+// and the status line kept on failure.
 #include "core/formats/stl_import.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ TEST(StlRead, RefusedFilesLeaveTableAndBoundsAlone) {
         one.substr(0, one.size() - 1),
         stl_bytes("h", -1, {}),
         stl_bytes("h", 0x7fffffff, {}),
-        "solid cube\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\n      vertex 1 0 0\n"
-        "      vertex 0 1 0\n    endloop\n  endfacet\nendsolid cube\n",
+        "solid cube\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\n      vertex 1 0 0\n",
+        "solid cube\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 x\n",
     };
     for (const std::string& bytes : cases) {
         Geometry g = loaded_geometry();
@@ -86,17 +87,74 @@ TEST(StlRead, RefusedFilesLeaveTableAndBoundsAlone) {
         EXPECT_EQ(g.tabltrk[0].v1, (pktstl{9, 9, 9}));
         EXPECT_EQ(g.pmin, (pktstl{1, 1, 1}));
         EXPECT_EQ(g.pmax, (pktstl{2, 2, 2}));
+        EXPECT_TRUE(ui.koms.empty()) << "a refused file leaves the status line as it was";
     }
 }
 
-TEST(StlRead, TextStlGetsItsOwnMessage) {
-    Geometry g;
+// The same two facets as FacetsNormalsHeaderAndBounds, written as text in the forms exporters use.
+TEST(StlRead, TextStlReadsLikeItsBinaryTwin) {
+    const std::string binary = stl_bytes(
+        "pic.stl", 2,
+        {facet({0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), facet({1, 0, 0}, {1, 1, 5}, {0, 1, 0})});
+    const std::string texts[] = {
+        "solid pic.stl\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 -1\n   vertex 1 0 0\n"
+        "   vertex 0 1 0\n  endloop\n endfacet\n facet normal 0 0 0\n  outer loop\n   vertex 1 0 0\n"
+        "   vertex 1 1 5\n   vertex 0 1 0\n  endloop\n endfacet\nendsolid pic.stl\n",
+        "SOLID pic.stl\r\nFACET NORMAL 0.000000e+00 0.000000e+00 1.000000e+00\r\nOUTER LOOP\r\n"
+        "VERTEX 0 0 -1.0E0\r\nVERTEX +1 0 0\r\nVERTEX 0 1 0\r\nENDLOOP\r\nENDFACET\r\n"
+        "facet normal 0 0 0 outer loop vertex 1 0 0 vertex 1 1 5 vertex 0 1 0 endloop endfacet\r\n"
+        "ENDSOLID\r\n",
+        // two solids, the second without its end
+        "solid pic.stl\nfacet normal 0 0 1 outer loop vertex 0 0 -1 vertex 1 0 0 vertex 0 1 0 endloop "
+        "endfacet\n"
+        "endsolid\nsolid b\nfacet normal 0 0 0 outer loop vertex 1 0 0 vertex 1 1 5 vertex 0 1 0 endloop "
+        "endfacet\n",
+    };
     test::FakeUi ui;
-    try {
-        wczytaj_stl("solid x\n" + std::string(100, ' ') + "\nendsolid x\n", g, ui);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("ASCII"), std::string::npos);
+    Geometry twin;
+    const StlInfo expected = wczytaj_stl(binary, twin, ui);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 30));
+        Geometry g;
+        test::FakeUi text_ui;
+        const StlInfo info = wczytaj_stl(text, g, text_ui);
+        EXPECT_EQ(info.naglowek, expected.naglowek);
+        EXPECT_EQ(info.ilosc, expected.ilosc);
+        ASSERT_EQ(g.tabltrk.size(), twin.tabltrk.size());
+        for (std::size_t i = 0; i < g.tabltrk.size(); ++i) {
+            EXPECT_EQ(g.tabltrk[i].v1, twin.tabltrk[i].v1);
+            EXPECT_EQ(g.tabltrk[i].v2, twin.tabltrk[i].v2);
+            EXPECT_EQ(g.tabltrk[i].v3, twin.tabltrk[i].v3);
+            EXPECT_EQ(g.tabltrk[i].vn, twin.tabltrk[i].vn);
+        }
+        EXPECT_EQ(g.pmin, twin.pmin);
+        EXPECT_EQ(g.pmax, twin.pmax);
+        EXPECT_EQ(text_ui.koms, ui.koms);
+    }
+}
+
+TEST(StlRead, MalformedTextStlNamesTheLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 x\n",
+         "Text STL file, line 4: expected a number, found \"x\""},
+        {"solid a\r\n\r\nfacet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nendloop\r\n",
+         "Text STL file, line 6: expected \"vertex\", found \"endloop\""},
+        {"solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n",
+         "Text STL file, line 6: expected \"vertex\", found the end of the file"},
+        {"solid a\nfacets\n", "Text STL file, line 2: expected \"facet\" or \"endsolid\", found \"facets\""},
+    };
+    for (const auto& c : cases) {
+        Geometry g;
+        test::FakeUi ui;
+        try {
+            wczytaj_stl(c.text, g, ui);
+            ADD_FAILURE() << c.text;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
     }
 }
 

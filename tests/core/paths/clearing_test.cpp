@@ -40,6 +40,17 @@ Ttabl_cnc clear(Job& job) {
     return job.geometry.tabl_cnc;
 }
 
+// The cut centres of a clearing path, back in pixels (column, row from the top).
+std::vector<piksel> centres(const Job& job, const Ttabl_cnc& path) {
+    std::vector<piksel> out;
+    for (const pkt_cnc& p : path)
+        if (p.typ == kTypFeed)
+            out.push_back({static_cast<int>(std::lround(p.p1.x / job.params.coile)),
+                           job.picture.maxy - 1 - static_cast<int>(std::lround(p.p1.y / job.params.coile)),
+                           2});
+    return out;
+}
+
 TEST(Clearing, RadiusInPixelsRoundsHalfToEvenInExtendedPrecision) {
     const struct {
         double srfreza, coile;
@@ -112,7 +123,7 @@ TEST(Clearing, BrightnessLimitsOfCentreAndSamples) {
         b.set_pixel(1, 1, grey(c.centre));
         b.set_pixel(2, 1, grey(c.sample));
         Job job = job_of(b, 2, 1);  // r = 1
-        EXPECT_EQ(clear(job).size(), c.fits ? 1u : 0u) << c.centre << " " << c.sample;
+        EXPECT_EQ(centres(job, clear(job)).size(), c.fits ? 1u : 0u) << c.centre << " " << c.sample;
     }
 }
 
@@ -120,10 +131,12 @@ TEST(Clearing, AllBlackGivesEveryPositionAwayFromTheEdges) {
     Job job = job_of(Bitmap(12, 9, kBlack), 4, 1);  // r = 2
     job.geometry.pcg.f = 333;
     const Ttabl_cnc path = clear(job);
-    ASSERT_EQ(path.size(), 8u * 5u);
-    EXPECT_EQ(path.front(), (pkt_cnc{{2, 2, -2}, 2, 333}));
-    EXPECT_EQ(path[1], (pkt_cnc{{3, 2, -2}, 2, 333}));
-    EXPECT_EQ(path.back(), (pkt_cnc{{9, 6, -2}, 2, 333}));
+    ASSERT_EQ(centres(job, path).size(), 8u * 5u);
+    // Rows grow downwards in the picture and upwards in millimetres: row 2 of 9 is at Y 6.
+    EXPECT_EQ(path[0], (pkt_cnc{{2, 6, 2}, 1, 333}));
+    EXPECT_EQ(path[1], (pkt_cnc{{2, 6, -2}, 2, 333}));
+    EXPECT_EQ(path[2], (pkt_cnc{{3, 6, -2}, 2, 333}));
+    EXPECT_EQ(path.back(), (pkt_cnc{{9, 2, 2}, 1, 333}));
     EXPECT_EQ(job.geometry.pcg, path.back());
     EXPECT_EQ(job.relief.tabl_punktow.at(2, 2).stan, 2);
     EXPECT_EQ(job.relief.tabl_punktow.at(1, 2).stan, 0);
@@ -140,12 +153,9 @@ TEST(Clearing, RedDiscsAreTheCutterFootprints) {
                                        "..........###########.........", "..........###########.........",
                                        ".............................."});
         Job job = job_of(b, srfreza, 1);
-        const Ttabl_cnc path = clear(job);
+        const std::vector<piksel> path = centres(job, clear(job));
         const int r = promien_freza_w_pkt(srfreza, 1);
-        for (const pkt_cnc& p : path) {
-            const int x = static_cast<int>(p.p1.x), y = static_cast<int>(p.p1.y);
-            fill_ellipse(b, x - r, y - r, x + r, y + r, rgb(255, 0, 0));
-        }
+        for (const piksel& p : path) fill_ellipse(b, p.x - r, p.y - r, p.x + r, p.y + r, rgb(255, 0, 0));
         EXPECT_FALSE(path.empty()) << srfreza;
         EXPECT_EQ(job.picture.obraz, b) << srfreza;
     }
@@ -154,12 +164,9 @@ TEST(Clearing, RedDiscsAreTheCutterFootprints) {
 TEST(Clearing, RedDiscsOfALargeCutter) {
     Bitmap b(64, 50, kBlack);
     Job job = job_of(b, 41, 1);  // 20.5 rounds to 20
-    const Ttabl_cnc path = clear(job);
+    const std::vector<piksel> path = centres(job, clear(job));
     ASSERT_EQ(path.size(), 24u * 10u);
-    for (const pkt_cnc& p : path) {
-        const int x = static_cast<int>(p.p1.x), y = static_cast<int>(p.p1.y);
-        fill_ellipse(b, x - 20, y - 20, x + 20, y + 20, rgb(255, 0, 0));
-    }
+    for (const piksel& p : path) fill_ellipse(b, p.x - 20, p.y - 20, p.x + 20, p.y + 20, rgb(255, 0, 0));
     EXPECT_EQ(job.picture.obraz, b);
 }
 
@@ -183,29 +190,75 @@ TEST(Clearing, NoPositions) {
     }
 }
 
-TEST(Clearing, RadiusZeroTakesEveryDarkPixelInPixelUnits) {
+TEST(Clearing, RadiusZeroTakesEveryDarkPixel) {
     Bitmap b(60, 20);
     b.set_pixel(40, 10, grey(126));
     b.set_pixel(41, 10, grey(127));
     b.set_pixel(0, 0, kBlack);
     Job job = job_of(b, 0.2, 0.5);  // r = 0.2 rounds to 0
-    job.params.z_maxgleb = -1.5;
-    const Ttabl_cnc path = clear(job);
+    const std::vector<piksel> path = centres(job, clear(job));
     ASSERT_EQ(path.size(), 2u);
-    EXPECT_EQ(path[0].p1, (blxyz{0, 0, -1.5}));
-    EXPECT_EQ(path[1].p1, (blxyz{40, 10, -1.5}));  // pixels, not millimetres
+    EXPECT_EQ(path[0], (piksel{0, 0, 2}));
+    EXPECT_EQ(path[1], (piksel{40, 10, 2}));
+}
+
+TEST(Clearing, SeparateAreasAreJoinedByATravelAtTheSafeHeight) {
+    // Two 2 x 2 squares side by side, a cutter of radius 0, 0.5 mm per pixel.
+    const Bitmap b =
+        test::picture_from({"..........", ".##...##..", ".##...##..", "..........", ".........."});
+    Job job = job_of(b, 0.2, 0.5);
+    job.params.z_wysnad = 3;
+    job.params.z_maxgleb = -1;
+    const auto up = [](float x, float y) { return pkt_cnc{{x, y, 3}, 1, 10}; };
+    const auto cut = [](float x, float y) { return pkt_cnc{{x, y, -1}, 2, 10}; };
+    // Picture row 1 of 5 is at Y 1.5 mm, row 2 at Y 1 mm; column x at X = x * 0.5 mm.
+    const Ttabl_cnc expected = {up(0.5f, 1.5f), cut(0.5f, 1.5f), cut(1, 1.5f),    up(1, 1.5f),
+                                up(3, 1.5f),    cut(3, 1.5f),    cut(3.5f, 1.5f), up(3.5f, 1.5f),
+                                up(0.5f, 1),    cut(0.5f, 1),    cut(1, 1),       up(1, 1),
+                                up(3, 1),       cut(3, 1),       cut(3.5f, 1),    up(3.5f, 1)};
+    EXPECT_EQ(clear(job), expected);
+}
+
+// On random pictures and cutters, a cut only ever moves from a centre to its right neighbour
+// (or plunges straight down); everything else travels at the safe height.
+TEST(Clearing, NoCutLeavesTheClearedPositions) {
+    std::mt19937 rng(5);
+    for (int run = 0; run < 100; ++run) {
+        const int w = 5 + static_cast<int>(rng() % 30), h = 5 + static_cast<int>(rng() % 20);
+        Bitmap b(w, h, kWhite);
+        for (int blob = 0; blob < 4; ++blob) {
+            const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+            const int rx = static_cast<int>(rng() % 8), ry = static_cast<int>(rng() % 8);
+            fill_ellipse(b, x - rx, y - ry, x + rx, y + ry, kBlack);
+        }
+        Job job = job_of(b, 0.5 + (rng() % 6) * 0.5, 0.25);
+        const Ttabl_cnc path = clear(job);
+        const float z_safe = static_cast<float>(job.params.z_wysnad);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const pkt_cnc& p = path[i];
+            if (p.typ != kTypFeed) {
+                EXPECT_EQ(p.p1.z, z_safe);
+                continue;
+            }
+            ASSERT_GT(i, 0u);
+            const pkt_cnc& q = path[i - 1];
+            const bool plunge = q.typ == kTypRapid && q.p1.x == p.p1.x && q.p1.y == p.p1.y;
+            const bool next_column = q.typ == kTypFeed && q.p1.y == p.p1.y && p.p1.x - q.p1.x == 0.25f;
+            EXPECT_TRUE(plunge || next_column) << "run " << run << " point " << i;
+        }
+    }
 }
 
 TEST(Clearing, MarksSurviveSoASecondRunAddsNothing) {
     Job job = job_of(Bitmap(12, 9, kBlack), 4, 1);  // r = 2
-    EXPECT_EQ(clear(job).size(), 40u);
+    EXPECT_EQ(centres(job, clear(job)).size(), 40u);
     EXPECT_TRUE(clear(job).empty());
     job.params.srfreza = 2;  // r = 1: only the positions the larger cutter did not take
-    const Ttabl_cnc smaller = clear(job);
+    const std::vector<piksel> smaller = centres(job, clear(job));
     EXPECT_EQ(smaller.size(), 10u * 7u - 40u);
-    for (const pkt_cnc& p : smaller) {
-        const bool taken_before = p.p1.x >= 2 && p.p1.x <= 9 && p.p1.y >= 2 && p.p1.y <= 6;
-        EXPECT_FALSE(taken_before) << p.p1.x << "," << p.p1.y;
+    for (const piksel& p : smaller) {
+        const bool taken_before = p.x >= 2 && p.x <= 9 && p.y >= 2 && p.y <= 6;
+        EXPECT_FALSE(taken_before) << p.x << "," << p.y;
     }
 }
 
@@ -223,7 +276,7 @@ TEST(Clearing, CancelStopsTheSearch) {
     wypelnij_tablpkt_obrazkiem(job, ui);
     ui.cancel_after = ui.events + 2;  // the third row asks to cancel
     EXPECT_THROW(szukaj_miejsca_na_frez(job, ui), Cancelled);
-    EXPECT_EQ(job.geometry.tabl_cnc.size(), 3u * 7u);  // the rows done by then stay
+    EXPECT_EQ(centres(job, job.geometry.tabl_cnc).size(), 3u * 7u);  // the rows done by then stay
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(ContourCommand, CancelEndsTheCommand) {
     EXPECT_EQ(late.picture.obraz, block);
 }
 
-TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
+TEST(ClearCommand, PointsInMillimetresWithBoundsScaleAndTime) {
     Job job = job_with(Bitmap(7, 5, kBlack), fresh_folder());
     job.params.srfreza = 1;
     job.params.coile = 0.5;  // r = 1
@@ -111,13 +111,14 @@ TEST(ClearCommand, PointsInPixelsWithBoundsScaleAndTime) {
     FakeUi ui;
     clear_black_areas(job, ui, clock_until(1500));
     const Ttabl_cnc& path = job.geometry.tabl_cnc;
-    ASSERT_EQ(path.size(), 5u * 3u);
-    EXPECT_EQ(path.front().p1, (blxyz{1, 1, -2}));
-    EXPECT_EQ(path.back().p1, (blxyz{5, 3, -2}));
-    EXPECT_EQ(job.geometry.pmin, (pktstl{1, 1, -2}));
-    EXPECT_EQ(job.geometry.pmax, (pktstl{5, 3, -2}));
+    // 5 x 3 cuts, an approach, a lift and a travel between the rows, a lift at the end.
+    ASSERT_EQ(path.size(), 5u * 3u + 1 + 2 * 2 + 1);
+    EXPECT_EQ(path.front().p1, (blxyz{0.5f, 1.5f, 2}));
+    EXPECT_EQ(path.back().p1, (blxyz{2.5f, 0.5f, 2}));
+    EXPECT_EQ(job.geometry.pmin, (pktstl{0.5f, 0.5f, -2}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{2.5f, 1.5f, 2}));
     EXPECT_EQ(job.geometry.skalag, 0.2);
-    EXPECT_EQ(job.geometry.trackbar.max, 14);
+    EXPECT_EQ(job.geometry.trackbar.max, 20);
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:0.500 Coile=0,5"}));
 
     FakeUi again;

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixture{"tif_rgb.tif", 0}, Fixture{"tif_rgb_lzw.tif", 0}, Fixture{"tif_rgba.tif", 1},
                       Fixture{"tif_grey.tif", 0}, Fixture{"tif_pal.tif", 0}, Fixture{"tif_1bit.tif", 0},
                       Fixture{"tif_blank_g4.tif", 0}, Fixture{"tif_rgb16.tif", 0},
-                      Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0}, Fixture{"ico_alpha.ico", 0}),
+                      Fixture{"tif_2pages.tif", 0}, Fixture{"ico_two.ico", 0}, Fixture{"ico_alpha.ico", 0},
+                      Fixture{"gif_pal.gif", 0}, Fixture{"gif_anim_trns.gif", 0}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace(name.begin(), name.end(), '.', '_');
@@ -59,8 +60,9 @@ TEST(PictureKind, ChosenByLowerCasedExtension) {
         {"CAT.JPG", PictureKind::jpg},         {"a.b/c.Png", PictureKind::png},
         {"x.tif", PictureKind::tif},           {"x.TIFF", PictureKind::tif},
         {"i.ico", PictureKind::ico},           {"m.wmf", PictureKind::wmf},
-        {"p.bmp", PictureKind::bmp},           {"a.jpeg", PictureKind::unknown},
-        {"a.gif", PictureKind::unknown},       {"a.emf", PictureKind::unknown},
+        {"p.bmp", PictureKind::bmp},           {"a.jpeg", PictureKind::jpg},
+        {"a.JPE", PictureKind::jpg},           {"a.jfif", PictureKind::jpg},
+        {"a.gif", PictureKind::gif},           {"a.emf", PictureKind::unknown},
         {"noextension", PictureKind::unknown}, {"a.bmp.txt", PictureKind::unknown},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(picture_kind(name), kind) << name;
@@ -71,7 +73,8 @@ TEST(DecodePicture, UnknownKindNamesTheSupportedKinds) {
         decode_picture("GIF89a", PictureKind::unknown);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find(".bmp, .jpg, .png, .tif, .tiff, .wmf and .ico"),
+        EXPECT_NE(std::string(e.what()).find(
+                      ".bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, .gif, .wmf and .ico"),
                   std::string::npos);
     }
 }
@@ -121,6 +124,25 @@ std::string jpeg_claiming(std::uint16_t w, std::uint16_t h) {
     return bytes;
 }
 
+// The first frame of an interlaced two-frame GIF whose transparent colour is black: transparent
+// pixels are white, the black square and the orange corner stay, the blue second frame is unused.
+TEST(DecodeGif, FirstFrameInRowOrderWithTransparentAsWhite) {
+    const Bitmap b = decode_picture(read_file(picture_fixture("gif_anim_trns.gif")), PictureKind::gif);
+    ASSERT_EQ(b.width(), 10);
+    ASSERT_EQ(b.height(), 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool square = x >= 2 && x <= 6 && y >= 2 && y <= 5;
+            const std::uint32_t expected = square ? kBlack : (x == 9 && y == 7) ? rgb(255, 128, 0) : kWhite;
+            EXPECT_EQ(b.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+/// A GIF screen descriptor of `w` x `h` with no colour table, then the end.
+std::string gif_claiming(std::uint16_t w, std::uint16_t h) {
+    return "GIF89a" + test::le16(w) + test::le16(h) + std::string(3, '\0') + ";";
+}
+
 /// Headers that claim more pixels than the file could hold are refused before anything is allocated.
 TEST(DecodePicture, LyingSizesAreRefused) {
     const struct {
@@ -135,6 +157,9 @@ TEST(DecodePicture, LyingSizesAreRefused) {
         {"JPEG 60000 x 60000", jpeg_claiming(60000, 60000), PictureKind::jpg, "too large"},
         {"TIFF 14000 x 14000", tiff_header(14000, 14000), PictureKind::tif, "too short"},
         {"TIFF 100000 x 100000", tiff_header(100000, 100000), PictureKind::tif, "too large"},
+        {"GIF 14000 x 14000", gif_claiming(14000, 14000), PictureKind::gif, "too short"},
+        {"GIF 60000 x 60000", gif_claiming(60000, 60000), PictureKind::gif, "too large"},
+        {"GIF without a frame", gif_claiming(2, 2), PictureKind::gif, "no picture"},
     };
     for (const auto& c : cases) {
         try {
@@ -148,9 +173,9 @@ TEST(DecodePicture, LyingSizesAreRefused) {
 
 /// Every fixture cut short, emptied, or given to the wrong decoder is an error, never a crash.
 TEST(DecodePicture, DamagedFilesAreErrors) {
-    const char* files[] = {"bmp24.bmp",          "bmp8_rle.bmp",    "png_rgb.png",
-                           "png_interlaced.png", "jpg_rgb.jpg",     "jpg_progressive.jpg",
-                           "tif_rgb.tif",        "tif_rgb_lzw.tif", "ico_two.ico"};
+    const char* files[] = {"bmp24.bmp",   "bmp8_rle.bmp",        "png_rgb.png",      "png_interlaced.png",
+                           "jpg_rgb.jpg", "jpg_progressive.jpg", "tif_rgb.tif",      "tif_rgb_lzw.tif",
+                           "ico_two.ico", "gif_pal.gif",         "gif_anim_trns.gif"};
     for (const char* file : files) {
         const auto path = picture_fixture(file);
         const std::string bytes = read_file(path);
@@ -160,7 +185,7 @@ TEST(DecodePicture, DamagedFilesAreErrors) {
         EXPECT_THROW(decode_picture(std::string_view(bytes).substr(0, bytes.size() / 2), kind), Error);
         EXPECT_THROW(decode_picture(std::string_view(bytes).substr(0, 20), kind), Error);
         for (PictureKind other : {PictureKind::bmp, PictureKind::jpg, PictureKind::png, PictureKind::tif,
-                                  PictureKind::ico, PictureKind::wmf}) {
+                                  PictureKind::ico, PictureKind::wmf, PictureKind::gif}) {
             if (other != kind) {
                 EXPECT_THROW(decode_picture(bytes, other), Error);
             }

@@ -125,7 +125,7 @@ TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
     const fs::path rle = dir_ / "rle.bmp";
     write_bytes(rle, test::bmp_file(test::info_header(4, 4, 8, 1), std::string(8, '\x7f'),
                                     std::string("\xff\x01\xff\x00\x00\x02\xf0\xf0\x00\x01", 10)));
-    const fs::path cases[] = {copy("jpg_rgb.jpg", "photo.jpeg"),
+    const fs::path cases[] = {copy("png_rgb.png", "photo.jpeg"),
                               copy("png_rgb.png", "anim.gif"),
                               copy("png_rgb.png", "noextension"),
                               copy("png_rgb.png", "wrong.jpg"),
@@ -151,12 +151,26 @@ TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
 
 TEST_F(PictureLoad, UnknownKindNamesTheSupportedOnes) {
     try {
-        wczytaj_plik_obrazka(copy("png_rgb.png", "x.gif"), job_.folders);
+        wczytaj_plik_obrazka(copy("png_rgb.png", "x.emf"), job_.folders);
         FAIL();
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find(".bmp, .jpg, .png, .tif, .tiff, .wmf and .ico"),
+        EXPECT_NE(std::string(e.what()).find(
+                      ".bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, .gif, .wmf and .ico"),
                   std::string::npos);
     }
+}
+
+TEST_F(PictureLoad, JpegUnderEveryNameAndGifLoad) {
+    const Bitmap jpeg = wczytaj_plik_obrazka(copy("jpg_rgb.jpg", "a.jpg"), job_.folders);
+    for (const char* name : {"b.jpeg", "c.JPE", "d.jfif"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(wczytajbmp(job_, ui_, copy("jpg_rgb.jpg", name)));
+        EXPECT_EQ(job_.picture.obraz, jpeg);
+    }
+    ASSERT_TRUE(wczytajbmp(job_, ui_, copy("gif_pal.gif", "e.gif")));
+    EXPECT_EQ(job_.picture.maxx, 9);
+    EXPECT_EQ(job_.picture.obraz.pixel(2, 2), rgb(255, 0, 0));
+    EXPECT_EQ(job_.picture.obraz.pixel(0, 0), kWhite);
 }
 
 TEST_F(PictureLoad, SaveProposesNameAndWritesEditedPixels) {

@@ -8,7 +8,10 @@
 #include <random>
 #include <sstream>
 
+#include "core/model/toolpath_ops.h"
+#include "core/relief/relief3d.h"
 #include "support/fake_ui.h"
+#include "support/fixed_time.h"
 
 namespace velkaro {
 namespace {
@@ -48,6 +51,29 @@ TEST_F(RangeExport, CncFileOfTheSelectionThenFolderAndSettings) {
     EXPECT_EQ(ui_.beeps, 1);
     EXPECT_EQ(job_.folders.katdane, dir_.string());
     EXPECT_EQ(saves_, 1);
+}
+
+TEST_F(RangeExport, EveryLineOfAReliefRangeCarriesAMotionWord) {
+    // A relief's cuts and lifts are points of kind 0; a line without a motion word would run at
+    // rapid speed on a controller that starts in G0.
+    job_.picture.obraz = Bitmap(4, 3, kWhite);
+    job_.picture.obraz.set_pixel(1, 1, kBlack);
+    job_.picture.obraz.set_pixel(2, 2, rgb(100, 100, 100));
+    job_.picture.maxx = 4;
+    job_.picture.maxy = 3;
+    generuj_ufrez(job_, ui_, dir_ / "relief.cnc", test::fixed_time);
+    ustaw_trackbar3d(job_.geometry);
+    ASSERT_TRUE(export_range_cnc_command(job_, ui_, dir_ / "r.cnc", save_));
+    std::istringstream lines(text("r.cnc"));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "F400\r");
+    int points = 0;
+    while (std::getline(lines, line)) {
+        ++points;
+        EXPECT_TRUE(line.starts_with("G00 x") || line.starts_with("G01 x")) << line;
+    }
+    EXPECT_EQ(points, static_cast<int>(job_.geometry.tabl_cnc.size()));
 }
 
 TEST_F(RangeExport, PltFileAndSelectionBeyondTheTable) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "core/model/toolpath_ops.h"
 #include "support/fake_ui.h"
 
@@ -19,14 +22,14 @@ Geometry path_0_100() {
     return g;
 }
 
-TEST(MoveCnc, DefaultTargetPutsMinimumOnOriginBoundsStay) {
+TEST(MoveCnc, DefaultTargetPutsMinimumOnOriginAndBoundsFollow) {
     Geometry g = path_0_100();
     test::FakeUi ui;
     move_cnc_to(g, 0, 0, 0, ui);
     EXPECT_EQ(g.tabl_cnc[0].p1, (blxyz{0, 0, 0}));
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{100, 50, 2}));
-    EXPECT_EQ(g.pmin, (pktstl{0, 0, -2}));
-    EXPECT_EQ(g.pmax, (pktstl{100, 50, 0}));
+    EXPECT_EQ(g.pmin, (pktstl{0, 0, 0}));
+    EXPECT_EQ(g.pmax, (pktstl{100, 50, 2}));
     EXPECT_EQ(g.tabl_cnc[1].typ, 2);
     EXPECT_EQ(g.tabl_cnc[2].f, 7);
     EXPECT_EQ(ui.beeps, 1);
@@ -42,18 +45,38 @@ TEST(MoveCnc, OtherTargetsMoveTheMinimumOntoThem) {
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{50, 55.5f, 3}));
 }
 
-TEST(ScaleCnc, ScalesAboutOriginAndBoundsOnlyWiden) {
+TEST(ScaleCnc, ScalesAboutOriginAndBoundsAreTheNewOnes) {
     Geometry g = path_0_100();
     test::FakeUi ui;
     const double scale_before = g.skalag;
     scale_cnc_to(g, 0.5, 0.5, 1, ui);
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{50, 25, 0}));
-    EXPECT_EQ(g.pmax, (pktstl{100, 50, 0}));
-    EXPECT_EQ(g.skalag, scale_before);
+    EXPECT_EQ(g.pmax, (pktstl{50, 25, 0}));
+    EXPECT_NE(g.skalag, scale_before);
     EXPECT_EQ(ui.beeps, 1);
     scale_cnc_to(g, -2, 1, 1, ui);
     EXPECT_EQ(g.tabl_cnc[1].p1.x, -100);
     EXPECT_EQ(g.pmin.x, -100);
+    EXPECT_EQ(g.pmax.x, 0);
+}
+
+TEST(ScaleCnc, ScaleThenMoveLandsWhereAsked) {
+    Geometry g = path_0_100();
+    test::FakeUi ui;
+    scale_cnc_to(g, 0.5, 0.5, 1, ui);
+    move_cnc_to(g, 10, 10, 0, ui);
+    EXPECT_EQ(g.tabl_cnc[0].p1, (blxyz{10, 10, 0}));
+    EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{60, 35, 2}));
+    EXPECT_EQ(g.pmin, (pktstl{10, 10, 0}));
+    EXPECT_EQ(g.pmax, (pktstl{60, 35, 2}));
+
+    Geometry h = path_0_100();
+    scale_cnc_to(h, 0.5, 0.5, 1, ui);
+    const CentreFields fields = wysrodkuj(h, '.');  // by the new half-size
+    EXPECT_EQ(fields.x, "-25");
+    EXPECT_EQ(fields.y, "-12.5");
+    EXPECT_EQ(h.pmin, (pktstl{-25, -12.5f, -2}));
+    EXPECT_EQ(h.pmax, (pktstl{25, 12.5f, 0}));
 }
 
 TEST(Invert, MirrorsOntoZeroToExtent) {
@@ -73,9 +96,10 @@ TEST(Invert, MirrorsOntoZeroToExtent) {
     minmax_tcnc(h);
     odwr_poziom(h, ui);
     EXPECT_EQ(h.tabl_cnc[0].p1.x, 20);
+    EXPECT_EQ(h.pmin.x, 0);
     EXPECT_EQ(h.pmax.x, 20);
     odwr_poziom(h, ui);
-    EXPECT_EQ(h.tabl_cnc[0].p1.x, 0);  // not restored: the bounds were widened
+    EXPECT_EQ(h.tabl_cnc[0].p1.x, 0);  // not restored: the mirror lands on 0..extent
     EXPECT_EQ(ui.beeps, 4);
 }
 
@@ -87,12 +111,62 @@ TEST(Centre, ShiftsByHalfTheExtentAndFillsTheFields) {
     EXPECT_EQ(fields.y, "-25");
     EXPECT_EQ(g.tabl_cnc[0].p1, (blxyz{-50, -25, -2}));
     EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{50, 25, 0}));
-    EXPECT_EQ(g.pmax, (pktstl{100, 50, 0}));
+    EXPECT_EQ(g.pmin, (pktstl{-50, -25, -2}));
+    EXPECT_EQ(g.pmax, (pktstl{50, 25, 0}));
     Geometry h;
     h.tabl_cnc = {{{0, 0, 0}, 0, 0}, {{3, 1, 0}, 0, 0}};
     kasuj_skale(h);
     minmax_tcnc(h);
     EXPECT_EQ(wysrodkuj(h, ',').x, "-1,5");
+}
+
+// After any sequence of transforms the bounds are the toolpath's own extremes (found here by a
+// plain scan), and a move puts the minimum corner on its target.
+TEST(Transforms, BoundsAreTheTrueExtremesAfterEverySequence) {
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<float> coord(-200, 200);
+    std::uniform_real_distribution<double> factor(-3, 3);
+    const auto scan = [](const Ttabl_cnc& t, pktstl& lo, pktstl& hi) {
+        lo = hi = {t[0].p1.x, t[0].p1.y, t[0].p1.z};
+        for (const pkt_cnc& p : t) {
+            lo = {std::min(lo.x, p.p1.x), std::min(lo.y, p.p1.y), std::min(lo.z, p.p1.z)};
+            hi = {std::max(hi.x, p.p1.x), std::max(hi.y, p.p1.y), std::max(hi.z, p.p1.z)};
+        }
+    };
+    for (int run = 0; run < 200; ++run) {
+        Geometry g;
+        g.tabl_cnc.resize(1 + rng() % 20);
+        for (pkt_cnc& p : g.tabl_cnc) p.p1 = {coord(rng), coord(rng), coord(rng)};
+        kasuj_skale(g);
+        g.pmin = {-1000, -1000, -1000};  // stale bounds, as after an import of a larger mesh
+        test::FakeUi ui;
+        for (int step = 0; step < 6; ++step) {
+            const double x = factor(rng) * 50, y = factor(rng) * 50, z = factor(rng) * 5;
+            switch (rng() % 5) {
+                case 0:
+                    move_cnc_to(g, x, y, z, ui);
+                    EXPECT_NEAR(g.pmin.x, x, 1e-3);
+                    EXPECT_NEAR(g.pmin.y, y, 1e-3);
+                    EXPECT_NEAR(g.pmin.z, z, 1e-3);
+                    break;
+                case 1:
+                    scale_cnc_to(g, factor(rng), factor(rng), factor(rng), ui);
+                    break;
+                case 2:
+                    odwr_pion(g, ui);
+                    break;
+                case 3:
+                    odwr_poziom(g, ui);
+                    break;
+                default:
+                    wysrodkuj(g, '.');
+            }
+            pktstl lo, hi;
+            scan(g.tabl_cnc, lo, hi);
+            ASSERT_EQ(g.pmin, lo) << "run " << run << " step " << step;
+            ASSERT_EQ(g.pmax, hi) << "run " << run << " step " << step;
+        }
+    }
 }
 
 TEST(TransformFields, BadFieldChangesNoPoint) {

@@ -15,21 +15,23 @@ TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
     struct Case {
         char separator;
         const char* text;
-        bool good;
+        Check check;
         double coile;
         const char* x_mm;
         const char* y_mm;
     };
     const Case cases[] = {
-        {'.', "0.2", true, 0.2, "128", "20"},
-        {',', "0,2", true, 0.2, "128", "20"},
-        {',', "0,15", true, 0.15, "96", "15"},
-        {'.', "0.1", true, 0.1, "64", "10"},
-        {'.', "0.123456789", true, 0.123456789, "79.01234496", "12.3456789"},
-        {'.', "0,2", false, 0.5, "", ""},
-        {',', "0.2", false, 0.5, "", ""},
-        {'.', "", false, 0.5, "", ""},
-        {'.', "abc", false, 0.5, "", ""},
+        {'.', "0.2", Check::number, 0.2, "128", "20"},
+        {',', "0,2", Check::number, 0.2, "128", "20"},
+        {',', "0,15", Check::number, 0.15, "96", "15"},
+        {'.', "0.1", Check::number, 0.1, "64", "10"},
+        {'.', "0.123456789", Check::number, 0.123456789, "79.01234496", "12.3456789"},
+        {'.', "0,2", Check::not_a_number, 0.5, "", ""},
+        {',', "0.2", Check::not_a_number, 0.5, "", ""},
+        {'.', "", Check::not_a_number, 0.5, "", ""},
+        {'.', "abc", Check::not_a_number, 0.5, "", ""},
+        {'.', "0", Check::not_positive, 0.5, "", ""},  // on the way to "0.5": marked, not taken
+        {'.', "-0.1", Check::not_positive, 0.5, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,25 +43,30 @@ TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
         job.picture.maxy = 100;
         const Pxl2mmWynik w = pixel_size_typed(job, ui, c.text);
         EXPECT_EQ(job.params.coile, c.coile);
-        EXPECT_EQ(w.check, c.good ? Check::number : Check::not_a_number);
-        EXPECT_EQ(w.rozmiar, c.good);
+        EXPECT_EQ(w.check, c.check);
+        EXPECT_EQ(w.rozmiar, c.check == Check::number);
         EXPECT_EQ(w.x_mm, c.x_mm);
         EXPECT_EQ(w.y_mm, c.y_mm);
-        EXPECT_EQ(ui.last_kom(), c.good ? "" : "Błąd (error) txt -> number in pxl2mm");
+        EXPECT_EQ(ui.last_kom(),
+                  c.check == Check::not_a_number ? "Błąd (error) txt -> number in pxl2mm" : "");
         EXPECT_TRUE(ui.messages.empty());
     }
 }
 
-TEST(Pxl2mm, ExitWarnsAboutZeroButUsesIt) {
-    FakeUi ui;
-    Job job;
-    job.picture.maxx = 640;
-    const Pxl2mmWynik w = pixel_size_left(job, ui, "0");
-    EXPECT_EQ(job.params.coile, 0.0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Liczba musi być większa od 0"});
-    EXPECT_TRUE(w.rozmiar);
-    EXPECT_EQ(w.x_mm, "0");
-    EXPECT_EQ(w.y_mm, "0");
+TEST(Pxl2mm, ExitRefusesZeroOrLessAndKeepsThePreviousValue) {
+    for (const char* text : {"0", "-0,5"}) {
+        SCOPED_TRACE(text);
+        FakeUi ui;
+        Job job;
+        job.regional.decimal_separator = ',';
+        job.params.coile = 0.25;
+        job.picture.maxx = 640;
+        const Pxl2mmWynik w = pixel_size_left(job, ui, text);
+        EXPECT_EQ(job.params.coile, 0.25);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Liczba musi być większa od 0"});
+        EXPECT_EQ(w.tekst, "0,25");
+        EXPECT_EQ(w.x_mm, "160");
+    }
 }
 
 TEST(Pxl2mm, ExitRejectsBadTextAndChangesNothing) {
@@ -76,12 +83,11 @@ TEST(Pxl2mm, ExitWithAGoodValueJustRefreshes) {
     FakeUi ui;
     Job job;
     job.picture.maxy = 10;
-    const Pxl2mmWynik w = pixel_size_left(job, ui, "-0.5");
-    EXPECT_EQ(job.params.coile, -0.5);
-    EXPECT_EQ(w.y_mm, "-5");
-    EXPECT_EQ(ui.messages.size(), 1u) << "negative values warn too";
-    pixel_size_left(job, ui, "1.5");
-    EXPECT_EQ(ui.messages.size(), 1u);
+    const Pxl2mmWynik w = pixel_size_left(job, ui, "1.5");
+    EXPECT_EQ(job.params.coile, 1.5);
+    EXPECT_EQ(w.y_mm, "15");
+    EXPECT_EQ(w.tekst, std::nullopt);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

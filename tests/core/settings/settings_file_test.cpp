@@ -105,6 +105,20 @@ TEST_F(SettingsFile, ChoicesNoControlCanMakeBecomeDefaultsWithANote) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(SettingsFile, PixelSizeOfZeroOrLessLoadsTheDefaultWithANote) {
+    for (const char* text : {"0", "-0.5"}) {
+        SCOPED_TRACE(text);
+        stan_poczatkowy(job, dir.path());
+        ui.koms.clear();
+        read(std::string("[param]\ncoile=") + text + "\nsr_freza=4\n");
+        EXPECT_EQ(job.params.coile, 0.2);
+        EXPECT_EQ(job.params.srfreza, 4.0) << "reading goes on";
+        ASSERT_EQ(ui.koms.size(), 1u);
+        EXPECT_EQ(ui.koms[0], std::string("Settings: coile=") + text + " is out of range, 0.2 used");
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 TEST_F(SettingsFile, ConversionErrorStopsAtThatKey) {
     struct Case {
         const char* name;
