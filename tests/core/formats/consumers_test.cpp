@@ -1,6 +1,7 @@
 // Real consumers read the files we write: admesh (STL), assimp (PLY), hp2xx (HPGL), rs274 (G-code).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
@@ -10,8 +11,10 @@
 #include "core/formats/ply.h"
 #include "core/formats/stl_export.h"
 #include "core/io/file_io.h"
+#include "core/relief/relief3d.h"
 #include "formats_test_support.h"
 #include "support/fake_ui.h"
+#include "support/fixed_time.h"
 
 namespace velkaro {
 namespace {
@@ -109,6 +112,37 @@ TEST(Consumers, Rs274AcceptsTheGcodeRangeFile) {
     EXPECT_NE(r.output.find("SET_FEED_RATE(400.0000)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("STRAIGHT_FEED(12.5000, 7.2500, -2.0000"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("STRAIGHT_TRAVERSE(0.0000, 0.0000, 2.0000"), std::string::npos) << r.output;
+}
+
+// A relief's points are of kind 0; each must run as a feed move, whatever mode the controller
+// starts in.
+TEST(Consumers, Rs274RunsEveryPointOfAReliefRangeAsAFeedMove) {
+    if (!installed("rs274")) GTEST_SKIP() << "rs274 is not installed";
+    TempDir dir;
+    Job job = relief_job();
+    job.picture.maxx = 4;
+    job.picture.maxy = 3;
+    test::FakeUi ui;
+    generuj_ufrez(job, ui, dir / "relief.cnc", test::fixed_time);
+    const Ttabl_cnc& table = job.geometry.tabl_cnc;
+    ASSERT_FALSE(table.empty());
+    ASSERT_TRUE(zapisz_cnc(table, 400, 0, static_cast<long long>(table.size()) - 1, '.', dir / "range.cnc"));
+    test::write_bytes(dir / "ended.cnc", read_file(dir / "range.cnc") + "M2\r\n");
+    const ToolRun r = run("rs274 -g " + quoted(dir / "ended.cnc") + " < /dev/null");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto count = [&](const std::string& call) {
+        std::size_t n = 0;
+        for (std::size_t at = r.output.find(call); at != std::string::npos; at = r.output.find(call, at + 1))
+            ++n;
+        return n;
+    };
+    const auto rapids =
+        static_cast<std::size_t>(std::count_if(table.begin(), table.end(), [](const pkt_cnc& p) {
+            return p.typ == kTypRapid || p.typ == kTypJump;
+        }));
+    ASSERT_LT(rapids, table.size());
+    EXPECT_EQ(count("STRAIGHT_FEED("), table.size() - rapids) << r.output;
+    EXPECT_EQ(count("STRAIGHT_TRAVERSE("), rapids) << r.output;
 }
 
 }  // namespace
