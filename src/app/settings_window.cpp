@@ -24,6 +24,23 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The main window's port whose status texts also show beside the field being checked.
+class FieldPort : public ForwardingUiPort {
+  public:
+    FieldPort(UiPort& main, QLabel* error) : ForwardingUiPort(main), error_(error) {}
+    void kom(const std::string& text) override {
+        ForwardingUiPort::kom(text);
+        shown_ = !text.empty();
+        error_->setText(QString::fromStdString(text));
+        error_->setVisible(shown_);
+    }
+    bool shown() const { return shown_; }
+
+  private:
+    QLabel* error_;
+    bool shown_ = false;
+};
+
 QString join_lines(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines) list << QString::fromStdString(line);
@@ -160,13 +177,20 @@ void TForm_ustaw::show_codes() {
 }
 
 void TForm_ustaw::EditChange(std::string_view name) {
-    const QString text = findChild<QLineEdit*>(q(name))->text();
-    (void)pole_zmienione(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+    check_field(name, pole_zmienione);
 }
 
 void TForm_ustaw::EditExit(std::string_view name) {
+    check_field(name, pole_opuszczone);
+}
+
+void TForm_ustaw::check_field(std::string_view name, FieldRule rule) {
     const QString text = findChild<QLineEdit*>(q(name))->text();
-    (void)pole_opuszczone(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+    auto* error = findChild<QLabel*>(q(name) + "Error");
+    FieldPort port(ui_, error);
+    const bool ok = rule(job_.params, port, name, text.toStdString(), job_.regional.decimal_separator);
+    // A number that reads again clears the error beside its field.
+    if (ok && !port.shown()) error->hide();
 }
 
 void TForm_ustaw::CheckBoxClick(std::string_view name) {

@@ -37,6 +37,9 @@ class TForm_ustaw : public QDialog {
     void build();
     void EditChange(std::string_view name);
     void EditExit(std::string_view name);
+    using FieldRule = bool (*)(JobParams&, UiPort&, std::string_view, std::string_view, char);
+    /// Checks number field `name` by `rule`; its status text also shows beside the field.
+    void check_field(std::string_view name, FieldRule rule);
     void CheckBoxClick(std::string_view name);
     void RadioGroupClick(std::string_view name, int index);
     void ToolShapeClick(int index);

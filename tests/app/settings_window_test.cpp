@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "core/io/file_io.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_form.h"
 
 using velkaro::app::TForm_ustaw;
 using velkaro::test::WindowFixture;
@@ -82,6 +83,22 @@ class SettingsWindowTest : public QObject {
         QVERIFY(in_settings<QRadioButton>(f, "rb_pl")->isChecked());
         QCOMPARE(in_settings<QLineEdit>(f, "elang")->text(), QString("en.lng"));
         QCOMPARE(f.window->job().params.predkpracy, 350);
+    }
+
+    void every_control_the_rule_tables_name_exists() {
+        WindowFixture f;
+        start(f);
+        for (std::string_view name : velkaro::pola_liczbowe()) {
+            const std::string field(name);
+            in_settings<QLineEdit>(f, field.c_str());
+            in_settings<QLabel>(f, (field + "Error").c_str());
+        }
+        for (std::string_view name : velkaro::pola_wyboru())
+            in_settings<QCheckBox>(f, std::string(name).c_str());
+        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru())
+            QVERIFY(!in_settings<QGroupBox>(f, std::string(g.nazwa).c_str())
+                         ->findChildren<QRadioButton*>()
+                         .empty());
     }
 
     void enabling_rules_follow_the_check_boxes() {
@@ -151,13 +168,19 @@ class SettingsWindowTest : public QObject {
     void messages_while_typing_and_on_leaving() {
         WindowFixture f;
         start(f);
+        auto* error = in_settings<QLabel>(f, "Edit40Error");
         type(f, "Edit40", "");
         QCOMPARE(status(f), QString("Error number feed"));
         QCOMPARE(f.window->job().params.predkpracy, 400);
+        // The error also shows beside the field, in the settings window.
+        QVERIFY(!error->isHidden());
+        QCOMPARE(error->text(), QString("Error number feed"));
         leave(f, "Edit40");
         QCOMPARE(status(f), QString::fromUtf8("Błędna liczba w prędkości"));
+        QCOMPARE(error->text(), QString::fromUtf8("Błędna liczba w prędkości"));
         type(f, "Edit40", "320");
         QCOMPARE(f.window->job().params.predkpracy, 320);
+        QVERIFY(error->isHidden());
 
         type(f, "Edit37", "2.5");
         QCOMPARE(f.window->job().params.z_wysnad, 2.5);

@@ -26,12 +26,12 @@ using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 // opens when the import says it has something to show, after `before_show`. The chosen file's
 // name is kept in `source` for the PLY header.
 void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
-                 std::shared_ptr<std::string> source, std::function<void()> before_show = {}) {
-    w.wire(name, [&w, folder, ext, import, source, before_show] {
+                 std::function<void()> before_show = {}) {
+    w.wire(name, [&w, folder, ext, import, before_show] {
         const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
         const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
         if (path.empty()) return;
-        *source = path.filename().string();
+        w.job().ply_source = path.filename().string();
         if (!import(w.job(), w.ui(), path)) return;
         if (before_show) before_show();
         w.show_3d();
@@ -49,13 +49,12 @@ std::filesystem::path ask_export(TForm1& w, ExportKind kind, const char* ext, co
 }  // namespace
 
 void connect_formats_commands(TForm1& w) {
-    auto source = std::make_shared<std::string>();
     // On this system folder names are case-sensitive: "cnc" beside the program is the CNC folder.
-    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command, source);
-    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command, source);
-    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command, source);
+    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command);
+    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command);
+    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command);
     // The mesh import ticks "Light".
-    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command, source,
+    wire_import(w, "Wczytajstl1", "stl", "stl", import_stl_command,
                 [&w] { w.form_3d().controls().CheckBox2->setChecked(true); });
 
     w.wire("SaveCNC1", [&w] {
@@ -67,21 +66,15 @@ void connect_formats_commands(TForm1& w) {
         Job& job = w.job();
         kasuj_skale(job.geometry);
         const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
-        struct AutoReview {
-            TForm1& w;
-            ~AutoReview() {
-                if (!w.job().params.czy_auto_pokaz_3d) return;
-                wylicz_skale(w.job().geometry);
-                w.show_3d();
-            }
-        } review{w};
+        w.review_after_command(false, true);
         if (!path.empty()) export_cloud_command(job, w.ui(), path);
     });
 
-    w.wire("Image16", [&w, source] {
+    w.wire("Image16", [&w] {
         const auto path = ask_export(w, ExportKind::ply, "ply", "ply|*.ply|All|*.*");
         if (path.empty()) return;
-        export_ply_command(w.job(), w.ui(), path, *source, [&w] { return zapisz_ini(w.job(), w.ui()); });
+        export_ply_command(w.job(), w.ui(), path, w.job().ply_source,
+                           [&w] { return zapisz_ini(w.job(), w.ui()); });
     });
 
     w.wire("Image17", [&w] {

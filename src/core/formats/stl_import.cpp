@@ -61,6 +61,7 @@ StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
         widen_bounds(lo, hi, f.v3);
     }
     g.tabltrk.swap(table);
+    ++g.rev.tabltrk;
     g.pmin = lo;
     g.pmax = hi;
     ui.kom("Import STL zakończony, a=bliżej, z=dalej");

@@ -1,7 +1,9 @@
 // Toolpath transforms: double-precision arithmetic on every point, stored back as 4-byte floats.
 #include "core/preview/transforms.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
@@ -67,6 +69,18 @@ void odwr_poziom(Geometry& g, UiPort& ui) {
     rebound(g, ui);
 }
 
+namespace {
+
+// The shortest text that reads back as the same 4-byte float, so a half extent of float bounds
+// shows as -59.9, not as the double -59.9000015258789.
+std::string float_text(double v, char separator) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v)).ptr;
+    return format_general(std::strtod(std::string(buffer, end).c_str(), nullptr), separator);
+}
+
+}  // namespace
+
 CentreFields wysrodkuj(Geometry& g, char separator) {
     const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
     const double f = -std::fabs(static_cast<double>(g.pmax.y) - g.pmin.y) / 2;
@@ -75,7 +89,7 @@ CentreFields wysrodkuj(Geometry& g, char separator) {
         p.p1.x = add(p.p1.x, e);
         p.p1.y = add(p.p1.y, f);
     }
-    return {format_general(e, separator), format_general(f, separator)};
+    return {float_text(e, separator), float_text(f, separator)};
 }
 
 namespace {
