@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <stdexcept>
 
 #include "app/captions.h"
 #include "app/help_window.h"
@@ -267,6 +268,9 @@ void TForm1::wire(const QString& name, std::function<void()> command) {
         button->setProperty("built", true);
         button->setEnabled(true);
         connect(button, &QAbstractButton::clicked, this, run);
+    } else {
+        // A renamed control would otherwise leave its command unreachable without a word.
+        throw std::logic_error("no menu item or button named " + name.toStdString());
     }
 }
 

@@ -90,7 +90,8 @@ class TForm1 : public QMainWindow {
     void review_after_command(bool set_slider, bool after_cancel);
 
     /// Connects the menu item or button `name` to `command`, run through run_command, and marks
-    /// it as built (enabled, and taken into account by the menus' enabling rules).
+    /// it as built (enabled, and taken into account by the menus' enabling rules). Throws
+    /// std::logic_error when the window has no such control.
     void wire(const QString& name, std::function<void()> command);
     /// wire() for a command that changes the working picture: the view shows the picture as the
     /// command runs and again when it ends, finished or not; the picture before it is kept for

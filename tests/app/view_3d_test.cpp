@@ -128,6 +128,19 @@ class View3dTest : public QObject {
         QVERIFY(c.CheckBoxZColour->isChecked());  // on by default
     }
 
+    void controls_stay_usable_at_the_smallest_size() {
+        View v;
+        v.show();
+        v.form->resize(v.form->minimumSize());
+        QTest::qWait(50);
+        for (QWidget* w : v.form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || qobject_cast<QLineEdit*>(w) || w->objectName().isEmpty()) continue;
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+        }
+        QVERIFY(v.form->controls().TrackBar1->width() >= 150);
+        QVERIFY(v.form->controls().Panel1->height() >= 200);
+    }
+
     void axes_in_their_colours() {
         View v;
         v.g().pmax = {100, 50, 10};
@@ -453,9 +466,12 @@ class View3dTest : public QObject {
         View v;
         v.g().skalag = 0.004;
         v.g().przesun = {0.1f, 0.1f, 0};
-        // A feed at the table's lowest Z and, after a jump, one at its highest.
-        v.g().tabl_cnc = {
-            {{0, 0, -100}, 1, 0}, {{100, 0, -100}, 2, 0}, {{100, 100, 100}, 3, 0}, {{0, 100, 100}, 2, 0}};
+        // A feed at the table's lowest Z, a rapid, and after a jump a feed at its highest Z.
+        v.g().tabl_cnc = {{{0, 0, -100}, 1, 0},
+                          {{100, 0, -100}, 2, 0},
+                          {{100, 50, -100}, 1, 0},
+                          {{100, 100, 100}, 3, 0},
+                          {{0, 100, 100}, 2, 0}};
         velkaro::ustaw_trackbar3d(v.g());
         v.g().trackbar.position = 0;
         v.show();
@@ -466,6 +482,7 @@ class View3dTest : public QObject {
         const auto byte = [](float f) { return static_cast<int>(f * 255 + 0.5f); };
         QVERIFY(has_colour(image, low, byte(first.r), byte(first.g), byte(first.b), 6));
         QVERIFY(has_colour(image, high, byte(last.r), byte(last.g), byte(last.b), 6));
+        QVERIFY(has_colour(image, pixel_of(image, 0.5, 0.2), 102, 102, 204));  // the rapid stays blue
         // Without the box every feed is red again.
         v.z_colours(false);
         image = v.frame();

@@ -198,7 +198,7 @@ void GlRenderer::draw_toolpath_immediate(const Geometry& g, const DrawRange& r, 
         if (p.typ == kTypRapid) colour = kRapidBlue;
         if (p.typ == kTypFeed) colour = kFeedRed;
         const pkt_cnc& from = t[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
-        const bool ramp = s.z_colours && colour == kFeedRed;
+        const bool ramp = s.z_colours && !(colour == kRapidBlue);
         use_depth_ramp(ramp);
         glColor3f(colour.r, colour.g, colour.b);
         glBegin(GL_LINES);
@@ -234,7 +234,8 @@ void GlRenderer::draw_toolpath(const Geometry& g, const DrawRange& r, Rgb enteri
     };
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     for (const Strip& strip : toolpath_strips(t, toolpath_, r, entering)) {
-        use_depth_ramp(s.z_colours && strip.colour == kFeedRed);
+        // Feeds, and the moves of no motion word the relief is made of, show their depth.
+        use_depth_ramp(s.z_colours && !(strip.colour == kRapidBlue));
         glColor3f(strip.colour.r, strip.colour.g, strip.colour.b);
         if (strip.self) {
             point(0, 1);

@@ -13,13 +13,14 @@ namespace velkaro::app {
 
 /// What one frame draws besides the job's tables.
 struct FrameSettings {
-    bool light = false;      ///< "Light"
-    bool bmp = false;        ///< "bmp"
-    bool p3d = false;        ///< "P3D"
-    bool cnc = false;        ///< "CNC"
-    bool swing = false;      ///< "Swing": the angles step before the frame
-    bool z_colours = false;  ///< "Z colours": feed moves take the depth ramp's colour of their Z
-    int width = 1;           ///< viewport, pixels
+    bool light = false;  ///< "Light"
+    bool bmp = false;    ///< "bmp"
+    bool p3d = false;    ///< "P3D"
+    bool cnc = false;    ///< "CNC"
+    bool swing = false;  ///< "Swing": the angles step before the frame
+    bool z_colours =
+        false;      ///< "Z colours": every toolpath segment but rapids takes the depth ramp's colour of its Z
+    int width = 1;  ///< viewport, pixels
     int height = 1;
     bool reduced = false;    ///< the user is dragging: big layers may be thinned out
     bool immediate = false;  ///< draw vertex by vertex instead of from the arrays (reference path)
