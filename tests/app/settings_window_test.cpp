@@ -19,6 +19,8 @@
 #include <fstream>
 
 #include "app/help_window.h"
+#include "app/view/form_3d.h"
+#include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/io/file_io.h"
 #include "core/settings/settings_file.h"
@@ -270,7 +272,9 @@ class SettingsWindowTest : public QObject {
         write_text(f.folder() / "lang" / "xx.lng",
                    "[menu]\r\nfile=Fi&le\r\nhelp=Hilfe\r\nconvert_to_bw=Black&White\r\n"
                    "[buttons]\r\nclose=Shut\r\nbw=b & w\r\n[pages]\r\naprogramm=About\r\n"
-                   "[utils]\r\nbsellang=Pick\r\nlevelmax=top\r\n[infos]\r\nyes=Ja\r\n");
+                   "[utils]\r\nbsellang=Pick\r\nlevelmax=top\r\n[infos]\r\nyes=Ja\r\n"
+                   "[velkaro]\r\nview_z_colours=Tiefe\r\nfun_centre=Mitte\r\nundo=Zur\xC3\xBC"
+                   "ck\r\n");
         start(f);
         f.window->pomoc().show();
         f.dialogs->answers.push_back(f.folder() / "elsewhere" / "xx.lng");  // only the bare name counts
@@ -293,6 +297,10 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(pages->tabText(0), QString("About"));
         QCOMPARE(pages->tabText(1), QString("About Author"));
         f.window->pomoc().hide();
+        // The program's own captions come from the file too.
+        QCOMPARE(f.window->form_3d().controls().CheckBoxZColour->text(), QString("Tiefe"));
+        QCOMPARE(f.window->form_fun().controls().BitBtn5->text(), QString("Mitte"));
+        QCOMPARE(f.window->findChild<QAction*>("Cofnij1")->text(), QString::fromUtf8("Zurück"));
     }
 
     void help_text_follows_the_language_name_at_each_activation() {
