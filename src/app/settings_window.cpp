@@ -103,19 +103,16 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
     connect(control<QRadioButton>("rb_p"), &QRadioButton::clicked, this, [this] { rb_pClick(); });
     // The pictures repeat the click of the direction button that is already selected.
     for (const char* image : {"Image1", "Image2", "Image4", "Image5", "Image6"})
-        connect(control<QAbstractButton>(image), &QAbstractButton::clicked, this,
-                [this] { rb_plClick(); });
+        connect(control<QAbstractButton>(image), &QAbstractButton::clicked, this, [this] { rb_plClick(); });
     connect(control<QAbstractButton>("Image3"), &QAbstractButton::clicked, this, [this] { rb_pClick(); });
     for (const char* memo : {"Memo1", "Memo2"}) {
         auto* edit = control<QPlainTextEdit>(memo);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { memo_changed(edit); });
     }
-    connect(control<QAbstractButton>("Button1"), &QAbstractButton::clicked, this,
-            [this] { Button1Click(); });
+    connect(control<QAbstractButton>("Button1"), &QAbstractButton::clicked, this, [this] { Button1Click(); });
     connect(control<QAbstractButton>("SpeedButton1"), &QAbstractButton::clicked, this,
             [this] { SpeedButton1Click(); });
-    connect(control<QAbstractButton>("BitBtn2"), &QAbstractButton::clicked, this,
-            [this] { BitBtn2Click(); });
+    connect(control<QAbstractButton>("BitBtn2"), &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
     connect(control<QAbstractButton>("BitBtn1"), &QAbstractButton::clicked, this, &QDialog::reject);
 }
 

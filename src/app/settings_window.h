@@ -3,8 +3,8 @@
 
 #include <QDialog>
 #include <QHash>
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/dialogs.h"
