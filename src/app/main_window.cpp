@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <stdexcept>
 
 #include "app/captions.h"
 #include "app/help_window.h"
@@ -22,6 +25,7 @@
 #include "app/settings_window.h"
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
+#include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
@@ -83,6 +87,7 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
         help->setEnabled(true);
         connect(help, &QAction::triggered, this, [this] { Pomoc2Click(); });
     }
+    connect(c_.ButtonCancel, &QPushButton::clicked, this, [this] { port_->request_cancel(); });
     setAcceptDrops(true);
     c_.ScrollBox1->viewport()->installEventFilter(this);
 
@@ -134,7 +139,8 @@ void TForm1::przypiszzini() {
 
 void TForm1::apply_language() {
     for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(ustaw_.get()),
-                            static_cast<QWidget*>(pomoc_.get())})
+                            static_cast<QWidget*>(pomoc_.get()), static_cast<QWidget*>(form3d_.get()),
+                            static_cast<QWidget*>(formfun_.get())})
         apply_captions(*window, job_.texts.captions);
 }
 
@@ -153,35 +159,60 @@ bool TForm1::run_command(const std::function<void()>& body) {
         QApplication::beep();
         return false;
     }
-    busy_ = true;
-    c_.Edit39->setReadOnly(true);
+    show_busy(true);
     port_->reset_cancel();
-    qApp->installEventFilter(this);
     std::string failure;
+    bool cancelled = false;
     try {
         body();
     } catch (const Cancelled&) {
-        port_->kom(kCancelledStatus);
+        cancelled = true;
+        port_->kom(caption("cancelled", kCancelledStatus));
     } catch (const std::bad_alloc&) {
         failure = "Not enough memory for this command";
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    qApp->removeEventFilter(this);
-    c_.Edit39->setReadOnly(false);
-    busy_ = false;
-    // Commands do not say which tables they changed: the 3D window's caches compare afresh.
-    job_.geometry.rev.raise_all();
-    if (form3d_->isVisible()) {
-        form3d_->sync_from_job();
-        form3d_->request_frame();
-    }
+    show_busy(false);
+    if (review_ && (!cancelled || review_->after_cancel)) auto_review();
+    review_.reset();
+    emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);
     if (close_pending_) {
         close_pending_ = false;
         close();
     }
     return true;
+}
+
+void TForm1::show_busy(bool busy) {
+    busy_ = busy;
+    c_.Edit39->setReadOnly(busy);
+    c_.ButtonCancel->setVisible(busy);
+    if (busy) {
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        c_.Gauge1->setValue(0);  // no stale figure of the command before
+    } else {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::review_after_command(bool set_slider, bool after_cancel) {
+    review_ = PendingReview{set_slider, after_cancel};
+}
+
+void TForm1::auto_review() {
+    if (!job_.params.czy_auto_pokaz_3d) return;
+    wylicz_skale(job_.geometry);
+    if (review_->set_slider) ustaw_trackbar3d(job_.geometry);
+    show_3d();
+}
+
+std::string TForm1::caption(const std::string& key, const std::string& fallback) const {
+    const auto it = job_.texts.captions.find("velkaro." + key);
+    return it == job_.texts.captions.end() ? fallback : it->second;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -213,7 +244,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     save_placement();
-    form3d_->stop_play();
     form3d_->close();
     formfun_->close();
     event->accept();
@@ -238,6 +268,9 @@ void TForm1::wire(const QString& name, std::function<void()> command) {
         button->setProperty("built", true);
         button->setEnabled(true);
         connect(button, &QAbstractButton::clicked, this, run);
+    } else {
+        // A renamed control would otherwise leave its command unreachable without a word.
+        throw std::logic_error("no menu item or button named " + name.toStdString());
     }
 }
 

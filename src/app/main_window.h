@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/dialogs.h"
 #include "app/qt_ui_port.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QFrame;
@@ -53,6 +55,7 @@ struct MainControls {
     QToolButton* SpeedButton1 = nullptr;  ///< 3D preview
     QToolButton* SpeedButton2 = nullptr;  ///< "?"
     QLabel* status = nullptr;
+    QPushButton* ButtonCancel = nullptr;  ///< shown while a command runs; does what Esc does
 };
 
 class TForm1 : public QMainWindow {
@@ -81,9 +84,14 @@ class TForm1 : public QMainWindow {
     /// velkaro::Error ends it with its message. Returns false when refused.
     bool run_command(const std::function<void()>& body);
     bool busy() const { return busy_; }
+    /// "Auto review 3D": once the running command ends (also by a failure; by a cancel only when
+    /// `after_cancel`), and when the job asks for it, the scale is derived from the bounds, the
+    /// slider set over the toolpath when `set_slider`, and the 3D window shown.
+    void review_after_command(bool set_slider, bool after_cancel);
 
     /// Connects the menu item or button `name` to `command`, run through run_command, and marks
-    /// it as built (enabled, and taken into account by the menus' enabling rules).
+    /// it as built (enabled, and taken into account by the menus' enabling rules). Throws
+    /// std::logic_error when the window has no such control.
     void wire(const QString& name, std::function<void()> command);
     /// wire() for a command that changes the working picture: the view shows the picture as the
     /// command runs and again when it ends, finished or not; the picture before it is kept for
@@ -100,6 +108,8 @@ class TForm1 : public QMainWindow {
     void czy_wcztany_obr();
     /// The caption texts of the language file on the controls of every window.
     void apply_language();
+    /// The language file's text `key` of the program's own section, or `fallback`.
+    std::string caption(const std::string& key, const std::string& fallback) const;
     /// The settings window shows the job's parameters, the mm/1pxl field coile, and the language
     /// file werjez is loaded and applied.
     void przypiszzini();
@@ -118,6 +128,11 @@ class TForm1 : public QMainWindow {
     TForm_fun& form_fun() { return *formfun_; }
     /// Shows the 3D window with the boxes and slider the job holds.
     void show_3d();
+
+  signals:
+    /// A command ended, finished or not; `revisions` are the tables' revisions after it, so a
+    /// window rebuilds only what a changed table shows.
+    void command_ended(const velkaro::TableRevisions& revisions);
 
   protected:
     bool event(QEvent* event) override;
@@ -145,6 +160,8 @@ class TForm1 : public QMainWindow {
     void FormKeyDown(QKeyEvent* event);
     void restore_placement();
     void save_placement() const;
+    void show_busy(bool busy);
+    void auto_review();
 
     Job job_;
     std::unique_ptr<Dialogs> dialogs_;
@@ -157,6 +174,11 @@ class TForm1 : public QMainWindow {
     bool close_pending_ = false;
     bool live_picture_ = false;  ///< a picture command runs: pumps refresh the view now and then
     QElapsedTimer last_live_refresh_;
+    struct PendingReview {
+        bool set_slider = false;
+        bool after_cancel = false;
+    };
+    std::optional<PendingReview> review_;
     std::unique_ptr<TForm_3d> form3d_;
     std::unique_ptr<TForm_fun> formfun_;
 };

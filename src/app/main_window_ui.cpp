@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "app/tool_icons.h"
+#include "app/widgets.h"
 
 namespace velkaro::app {
 
@@ -35,9 +37,7 @@ QAction* add_item(QWidget* owner, QMenu* menu, const Item& item) {
 }
 
 QToolButton* tool(QWidget* parent, const char* name, const char* hint, Glyph glyph, int size) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(QString::fromUtf8(hint));
+    auto* button = make<QToolButton>(parent, name, {}, QString::fromUtf8(hint));
     button->setIcon(tool_icon(glyph, size));
     button->setIconSize(QSize(size, size));
     button->setAutoRaise(true);
@@ -46,16 +46,14 @@ QToolButton* tool(QWidget* parent, const char* name, const char* hint, Glyph gly
 }
 
 QLineEdit* field(QWidget* parent, const char* name, int width, bool read_only) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    auto* edit = make<QLineEdit>(parent, name);
     edit->setFixedWidth(width);
     edit->setReadOnly(read_only);
     return edit;
 }
 
 QFrame* swatch(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
+    auto* frame = make<QFrame>(parent, name);
     frame->setFixedSize(22, 22);
     frame->setFrameShape(QFrame::Box);
     frame->setAutoFillBackground(true);
@@ -194,10 +192,12 @@ void TForm1::build_central() {
     outer->addWidget(build_bottom(central));
     setCentralWidget(central);
 
-    c_.status = new QLabel(this);
-    c_.status->setObjectName("StatusBar1");
+    c_.status = make<QLabel>(this, "StatusBar1");
     c_.status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(c_.status, 1);
+    c_.ButtonCancel = make<QPushButton>(this, "ButtonCancel", "Cancel", "Esc");
+    c_.ButtonCancel->hide();
+    statusBar()->addPermanentWidget(c_.ButtonCancel);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -220,8 +220,7 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
     c_.Edit52 = field(panel, "Edit52", 76, true);
     c_.Edit53 = field(panel, "Edit53", 76, true);
     info->addWidget(size_group(panel, "GroupBox2", "o rzeźbie", "X mm", c_.Edit52, "Y mm", c_.Edit53));
-    c_.Gauge1 = new QProgressBar(panel);
-    c_.Gauge1->setObjectName("Gauge1");
+    c_.Gauge1 = make<QProgressBar>(panel, "Gauge1");
     c_.Gauge1->setRange(0, 100);
     c_.Gauge1->setValue(0);
     info->addWidget(c_.Gauge1, 1);
@@ -247,21 +246,15 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
     };
     for (const auto& t : tools) buttons->addWidget(tool(panel, t.name, t.hint, t.glyph, 48));
     buttons->addSpacing(8);
-    c_.SpeedButton1 = new QToolButton(panel);
-    c_.SpeedButton1->setObjectName("SpeedButton1");
-    c_.SpeedButton1->setText("3D preview");
+    c_.SpeedButton1 = make<QToolButton>(panel, "SpeedButton1", "3D preview");
     c_.SpeedButton1->setMinimumHeight(32);
     c_.SpeedButton1->setEnabled(false);
     buttons->addWidget(c_.SpeedButton1);
     buttons->addSpacing(8);
-    c_.e_opis = new QLineEdit(panel);
-    c_.e_opis->setObjectName("e_opis");
+    c_.e_opis = make<QLineEdit>(panel, "e_opis");
     c_.e_opis->setReadOnly(true);
     buttons->addWidget(c_.e_opis, 1);
-    c_.SpeedButton2 = new QToolButton(panel);
-    c_.SpeedButton2->setObjectName("SpeedButton2");
-    c_.SpeedButton2->setText("?");
-    c_.SpeedButton2->setToolTip("Min, Max, Size");
+    c_.SpeedButton2 = make<QToolButton>(panel, "SpeedButton2", "?", "Min, Max, Size");
     c_.SpeedButton2->setMinimumSize(28, 28);
     buttons->addWidget(c_.SpeedButton2);
     buttons->addSpacing(8);

@@ -24,6 +24,23 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The main window's port whose status texts also show beside the field being checked.
+class FieldPort : public ForwardingUiPort {
+  public:
+    FieldPort(UiPort& main, QLabel* error) : ForwardingUiPort(main), error_(error) {}
+    void kom(const std::string& text) override {
+        ForwardingUiPort::kom(text);
+        shown_ = !text.empty();
+        error_->setText(QString::fromStdString(text));
+        error_->setVisible(shown_);
+    }
+    bool shown() const { return shown_; }
+
+  private:
+    QLabel* error_;
+    bool shown_ = false;
+};
+
 QString join_lines(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines) list << QString::fromStdString(line);
@@ -39,6 +56,8 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
     setWindowTitle("Ustawienia");
     setModal(true);
     build();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->objectName().isEmpty()) controls_.insert(w->objectName(), w);
 
     // The designed look before filling: frame off, single pass, feed not following depth, no
     // cutter diameter; shown without touching the job.
@@ -47,57 +66,54 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
                                       std::pair{"CheckBox3", true}, std::pair{"cb_usf", false}})
         for (const StanKontrolki& s : zaznacz(look, box, ticked))
             set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
-    findChild<QCheckBox*>("CheckBox3")->setChecked(true);
+    control<QCheckBox>("CheckBox3")->setChecked(true);
     for (const StanKontrolki& s : cutter_shape_look(look))
         set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
 
     for (std::string_view name : pola_liczbowe()) {
-        auto* edit = findChild<QLineEdit*>(q(name));
+        auto* edit = control<QLineEdit>(q(name));
         connect(edit, &QLineEdit::textChanged, this, [this, name] { EditChange(name); });
         edit->installEventFilter(this);
     }
     for (std::string_view name : pola_wyboru()) {
-        auto* box = findChild<QCheckBox*>(q(name));
+        auto* box = control<QCheckBox>(q(name));
         connect(box, &QCheckBox::clicked, this, [this, name] { CheckBoxClick(name); });
     }
     for (const GrupaWyboru& g : grupy_wyboru()) {
-        const auto buttons = findChild<QGroupBox*>(q(g.nazwa))->findChildren<QRadioButton*>();
+        const auto buttons = control<QGroupBox>(q(g.nazwa))->findChildren<QRadioButton*>();
         for (int i = 0; i < buttons.size(); ++i)
             connect(buttons[i], &QRadioButton::clicked, this,
                     [this, name = g.nazwa, i] { RadioGroupClick(name, i); });
     }
-    const auto shapes = findChild<QGroupBox*>("GroupBoxToolShape")->findChildren<QRadioButton*>();
+    const auto shapes = control<QGroupBox>("GroupBoxToolShape")->findChildren<QRadioButton*>();
     for (int i = 0; i < shapes.size(); ++i)
         connect(shapes[i], &QRadioButton::clicked, this, [this, i] { ToolShapeClick(i); });
-    auto* angle = findChild<QLineEdit*>("EditToolAngle");
+    auto* angle = control<QLineEdit>("EditToolAngle");
     connect(angle, &QLineEdit::textEdited, this, [this] { ToolAngleChange(); });
-    auto* separator = findChild<QLineEdit*>("ed_znrch");
+    auto* separator = control<QLineEdit>("ed_znrch");
     connect(separator, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
     separator->installEventFilter(this);
-    connect(findChild<QLineEdit*>("Edit6"), &QLineEdit::textChanged, this,
+    connect(control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this,
             [this](const QString& text) { job_.params.zd_nad = text.toStdString(); });
-    connect(findChild<QLineEdit*>("Edit7"), &QLineEdit::textChanged, this,
+    connect(control<QLineEdit>("Edit7"), &QLineEdit::textChanged, this,
             [this](const QString& text) { job_.params.zd_pod = text.toStdString(); });
-    connect(findChild<QSpinBox*>("spe_proc"), &QSpinBox::valueChanged, this,
+    connect(control<QSpinBox>("spe_proc"), &QSpinBox::valueChanged, this,
             [this](int value) { spe_procChange(value); });
-    connect(findChild<QRadioButton*>("rb_pl"), &QRadioButton::clicked, this, [this] { rb_plClick(); });
-    connect(findChild<QRadioButton*>("rb_p"), &QRadioButton::clicked, this, [this] { rb_pClick(); });
+    connect(control<QRadioButton>("rb_pl"), &QRadioButton::clicked, this, [this] { rb_plClick(); });
+    connect(control<QRadioButton>("rb_p"), &QRadioButton::clicked, this, [this] { rb_pClick(); });
     // The pictures repeat the click of the direction button that is already selected.
     for (const char* image : {"Image1", "Image2", "Image4", "Image5", "Image6"})
-        connect(findChild<QAbstractButton*>(image), &QAbstractButton::clicked, this,
-                [this] { rb_plClick(); });
-    connect(findChild<QAbstractButton*>("Image3"), &QAbstractButton::clicked, this, [this] { rb_pClick(); });
+        connect(control<QAbstractButton>(image), &QAbstractButton::clicked, this, [this] { rb_plClick(); });
+    connect(control<QAbstractButton>("Image3"), &QAbstractButton::clicked, this, [this] { rb_pClick(); });
     for (const char* memo : {"Memo1", "Memo2"}) {
-        auto* edit = findChild<QPlainTextEdit*>(memo);
+        auto* edit = control<QPlainTextEdit>(memo);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { memo_changed(edit); });
     }
-    connect(findChild<QAbstractButton*>("Button1"), &QAbstractButton::clicked, this,
-            [this] { Button1Click(); });
-    connect(findChild<QAbstractButton*>("SpeedButton1"), &QAbstractButton::clicked, this,
+    connect(control<QAbstractButton>("Button1"), &QAbstractButton::clicked, this, [this] { Button1Click(); });
+    connect(control<QAbstractButton>("SpeedButton1"), &QAbstractButton::clicked, this,
             [this] { SpeedButton1Click(); });
-    connect(findChild<QAbstractButton*>("BitBtn2"), &QAbstractButton::clicked, this,
-            [this] { BitBtn2Click(); });
-    connect(findChild<QAbstractButton*>("BitBtn1"), &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(control<QAbstractButton>("BitBtn2"), &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(control<QAbstractButton>("BitBtn1"), &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 bool TForm_ustaw::eventFilter(QObject* watched, QEvent* event) {
@@ -120,30 +136,30 @@ void TForm_ustaw::przypiszzini() {
     const JobParams& p = job_.params;
     const char sep = job_.regional.decimal_separator;
     for (std::string_view name : pola_liczbowe())
-        findChild<QLineEdit*>(q(name))->setText(QString::fromStdString(tekst_pola(p, name, sep)));
+        control<QLineEdit>(q(name))->setText(QString::fromStdString(tekst_pola(p, name, sep)));
     for (std::string_view name : pola_wyboru()) {
-        findChild<QCheckBox*>(q(name))->setChecked(zaznaczony(p, name));
+        control<QCheckBox>(q(name))->setChecked(zaznaczony(p, name));
         CheckBoxClick(name);
     }
     for (const GrupaWyboru& g : grupy_wyboru()) {
         const int index = wybrany(p, g.nazwa);
-        findChild<QGroupBox*>(q(g.nazwa))->findChildren<QRadioButton*>()[index]->setChecked(true);
+        control<QGroupBox>(q(g.nazwa))->findChildren<QRadioButton*>()[index]->setChecked(true);
         RadioGroupClick(g.nazwa, index);
     }
-    findChild<QGroupBox*>("GroupBoxToolShape")
+    control<QGroupBox>("GroupBoxToolShape")
         ->findChildren<QRadioButton*>()[cutter_shape_item(p)]
         ->setChecked(true);
-    findChild<QLineEdit*>("EditToolAngle")->setText(QString::fromStdString(cutter_angle_text(p, sep)));
+    control<QLineEdit>("EditToolAngle")->setText(QString::fromStdString(cutter_angle_text(p, sep)));
     for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
-    findChild<QSpinBox*>("spe_proc")->setValue(p.proc_rob_sr_freza);
-    spe_procChange(findChild<QSpinBox*>("spe_proc")->value());
-    findChild<QLineEdit*>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
-    findChild<QLabel*>("l_kodzn")->setText(QString::number(static_cast<unsigned char>(p.znrozdzhp)));
-    findChild<QLineEdit*>("elang")->setText(QString::fromStdString(p.werjez));
-    findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(p.zd_nad));
-    findChild<QLineEdit*>("Edit7")->setText(QString::fromStdString(p.zd_pod));
-    auto* plus_minus = findChild<QRadioButton*>("rb_pl");
-    auto* plus = findChild<QRadioButton*>("rb_p");
+    control<QSpinBox>("spe_proc")->setValue(p.proc_rob_sr_freza);
+    spe_procChange(control<QSpinBox>("spe_proc")->value());
+    control<QLineEdit>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
+    control<QLabel>("l_kodzn")->setText(QString::number(static_cast<unsigned char>(p.znrozdzhp)));
+    control<QLineEdit>("elang")->setText(QString::fromStdString(p.werjez));
+    control<QLineEdit>("Edit6")->setText(QString::fromStdString(p.zd_nad));
+    control<QLineEdit>("Edit7")->setText(QString::fromStdString(p.zd_pod));
+    auto* plus_minus = control<QRadioButton>("rb_pl");
+    auto* plus = control<QRadioButton>("rb_p");
     plus_minus->setAutoExclusive(false);
     plus->setAutoExclusive(false);
     plus->setChecked(p.direction == 1);
@@ -154,23 +170,30 @@ void TForm_ustaw::przypiszzini() {
 
 void TForm_ustaw::show_codes() {
     filling_codes_ = true;
-    findChild<QPlainTextEdit*>("Memo1")->setPlainText(join_lines(job_.start_codes));
-    findChild<QPlainTextEdit*>("Memo2")->setPlainText(join_lines(job_.stop_codes));
+    control<QPlainTextEdit>("Memo1")->setPlainText(join_lines(job_.start_codes));
+    control<QPlainTextEdit>("Memo2")->setPlainText(join_lines(job_.stop_codes));
     filling_codes_ = false;
 }
 
 void TForm_ustaw::EditChange(std::string_view name) {
-    const QString text = findChild<QLineEdit*>(q(name))->text();
-    (void)pole_zmienione(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+    check_field(name, pole_zmienione);
 }
 
 void TForm_ustaw::EditExit(std::string_view name) {
-    const QString text = findChild<QLineEdit*>(q(name))->text();
-    (void)pole_opuszczone(job_.params, ui_, name, text.toStdString(), job_.regional.decimal_separator);
+    check_field(name, pole_opuszczone);
+}
+
+void TForm_ustaw::check_field(std::string_view name, FieldRule rule) {
+    const QString text = control<QLineEdit>(q(name))->text();
+    auto* error = control<QLabel>(q(name) + "Error");
+    FieldPort port(ui_, error);
+    const bool ok = rule(job_.params, port, name, text.toStdString(), job_.regional.decimal_separator);
+    // A number that reads again clears the error beside its field.
+    if (ok && !port.shown()) error->hide();
 }
 
 void TForm_ustaw::CheckBoxClick(std::string_view name) {
-    const bool ticked = findChild<QCheckBox*>(q(name))->isChecked();
+    const bool ticked = control<QCheckBox>(q(name))->isChecked();
     for (const StanKontrolki& s : zaznacz(job_.params, name, ticked))
         set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
 }
@@ -185,13 +208,13 @@ void TForm_ustaw::ToolShapeClick(int index) {
 }
 
 void TForm_ustaw::ToolAngleChange() {
-    const QString text = findChild<QLineEdit*>("EditToolAngle")->text();
+    const QString text = control<QLineEdit>("EditToolAngle")->text();
     (void)cutter_angle_entered(job_.params, ui_, text.toStdString(), job_.regional.decimal_separator);
 }
 
 void TForm_ustaw::ed_znrchChange() {
-    if (auto code = ustaw_separator(job_.params, findChild<QLineEdit*>("ed_znrch")->text().toStdString()))
-        findChild<QLabel*>("l_kodzn")->setText(QString::number(*code));
+    if (auto code = ustaw_separator(job_.params, control<QLineEdit>("ed_znrch")->text().toStdString()))
+        control<QLabel>("l_kodzn")->setText(QString::number(*code));
 }
 
 void TForm_ustaw::spe_procChange(int value) {
@@ -199,8 +222,8 @@ void TForm_ustaw::spe_procChange(int value) {
 }
 
 void TForm_ustaw::rb_plClick() {
-    if (findChild<QRadioButton*>("rb_pl")->isChecked()) job_.params.direction = 2;
-    if (findChild<QRadioButton*>("rb_p")->isChecked()) job_.params.direction = 1;
+    if (control<QRadioButton>("rb_pl")->isChecked()) job_.params.direction = 2;
+    if (control<QRadioButton>("rb_p")->isChecked()) job_.params.direction = 1;
 }
 
 void TForm_ustaw::rb_pClick() {
@@ -213,7 +236,7 @@ void TForm_ustaw::Button1Click() {
     const std::filesystem::path chosen = dialogs_().open_file(this, request);
     if (chosen.empty()) return;
     job_.params.werjez = chosen.filename().string();
-    findChild<QLineEdit*>("elang")->setText(QString::fromStdString(job_.params.werjez));
+    control<QLineEdit>("elang")->setText(QString::fromStdString(job_.params.werjez));
     wczytajwjez(job_, ui_, job_.params.werjez);
     language_chosen_();
 }
@@ -234,7 +257,7 @@ void TForm_ustaw::memo_changed(QPlainTextEdit* memo) {
 }
 
 void TForm_ustaw::set_look(std::string_view name, bool enabled, bool editable, bool grey) {
-    auto* widget = findChild<QWidget*>(q(name));
+    auto* widget = control<QWidget>(q(name));
     widget->setEnabled(enabled);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setReadOnly(!editable);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/dialogs.h"
@@ -35,8 +37,19 @@ class TForm_ustaw : public QDialog {
 
   private:
     void build();
+    /// The control named `name`, as built; throws std::logic_error when there is none of type T,
+    /// so a renamed control fails the first test that opens the window.
+    template <class T>
+    T* control(const QString& name) const {
+        T* c = qobject_cast<T*>(controls_.value(name));
+        if (!c) throw std::logic_error("settings window has no control " + name.toStdString());
+        return c;
+    }
     void EditChange(std::string_view name);
     void EditExit(std::string_view name);
+    using FieldRule = bool (*)(JobParams&, UiPort&, std::string_view, std::string_view, char);
+    /// Checks number field `name` by `rule`; its status text also shows beside the field.
+    void check_field(std::string_view name, FieldRule rule);
     void CheckBoxClick(std::string_view name);
     void RadioGroupClick(std::string_view name, int index);
     void ToolShapeClick(int index);
@@ -56,6 +69,7 @@ class TForm_ustaw : public QDialog {
     std::function<Dialogs&()> dialogs_;
     std::function<void()> language_chosen_;
     bool filling_codes_ = false;
+    QHash<QString, QWidget*> controls_;  ///< every named control, gathered once after building
 };
 
 }  // namespace velkaro::app

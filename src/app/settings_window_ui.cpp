@@ -12,23 +12,21 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "app/settings_window.h"
+#include "app/widgets.h"
 
 namespace velkaro::app {
 
 namespace {
 
 QGroupBox* group(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(name);
-    return box;
+    return make<QGroupBox>(parent, name, QString::fromUtf8(caption));
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* text) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    if (name) l->setObjectName(name);
-    return l;
+    return make<QLabel>(parent, name ? name : "", QString::fromUtf8(text));
 }
 
 // One row of a group: the field's label, the field and its unit.
@@ -37,19 +35,21 @@ QLineEdit* number_row(QGroupBox* box, const char* label_name, const char* captio
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int row = grid->rowCount();
     grid->addWidget(label(box, label_name, caption), row, 0);
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(name);
+    auto* edit = make<QLineEdit>(box, name);
     edit->setFixedWidth(70);
     grid->addWidget(edit, row, 1);
     if (unit) grid->addWidget(label(box, nullptr, unit), row, 2);
+    // The field's error shows beside it, in this window.
+    auto* error = make<QLabel>(box, (std::string(name) + "Error").c_str());
+    error->setStyleSheet("QLabel { color: #b00000; }");
+    error->setWordWrap(true);
+    grid->addWidget(error, row + 1, 0, 1, 3);
+    error->hide();
     return edit;
 }
 
 QCheckBox* check(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(name);
-    if (hint) box->setToolTip(QString::fromUtf8(hint));
-    return box;
+    return make<QCheckBox>(parent, name, QString::fromUtf8(caption), QString::fromUtf8(hint));
 }
 
 QGroupBox* radio_group(QWidget* parent, const char* name, const char* caption,
@@ -86,8 +86,7 @@ QToolButton* picture(QWidget* parent, const char* name, bool zig_zag) {
         p.drawLine(19, 10, 24, 14);
     }
     p.end();
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
+    auto* button = make<QToolButton>(parent, name);
     button->setIcon(pixmap);
     button->setIconSize(pixmap.size());
     button->setAutoRaise(true);
@@ -99,21 +98,17 @@ QToolButton* picture(QWidget* parent, const char* name, bool zig_zag) {
 void TForm_ustaw::build() {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* elang = new QLineEdit(this);
-    elang->setObjectName("elang");
+    auto* elang = make<QLineEdit>(this, "elang");
     elang->setReadOnly(true);
     elang->setEnabled(false);
     elang->setFixedWidth(90);
     top->addWidget(label(this, nullptr, "Language=Język=Sprache"));
     top->addWidget(elang);
-    auto* language = new QPushButton(QString::fromUtf8("Wybierz język (select language)"), this);
-    language->setObjectName("Button1");
+    auto* language = make<QPushButton>(this, "Button1", QString::fromUtf8("Wybierz język (select language)"));
     top->addWidget(language);
     top->addStretch(1);
-    auto* folders = new QToolButton(this);
-    folders->setObjectName("SpeedButton1");
-    folders->setText(QString::fromUtf8("Katalogi domyślne"));
-    folders->setToolTip(QString::fromUtf8("Ustawia domyslne katalogi dla programu"));
+    auto* folders = make<QToolButton>(this, "SpeedButton1", QString::fromUtf8("Katalogi domyślne"),
+                                      QString::fromUtf8("Ustawia domyslne katalogi dla programu"));
     top->addWidget(folders);
     outer->addLayout(top);
 
@@ -131,8 +126,7 @@ void TForm_ustaw::build() {
         auto* grid = static_cast<QGridLayout*>(cutter->layout());
         const int row = grid->rowCount();
         grid->addWidget(label(cutter, "Label10", "jakim % średnicy frezować ?"), row, 0);
-        auto* spin = new QSpinBox(cutter);
-        spin->setObjectName("spe_proc");
+        auto* spin = make<QSpinBox>(cutter, "spe_proc");
         spin->setRange(1, 100);
         spin->setSingleStep(10);
         grid->addWidget(spin, row, 1);
@@ -153,8 +147,7 @@ void TForm_ustaw::build() {
     {
         auto* angle_row = new QHBoxLayout;
         angle_row->addWidget(label(shape, "LabelToolAngle", "kąt V"));
-        auto* angle = new QLineEdit(shape);
-        angle->setObjectName("EditToolAngle");
+        auto* angle = make<QLineEdit>(shape, "EditToolAngle");
         angle->setFixedWidth(70);
         angle_row->addWidget(angle);
         angle_row->addWidget(label(shape, nullptr, "°"));
@@ -225,10 +218,8 @@ void TForm_ustaw::build() {
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");
     {
         auto* grid = static_cast<QGridLayout*>(direction->layout());
-        auto* both = new QRadioButton("X+ and X-", direction);
-        both->setObjectName("rb_pl");
-        auto* plus = new QRadioButton("X+", direction);
-        plus->setObjectName("rb_p");
+        auto* both = make<QRadioButton>(direction, "rb_pl", "X+ and X-");
+        auto* plus = make<QRadioButton>(direction, "rb_p", "X+");
         grid->addWidget(both, 0, 0);
         grid->addWidget(picture(direction, "Image2", true), 0, 1);
         grid->addWidget(plus, 1, 0);
@@ -239,8 +230,7 @@ void TForm_ustaw::build() {
          {std::tuple{"GroupBox9", "Memo1", "Start codes"}, std::tuple{"GroupBox10", "Memo2", "End codes"}}) {
         QGroupBox* box = group(this, box_name, caption);
         auto* layout = new QVBoxLayout(box);
-        auto* memo = new QPlainTextEdit(box);
-        memo->setObjectName(memo_name);
+        auto* memo = make<QPlainTextEdit>(box, memo_name);
         memo->setMinimumHeight(70);
         layout->addWidget(memo);
         right->addWidget(box);

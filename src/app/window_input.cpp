@@ -1,5 +1,7 @@
-// TForm1's wheel and keypad zoom, dropped files, and the window's place kept in window.ini.
+// TForm1's wheel and keypad zoom, dropped files, and the window's place and the 3D view's
+// "Z colours" kept in window.ini.
 #include <QAction>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 
 #include "app/file_drop.h"
 #include "app/main_window.h"
+#include "app/view/form_3d.h"
 #include "core/picture/zoom.h"
 
 namespace velkaro::app {
@@ -105,6 +108,7 @@ bool TForm1::open_dropped_file(const QString& file) {
 void TForm1::restore_placement() {
     // Not job settings: the window's place lives in a file of its own beside kyv.ini.
     const QSettings file(placement_file(job_), QSettings::IniFormat);
+    form3d_->controls().CheckBoxZColour->setChecked(file.value("view3d/z_colours", true).toBool());
     if (restoreGeometry(file.value("window/geometry").toByteArray())) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -116,6 +120,7 @@ void TForm1::restore_placement() {
 void TForm1::save_placement() const {
     QSettings file(placement_file(job_), QSettings::IniFormat);
     file.setValue("window/geometry", saveGeometry());
+    file.setValue("view3d/z_colours", form3d_->controls().CheckBoxZColour->isChecked());
 }
 
 }  // namespace velkaro::app

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
 #include "core/settings/startup.h"
+#include "core/text/error.h"
 
 using velkaro::Bitmap;
 using velkaro::test::WindowFixture;
@@ -145,6 +148,29 @@ class CommandsTest : public QObject {
         QVERIFY(f.dialogs->messages.empty());
         QCOMPARE(w.controls().status->text(), QString("Cancelled"));
         QVERIFY(!w.busy());
+    }
+
+    void a_running_command_shows_busy_and_its_cancel_button_stops_it() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        auto* cancel = w.controls().ButtonCancel;
+        QVERIFY(cancel->isHidden());
+        w.controls().Gauge1->setValue(w.controls().Gauge1->maximum());
+        bool stopped = false;
+        w.run_command([&] {
+            QVERIFY(!cancel->isHidden());
+            QCOMPARE(w.controls().Gauge1->value(), 0);  // no stale figure of an earlier command
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            cancel->click();
+            stopped = w.ui().process_events();
+            if (stopped) throw velkaro::Cancelled();
+        });
+        QVERIFY(stopped);
+        QCOMPARE(w.controls().status->text(), QString("Cancelled"));
+        QVERIFY(cancel->isHidden());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void relief_25d_proposes_its_own_name_and_keeps_the_settings_file() {

@@ -1,17 +1,21 @@
 // Writes the user guide's pictures of the windows into the folder given as the only argument:
-// the main window with a zoomed picture, the settings window in English and Polish, the help window.
+// the main window with a zoomed picture, a relief in the 3D window, the settings window in English
+// and Polish, the help window.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
 
 #include "app/help_window.h"
 #include "app/settings_window.h"
+#include "app/view/form_3d.h"
 #include "app_test_support.h"
 #include "core/picture/bmp.h"
 
@@ -37,6 +41,7 @@ void save(QWidget& window, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velkaro::app::use_fixed_function_gl();
     QApplication app(argc, argv);
     if (argc != 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -55,6 +60,22 @@ int main(int argc, char** argv) {
     w.findChild<QAction*>("Wczytajbmp1")->trigger();
     w.findChild<QToolButton*>("Image8")->click();
     save(w, out + "/main-window-zoomed.png");
+
+    // The relief in the 3D window, framed by "Fit" and turned by "45", feed moves in Z colours.
+    dialogs.answers.push_back(folder / "rings.cnc");
+    w.findChild<QToolButton*>("Image13")->click();
+    w.show_3d();
+    velkaro::app::TForm_3d& view = w.form_3d();
+    view.resize(924, 675);
+    view.controls().SpeedButtonFit->click();
+    view.controls().SpeedButton4->click();
+    QTest::qWait(300);
+    // The window's grab leaves the panel's black transparent: the panel's own frame goes on top.
+    QImage shot = view.grab().toImage();
+    const QImage frame = view.controls().Panel1->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QPainter(&shot).drawImage(view.controls().Panel1->pos(), frame);
+    shot.save(out + "/view-relief.png");
+    view.close();
 
     w.ustaw().show();
     save(w.ustaw(), out + "/settings-en.png");

@@ -19,9 +19,12 @@
 #include <fstream>
 
 #include "app/help_window.h"
+#include "app/view/form_3d.h"
+#include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/io/file_io.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_form.h"
 
 using velkaro::app::TForm_ustaw;
 using velkaro::test::WindowFixture;
@@ -82,6 +85,22 @@ class SettingsWindowTest : public QObject {
         QVERIFY(in_settings<QRadioButton>(f, "rb_pl")->isChecked());
         QCOMPARE(in_settings<QLineEdit>(f, "elang")->text(), QString("en.lng"));
         QCOMPARE(f.window->job().params.predkpracy, 350);
+    }
+
+    void every_control_the_rule_tables_name_exists() {
+        WindowFixture f;
+        start(f);
+        for (std::string_view name : velkaro::pola_liczbowe()) {
+            const std::string field(name);
+            in_settings<QLineEdit>(f, field.c_str());
+            in_settings<QLabel>(f, (field + "Error").c_str());
+        }
+        for (std::string_view name : velkaro::pola_wyboru())
+            in_settings<QCheckBox>(f, std::string(name).c_str());
+        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru())
+            QVERIFY(!in_settings<QGroupBox>(f, std::string(g.nazwa).c_str())
+                         ->findChildren<QRadioButton*>()
+                         .empty());
     }
 
     void enabling_rules_follow_the_check_boxes() {
@@ -151,13 +170,19 @@ class SettingsWindowTest : public QObject {
     void messages_while_typing_and_on_leaving() {
         WindowFixture f;
         start(f);
+        auto* error = in_settings<QLabel>(f, "Edit40Error");
         type(f, "Edit40", "");
         QCOMPARE(status(f), QString("Error number feed"));
         QCOMPARE(f.window->job().params.predkpracy, 400);
+        // The error also shows beside the field, in the settings window.
+        QVERIFY(!error->isHidden());
+        QCOMPARE(error->text(), QString("Error number feed"));
         leave(f, "Edit40");
         QCOMPARE(status(f), QString::fromUtf8("Błędna liczba w prędkości"));
+        QCOMPARE(error->text(), QString::fromUtf8("Błędna liczba w prędkości"));
         type(f, "Edit40", "320");
         QCOMPARE(f.window->job().params.predkpracy, 320);
+        QVERIFY(error->isHidden());
 
         type(f, "Edit37", "2.5");
         QCOMPARE(f.window->job().params.z_wysnad, 2.5);
@@ -247,7 +272,9 @@ class SettingsWindowTest : public QObject {
         write_text(f.folder() / "lang" / "xx.lng",
                    "[menu]\r\nfile=Fi&le\r\nhelp=Hilfe\r\nconvert_to_bw=Black&White\r\n"
                    "[buttons]\r\nclose=Shut\r\nbw=b & w\r\n[pages]\r\naprogramm=About\r\n"
-                   "[utils]\r\nbsellang=Pick\r\nlevelmax=top\r\n[infos]\r\nyes=Ja\r\n");
+                   "[utils]\r\nbsellang=Pick\r\nlevelmax=top\r\n[infos]\r\nyes=Ja\r\n"
+                   "[velkaro]\r\nview_z_colours=Tiefe\r\nfun_centre=Mitte\r\nundo=Zur\xC3\xBC"
+                   "ck\r\n");
         start(f);
         f.window->pomoc().show();
         f.dialogs->answers.push_back(f.folder() / "elsewhere" / "xx.lng");  // only the bare name counts
@@ -270,6 +297,10 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(pages->tabText(0), QString("About"));
         QCOMPARE(pages->tabText(1), QString("About Author"));
         f.window->pomoc().hide();
+        // The program's own captions come from the file too.
+        QCOMPARE(f.window->form_3d().controls().CheckBoxZColour->text(), QString("Tiefe"));
+        QCOMPARE(f.window->form_fun().controls().BitBtn5->text(), QString("Mitte"));
+        QCOMPARE(f.window->findChild<QAction*>("Cofnij1")->text(), QString::fromUtf8("Zurück"));
     }
 
     void help_text_follows_the_language_name_at_each_activation() {

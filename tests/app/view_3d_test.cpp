@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
 #include "app/view/gl_start.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
+#include "core/preview/scene.h"
 
 using velkaro::Geometry;
 using velkaro::pkt_cnc;
@@ -27,10 +29,33 @@ using velkaro::test::WindowFixture;
 
 namespace {
 
-// The view maps model-view point (x, y) after the camera's shift by (-0.5, -0.5) onto the panel.
+// The view maps model-view point (x, y) after the camera's shift by (-0.5, -0.5) onto the panel,
+// the shorter side spanning -1..1 and a unit as long across as up.
 QPoint pixel_of(const QImage& image, double x, double y) {
-    const double nx = x - 0.5, ny = y - 0.5;
-    return {static_cast<int>((nx + 1) / 2 * image.width()), static_cast<int>((1 - ny) / 2 * image.height())};
+    const double w = image.width(), h = image.height();
+    const double nx = (x - 0.5) * std::min(1.0, h / w), ny = (y - 0.5) * std::min(1.0, w / h);
+    return {static_cast<int>((nx + 1) / 2 * w), static_cast<int>((1 - ny) / 2 * h)};
+}
+
+// The box around every pixel of colour (r, g, b), give or take 3.
+QRect colour_box(const QImage& image, int r, int g, int b) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - r) <= 3 && std::abs(c.green() - g) <= 3 && std::abs(c.blue() - b) <= 3)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// A closed square feed path of `side` millimetres from the origin.
+velkaro::Ttabl_cnc square(float side) {
+    return {{{0, 0, 0}, 1, 0},
+            {{side, 0, 0}, 2, 0},
+            {{side, side, 0}, 2, 0},
+            {{0, side, 0}, 2, 0},
+            {{0, 0, 0}, 2, 0}};
 }
 
 // True when a pixel within one of `at` has the colour (r, g, b) give or take `tolerance`.
@@ -73,6 +98,7 @@ struct View {
         form->controls().cbv->click();
         form->controls().cbv->click();
     }
+    void z_colours(bool on) { form->controls().CheckBoxZColour->setChecked(on); }
 };
 
 }  // namespace
@@ -99,6 +125,20 @@ class View3dTest : public QObject {
               "Edit2",        "BitBtn1",      "SpinPlayStep"})
             QVERIFY2(v.form->findChild<QWidget*>(name), name);
         QVERIFY(!v.form->isVisible());
+        QVERIFY(c.CheckBoxZColour->isChecked());  // on by default
+    }
+
+    void controls_stay_usable_at_the_smallest_size() {
+        View v;
+        v.show();
+        v.form->resize(v.form->minimumSize());
+        QTest::qWait(50);
+        for (QWidget* w : v.form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || qobject_cast<QLineEdit*>(w) || w->objectName().isEmpty()) continue;
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+        }
+        QVERIFY(v.form->controls().TrackBar1->width() >= 150);
+        QVERIFY(v.form->controls().Panel1->height() >= 200);
     }
 
     void axes_in_their_colours() {
@@ -125,6 +165,7 @@ class View3dTest : public QObject {
         v.g().trackbar.position = 0;
         v.show();
         v.fog_off();
+        v.z_colours(false);
         QImage image = v.frame();
         QVERIFY(has_colour(image, pixel_of(image, 0.3, 0.1), 102, 102, 204));  // into a rapid
         QVERIFY(is_black_around(image, pixel_of(image, 0.5, 0.3)));            // the jump is not drawn
@@ -373,6 +414,8 @@ class View3dTest : public QObject {
             v.g().trackbar.sel_end = 0;
             const long before = v.form->frames_drawn();
             v.form->SpeedButton7Click();
+            QVERIFY(v.form->playing());
+            QTRY_VERIFY(!v.form->playing());
             QVERIFY(v.form->frames_drawn() - before >= n);
             QCOMPARE(v.g().trackbar.sel_start, 0);
             QCOMPARE(v.g().trackbar.sel_end, n - 1);
@@ -386,24 +429,177 @@ class View3dTest : public QObject {
         v.show();
         const auto& c = v.form->controls();
         c.SpinPlayStep->setValue(1);
-        QTimer::singleShot(100, c.SpeedButton7, [&] { c.SpeedButton7->click(); });
         const long before = v.form->frames_drawn();
-        v.form->SpeedButton7Click();
+        c.SpeedButton7->click();
+        QTest::qWait(100);
+        c.SpeedButton7->click();  // a second click stops it
         QVERIFY(!v.form->playing());
         QVERIFY(v.form->frames_drawn() - before < 1000);
         QCOMPARE(v.g().trackbar.sel_end, 99999);
 
         c.SpinPlayStep->setValue(25000);
         const long again = v.form->frames_drawn();
-        v.form->SpeedButton7Click();
+        c.SpeedButton7->click();
+        QTRY_VERIFY(!v.form->playing());
         QVERIFY(v.form->frames_drawn() - again >= 4);
         QCOMPARE(v.g().trackbar.sel_end, 99999);
 
-        // Esc hides the window and stops a playback.
+        // A command holds the playback; the main window refuses a command while one runs.
         c.SpinPlayStep->setValue(1);
-        QTimer::singleShot(100, v.form, [&] { QTest::keyClick(v.form, Qt::Key_Escape); });
-        v.form->SpeedButton7Click();
+        c.SpeedButton7->click();
+        v.f.window->run_command([&] {
+            const int end = v.g().trackbar.sel_end;
+            QTest::qWait(50);
+            QCOMPARE(v.g().trackbar.sel_end, end);
+            QVERIFY(!v.f.window->run_command([] {}));
+        });
+        QVERIFY(v.form->playing());
+
+        // Esc hides the window and stops a playback.
+        QTest::keyClick(v.form, Qt::Key_Escape);
         QVERIFY(!v.form->isVisible());
+        QVERIFY(!v.form->playing());
+        QCOMPARE(v.g().trackbar.sel_end, 99999);
+    }
+
+    void feed_moves_take_the_colour_of_their_depth() {
+        View v;
+        v.g().skalag = 0.004;
+        v.g().przesun = {0.1f, 0.1f, 0};
+        // A feed at the table's lowest Z, a rapid, and after a jump a feed at its highest Z.
+        v.g().tabl_cnc = {{{0, 0, -100}, 1, 0},
+                          {{100, 0, -100}, 2, 0},
+                          {{100, 50, -100}, 1, 0},
+                          {{100, 100, 100}, 3, 0},
+                          {{0, 100, 100}, 2, 0}};
+        velkaro::ustaw_trackbar3d(v.g());
+        v.g().trackbar.position = 0;
+        v.show();
+        v.fog_off();
+        QImage image = v.frame();
+        const QPoint low = pixel_of(image, 0.3, 0.1), high = pixel_of(image, 0.3, 0.5);
+        const velkaro::Rgb first = velkaro::depth_colour(0), last = velkaro::depth_colour(1);
+        const auto byte = [](float f) { return static_cast<int>(f * 255 + 0.5f); };
+        QVERIFY(has_colour(image, low, byte(first.r), byte(first.g), byte(first.b), 6));
+        QVERIFY(has_colour(image, high, byte(last.r), byte(last.g), byte(last.b), 6));
+        QVERIFY(has_colour(image, pixel_of(image, 0.5, 0.2), 102, 102, 204));  // the rapid stays blue
+        // Without the box every feed is red again.
+        v.z_colours(false);
+        image = v.frame();
+        QVERIFY(has_colour(image, low, 230, 128, 128));
+        QVERIFY(has_colour(image, high, 230, 128, 128));
+    }
+
+    void a_square_shows_square_and_fit_frames_a_large_model() {
+        View v;
+        v.g().skalag = 0.004;
+        v.g().tabl_cnc = square(100);
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        v.fog_off();
+        v.z_colours(false);
+        QImage image = v.frame();
+        QVERIFY(image.width() != image.height());
+        QRect box = colour_box(image, 230, 128, 128);
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(std::abs(box.width() - box.height()) <= 2,
+                 qPrintable(QString("%1 x %2").arg(box.width()).arg(box.height())));
+
+        // 600 x 400 mm runs off the view at the fixed scale; "Fit" brings all of it in.
+        v.g().tabl_cnc = square(600);
+        v.g().tabl_cnc[2].p1.y = v.g().tabl_cnc[3].p1.y = 400;
+        ++v.g().rev.tabl_cnc;
+        velkaro::kasuj_skale(v.g());
+        velkaro::minmax_tcnc(v.g());
+        velkaro::ustaw_trackbar3d(v.g());
+        v.g().skalag = 0.004;
+        v.form->controls().SpeedButtonFit->click();
+        image = v.frame();
+        box = colour_box(image, 230, 128, 128);
+        QVERIFY(image.rect().adjusted(1, 1, -1, -1).contains(box));
+        QVERIFY(box.height() > image.height() / 2);
+        QVERIFY(std::abs(box.width() * 400 - box.height() * 600) <= 600 * 3);
+        QVERIFY(!v.form->controls().CheckBox1->isChecked());
+    }
+
+    void a_picture_zoom_keeps_the_toolpath_cache_and_a_transform_rebuilds_it() {
+        View v;
+        velkaro::PictureState& picture = v.f.window->job().picture;
+        picture.obraz = velkaro::Bitmap(8, 8);
+        picture.maxx = picture.maxy = 8;
+        v.g().tabl_cnc = square(100);
+        velkaro::minmax_tcnc(v.g());
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        v.frame();
+        const long builds = v.form->renderer().toolpath_builds();
+        v.f.window->findChild<QToolButton*>("Image6")->click();  // 1:1
+        v.frame();
+        QCOMPARE(v.form->renderer().toolpath_builds(), builds);
+        v.f.window->form_fun().controls().BitBtn3->click();  // invert Y
+        v.frame();
+        QCOMPARE(v.form->renderer().toolpath_builds(), builds + 1);
+    }
+
+    void view_controls_do_nothing_while_a_command_runs() {
+        View v;
+        v.g().tabl_cnc.resize(10);
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        const auto& c = v.form->controls();
+        const velkaro::Camera camera = v.form->camera();
+        const double scale = v.g().skalag;
+        const std::size_t questions = v.f.dialogs->requests.size();
+        v.f.window->run_command([&] {
+            v.form->panel_mouse_down(velkaro::MouseButton::middle, 10, 10);
+            v.form->panel_mouse_move(false, 200, 150);
+            v.form->panel_mouse_up();
+            QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), {}, QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(v.form, &wheel);
+            c.SpeedButton4->click();
+            c.SpeedButtonFit->click();
+            c.TrackBar1->setValue(5);
+            c.SpeedButton9->click();
+            c.SpeedButton7->click();
+        });
+        QVERIFY(v.form->camera().kat == camera.kat);
+        QVERIFY(v.form->camera().oko == camera.oko);
+        QCOMPARE(v.g().skalag, scale);
+        QCOMPARE(v.g().trackbar.position, 9);
+        QCOMPARE(c.TrackBar1->value(), 9);
+        QCOMPARE(v.f.dialogs->requests.size(), questions);
+        QVERIFY(!v.form->playing());
+        // Afterwards the same drag rotates.
+        v.form->panel_mouse_down(velkaro::MouseButton::middle, 10, 10);
+        v.form->panel_mouse_move(false, 200, 150);
+        v.form->panel_mouse_up();
+        QVERIFY(!(v.form->camera().kat == camera.kat));
+    }
+
+    void slider_text_keeps_the_position_and_window_keys_show_virtual_codes() {
+        View v;
+        v.g().tabl_cnc.resize(10);
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        const auto& c = v.form->controls();
+        c.TrackBar1->setValue(3);
+        c.TrackBar1->setFocus();
+        QTest::keyClick(c.TrackBar1, Qt::Key_Right);
+        QCOMPARE(c.TrackBar1->value(), 4);
+        QCOMPARE(c.Edit2->text(), QString("4"));
+        const struct {
+            Qt::Key key;
+            const char* shown;
+        } keys[] = {{Qt::Key_Right, "39"}, {Qt::Key_F1, "112"}, {Qt::Key_Home, "36"}, {Qt::Key_Shift, "16"}};
+        for (const auto& k : keys) {
+            QTest::keyClick(v.form, k.key);
+            QCOMPARE(c.Edit2->text(), QString(k.shown));
+        }
+        QTest::keyPress(v.form, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(c.Edit2->text(), QString("Press=97"));
+        QTest::keyRelease(v.form, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(c.Edit2->text(), QString("65"));
     }
 
     void exp_cnc_and_plt_write_the_selected_range() {

@@ -25,16 +25,15 @@ using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 
 // An import: the shared dialog in `folder` beside the program, then `import`; the 3D window
 // opens when the import says it has something to show, after `before_show`. The chosen file's
-// name is kept in `source` for the PLY header. With `refusal_keeps_opis`, an import that says
+// name is kept in the job for the PLY header. With `refusal_keeps_opis`, an import that says
 // nothing to show (it refused the file) leaves the description field as it was before.
 void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
-                 std::shared_ptr<std::string> source, std::function<void()> before_show = {},
-                 bool refusal_keeps_opis = false) {
-    w.wire(name, [&w, folder, ext, import, source, before_show, refusal_keeps_opis] {
+                 std::function<void()> before_show = {}, bool refusal_keeps_opis = false) {
+    w.wire(name, [&w, folder, ext, import, before_show, refusal_keeps_opis] {
         const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
         const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
         if (path.empty()) return;
-        *source = path.filename().string();
+        w.job().ply_source = path.filename().string();
         const QString opis = w.controls().e_opis->text();
         if (!import(w.job(), w.ui(), path)) {
             if (refusal_keeps_opis) w.controls().e_opis->setText(opis);
@@ -56,14 +55,13 @@ std::filesystem::path ask_export(TForm1& w, ExportKind kind, const char* ext, co
 }  // namespace
 
 void connect_formats_commands(TForm1& w) {
-    auto source = std::make_shared<std::string>();
     // On this system folder names are case-sensitive: "cnc" beside the program is the CNC folder.
-    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command, source);
-    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command, source);
-    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command, source);
+    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command);
+    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command);
+    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command);
     // The mesh import ticks "Light".
     wire_import(
-        w, "Wczytajstl1", "stl", "stl", import_stl_command, source,
+        w, "Wczytajstl1", "stl", "stl", import_stl_command,
         [&w] { w.form_3d().controls().CheckBox2->setChecked(true); }, true);
 
     w.wire("SaveCNC1", [&w] {
@@ -75,21 +73,15 @@ void connect_formats_commands(TForm1& w) {
         Job& job = w.job();
         kasuj_skale(job.geometry);
         const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
-        struct AutoReview {
-            TForm1& w;
-            ~AutoReview() {
-                if (!w.job().params.czy_auto_pokaz_3d) return;
-                wylicz_skale(w.job().geometry);
-                w.show_3d();
-            }
-        } review{w};
+        w.review_after_command(false, true);
         if (!path.empty()) export_cloud_command(job, w.ui(), path);
     });
 
-    w.wire("Image16", [&w, source] {
+    w.wire("Image16", [&w] {
         const auto path = ask_export(w, ExportKind::ply, "ply", "ply|*.ply|All|*.*");
         if (path.empty()) return;
-        export_ply_command(w.job(), w.ui(), path, *source, [&w] { return zapisz_ini(w.job(), w.ui()); });
+        export_ply_command(w.job(), w.ui(), path, w.job().ply_source,
+                           [&w] { return zapisz_ini(w.job(), w.ui()); });
     });
 
     w.wire("Image17", [&w] {

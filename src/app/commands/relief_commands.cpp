@@ -20,16 +20,7 @@ void convert(TForm1& w, const char* ext, bool save_settings,
              ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
     Job& job = w.job();
     kasuj_skale(job.geometry);
-    struct AutoReview {
-        TForm1& w;
-        bool cancelled = false;
-        ~AutoReview() {
-            if (cancelled || !w.job().params.czy_auto_pokaz_3d) return;
-            wylicz_skale(w.job().geometry);
-            ustaw_trackbar3d(w.job().geometry);
-            w.show_3d();
-        }
-    } review{w};
+    w.review_after_command(true, false);
     if (job.picture.obraz.empty()) return;
     const QString folder = QString::fromStdString(job.folders.katdane);
     const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));
@@ -38,12 +29,7 @@ void convert(TForm1& w, const char* ext, bool save_settings,
     if (path.empty()) return;
     job.folders.katdane = katalog_programu(path.parent_path());
     if (save_settings && !zapisz_ini(job, w.ui())) return;
-    try {
-        generate(job, w.ui(), path, local_time_now);
-    } catch (const Cancelled&) {
-        review.cancelled = true;
-        throw;
-    }
+    generate(job, w.ui(), path, local_time_now);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/view/form_3d.h"
+#include "app/widgets.h"
 #include "core/preview/transforms.h"
 
 namespace velkaro::app {
@@ -17,38 +18,24 @@ namespace velkaro::app {
 namespace {
 
 // The main window's port with the gauge moved to the 3D window's Gauge1.
-class GaugePort : public UiPort {
+class GaugePort : public ForwardingUiPort {
   public:
-    GaugePort(UiPort& main, QProgressBar* gauge) : main_(main), gauge_(gauge) {}
-    void kom(const std::string& text) override { main_.kom(text); }
-    void bl(const std::string& text) override { main_.bl(text); }
-    void e_opis(const std::string& text) override { main_.e_opis(text); }
+    GaugePort(UiPort& main, QProgressBar* gauge) : ForwardingUiPort(main), gauge_(gauge) {}
     void gauge_max(int maximum) override { gauge_->setMaximum(std::max(maximum, 0)); }
     void gauge_pos(int position) override { gauge_->setValue(position); }
-    bool process_events() override { return main_.process_events(); }
-    void beep() override { main_.beep(); }
-    void message(const std::string& text) override { main_.message(text); }
 
   private:
-    UiPort& main_;
     QProgressBar* gauge_;
 };
 
 QLineEdit* labeled(QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
                    const char* label, const char* text) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
+    auto* edit = make<QLineEdit>(parent, name, text);
     auto* caption = new QLabel(label, parent);
     caption->setBuddy(edit);
     grid->addWidget(caption, row * 2, column);
     grid->addWidget(edit, row * 2 + 1, column);
     return edit;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 std::string text_of(const QLineEdit* e) {
@@ -62,21 +49,20 @@ TForm_fun::TForm_fun(TForm1& main) : QWidget(nullptr, Qt::Tool), main_(main) {
     setWindowTitle("Function");
     resize(343, 175);
     auto* grid = new QGridLayout(this);
-    c_.BitBtn1 = button(this, "BitBtn1", "Move CNC to");
+    c_.BitBtn1 = make<QPushButton>(this, "BitBtn1", "Move CNC to");
     grid->addWidget(c_.BitBtn1, 1, 0);
     c_.LabeledEdit1 = labeled(this, grid, 0, 1, "LabeledEdit1", "X", "0");
     c_.LabeledEdit2 = labeled(this, grid, 0, 2, "LabeledEdit2", "Y", "0");
     c_.LabeledEdit3 = labeled(this, grid, 0, 3, "LabeledEdit3", "Z", "0");
-    c_.BitBtn2 = button(this, "BitBtn2", "Scale CNC to ");
+    c_.BitBtn2 = make<QPushButton>(this, "BitBtn2", "Scale CNC to ");
     grid->addWidget(c_.BitBtn2, 3, 0);
     c_.LabeledEdit4 = labeled(this, grid, 1, 1, "LabeledEdit4", "X", "1");
     c_.LabeledEdit5 = labeled(this, grid, 1, 2, "LabeledEdit5", "Y", "1");
     c_.LabeledEdit6 = labeled(this, grid, 1, 3, "LabeledEdit6", "Z", "1");
-    c_.BitBtn5 = button(this, "BitBtn5", "Wyśrodkuj");
-    c_.BitBtn5->setToolTip("Środek obiektu do 0,0");
+    c_.BitBtn5 = make<QPushButton>(this, "BitBtn5", "Wyśrodkuj", "Środek obiektu do 0,0");
     grid->addWidget(c_.BitBtn5, 4, 0);
-    c_.BitBtn3 = button(this, "BitBtn3", "Invert Y");
-    c_.BitBtn4 = button(this, "BitBtn4", "Invert X");
+    c_.BitBtn3 = make<QPushButton>(this, "BitBtn3", "Invert Y");
+    c_.BitBtn4 = make<QPushButton>(this, "BitBtn4", "Invert X");
     grid->addWidget(c_.BitBtn3, 5, 0);
     grid->addWidget(c_.BitBtn4, 5, 1);
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -7,6 +7,8 @@
 
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace velkaro::app {
 
@@ -50,7 +52,23 @@ void GlRenderer::gl_init() {
     glEnable(GL_RESCALE_NORMAL);
     glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
     glEnable(GL_FOG);
-    two_side_cleared_ = false;
+    if (ramp_texture_ == 0) {
+        // The ramp sampled 256 times; feed moves read it through a texture coordinate of their Z.
+        constexpr int kTexels = 256;
+        std::vector<GLfloat> texels;
+        texels.reserve(kTexels * 3);
+        for (int i = 0; i < kTexels; ++i) {
+            const Rgb c = depth_colour(i / double(kTexels - 1));
+            texels.insert(texels.end(), {c.r, c.g, c.b});
+        }
+        glGenTextures(1, &ramp_texture_);
+        glBindTexture(GL_TEXTURE_1D, ramp_texture_);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, kTexels, 0, GL_RGB, GL_FLOAT, texels.data());
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
 }
 
 void GlRenderer::set_fog(bool on) {
@@ -85,6 +103,7 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
     const PixelTable& px = job.relief.tabl_punktow;
     if (toolpath_rev_ != g.rev.tabl_cnc || toolpath_n_ != g.tabl_cnc.size()) {
         toolpath_ = build_toolpath_cache(g.tabl_cnc);
+        ++toolpath_builds_;
         toolpath_rev_ = g.rev.tabl_cnc;
         toolpath_n_ = g.tabl_cnc.size();
     }
@@ -148,45 +167,88 @@ void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
     }
 }
 
+void GlRenderer::use_depth_ramp(bool on) {
+    if (!on) {
+        glDisable(GL_TEXTURE_1D);
+        return;
+    }
+    // s = (z - low) / (high - low): the table's lowest Z takes the ramp's first colour.
+    const double span = toolpath_.z_high - toolpath_.z_low;
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    if (span > 0) {
+        glScaled(1 / span, 1, 1);
+        glTranslated(-toolpath_.z_low, 0, 0);
+    } else {
+        glTranslated(0.5 - toolpath_.z_low, 0, 0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_1D, ramp_texture_);
+    glEnable(GL_TEXTURE_1D);
+}
+
+void GlRenderer::draw_toolpath_immediate(const Geometry& g, const DrawRange& r, Rgb entering,
+                                         const FrameSettings& s) {
+    // Segment by segment from the table, as the segments go: the reference for the cached path.
+    const Ttabl_cnc& t = g.tabl_cnc;
+    Rgb colour = entering;
+    for (int i = r.a; i <= r.b; ++i) {
+        const pkt_cnc& p = t[static_cast<std::size_t>(i)];
+        if (p.typ >= kTypJump) continue;
+        if (p.typ == kTypRapid) colour = kRapidBlue;
+        if (p.typ == kTypFeed) colour = kFeedRed;
+        const pkt_cnc& from = t[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
+        const bool ramp = s.z_colours && !(colour == kRapidBlue);
+        use_depth_ramp(ramp);
+        glColor3f(colour.r, colour.g, colour.b);
+        glBegin(GL_LINES);
+        glTexCoord1f(from.p1.z);
+        glVertex3fv(&from.p1.x);
+        glTexCoord1f(p.p1.z);
+        glVertex3fv(&p.p1.x);
+        glEnd();
+    }
+    use_depth_ramp(false);
+}
+
 void GlRenderer::draw_toolpath(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s) {
     const Ttabl_cnc& t = g.tabl_cnc;
+    push_transform(model_transform(g));
     if (s.immediate) {
-        // Point by point from the table, as the segments go: the reference for the cached path.
-        push_transform(model_transform(g));
-        glColor3f(entering.r, entering.g, entering.b);
-        glBegin(GL_LINES);
-        for (int i = r.a; i <= r.b; ++i) {
-            const pkt_cnc& p = t[static_cast<std::size_t>(i)];
-            if (p.typ >= kTypJump) continue;
-            if (p.typ == kTypRapid) glColor3f(kRapidBlue.r, kRapidBlue.g, kRapidBlue.b);
-            if (p.typ == kTypFeed) glColor3f(kFeedRed.r, kFeedRed.g, kFeedRed.b);
-            glVertex3fv(&t[static_cast<std::size_t>(i > 0 ? i - 1 : 0)].p1.x);
-            glVertex3fv(&p.p1.x);
-        }
-        glEnd();
+        draw_toolpath_immediate(g, r, entering, s);
         glPopMatrix();
         return;
     }
-    push_transform(model_transform(g));
     glEnableClientState(GL_VERTEX_ARRAY);
     // While dragging, long strips keep every k-th point; colours and gaps stay.
     const int k = thinning(static_cast<std::size_t>(r.b - r.a + 1), s);
     // The vertices are read where the table holds them, with the record's stride: a copy into a
     // buffer object cost more than a whole frame on the software renderer and doubled the memory.
+    // The depth ramp reads each point's Z the same way, as its texture coordinate.
     const char* base = reinterpret_cast<const char*>(t.data());
+    const auto point = [&](int first, int step) {
+        const char* at = base + static_cast<std::size_t>(first) * sizeof(pkt_cnc);
+        const auto stride = static_cast<GLsizei>(sizeof(pkt_cnc)) * step;
+        glVertexPointer(3, GL_FLOAT, stride, at);
+        glTexCoordPointer(1, GL_FLOAT, stride, at + offsetof(pkt_cnc, p1) + offsetof(blxyz, z));
+    };
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     for (const Strip& strip : toolpath_strips(t, toolpath_, r, entering)) {
+        // Feeds, and the moves of no motion word the relief is made of, show their depth.
+        use_depth_ramp(s.z_colours && !(strip.colour == kRapidBlue));
         glColor3f(strip.colour.r, strip.colour.g, strip.colour.b);
         if (strip.self) {
-            glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)), base);
+            point(0, 1);
             const GLuint self[2] = {static_cast<GLuint>(strip.first), static_cast<GLuint>(strip.first)};
             glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, self);
             continue;
         }
         const int step = strip.count > 2 * k ? k : 1;
-        glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(sizeof(pkt_cnc)) * step,
-                        base + static_cast<std::size_t>(strip.first) * sizeof(pkt_cnc));
+        point(strip.first, step);
         glDrawArrays(GL_LINE_STRIP, 0, (strip.count - 1) / step + 1);
     }
+    use_depth_ramp(false);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
 }
@@ -198,6 +260,11 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
     glViewport(0, 0, s.width, s.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    // True proportions: the longer side of the viewport shows more, not a stretched picture.
+    if (s.width > s.height && s.height > 0)
+        glScaled(static_cast<double>(s.height) / s.width, 1, 1);
+    else if (s.height > s.width && s.width > 0)
+        glScaled(1, static_cast<double>(s.width) / s.height, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (s.light) {

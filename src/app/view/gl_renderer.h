@@ -18,7 +18,9 @@ struct FrameSettings {
     bool p3d = false;    ///< "P3D"
     bool cnc = false;    ///< "CNC"
     bool swing = false;  ///< "Swing": the angles step before the frame
-    int width = 1;       ///< viewport, pixels
+    bool z_colours =
+        false;      ///< "Z colours": every toolpath segment but rapids takes the depth ramp's colour of its Z
+    int width = 1;  ///< viewport, pixels
     int height = 1;
     bool reduced = false;    ///< the user is dragging: big layers may be thinned out
     bool immediate = false;  ///< draw vertex by vertex instead of from the arrays (reference path)
@@ -34,22 +36,28 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
     /// The fixed state set at every showing: depth test, smooth shading, rescaled normals,
-    /// two-sided lighting, fog with the library's defaults.
+    /// two-sided lighting, fog with the library's defaults; the depth ramp's texture.
     void gl_init();
     /// Fog on or off ("V").
     void set_fog(bool on);
     /// Draws one frame into the current context; returns the library's error code (0 for none).
+    /// One unit is as long across the viewport as up it: the shorter side spans -1..1.
     unsigned draw(const Job& job, Camera& camera, const FrameSettings& s);
     /// The utility library's text for an error code.
     static std::string error_text(unsigned code);
     /// Bytes the caches hold, not counting the driver's copies.
     std::size_t cache_bytes() const;
+    /// How often the toolpath's cache was built: only a new toolpath revision builds it again.
+    long toolpath_builds() const { return toolpath_builds_; }
     /// Points drawn per layer above which a reduced frame thins the layer out.
     static constexpr std::size_t kReducedPoints = 150000;
 
   private:
     void draw_layer(const Layer& l, const FrameSettings& s) const;
     void draw_toolpath(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
+    void draw_toolpath_immediate(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
+    /// Maps a texture coordinate of Z onto the depth ramp's texture, and turns the ramp on or off.
+    void use_depth_ramp(bool on);
     void refresh(const Job& job, const FrameSettings& s);
 
     ToolpathCache toolpath_;
@@ -58,7 +66,8 @@ class GlRenderer {
     Layer cloud_, mesh_, bmp_, p3d_;
     std::uint64_t cloud_rev_ = ~0ull, mesh_rev_ = ~0ull, bmp_rev_ = ~0ull, p3d_rev_ = ~0ull;
     double bmp_coile_ = 0, p3d_coile_ = 0;
-    bool two_side_cleared_ = false;
+    long toolpath_builds_ = 0;
+    unsigned ramp_texture_ = 0;  ///< the depth ramp as a 1D texture of the current context
 };
 
 }  // namespace velkaro::app

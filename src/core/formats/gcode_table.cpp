@@ -190,6 +190,7 @@ void read_toolpath(Geometry& g, std::size_t reserve, ReadLines read_lines) {
         if (reader.table.capacity() > reader.table.size() + reader.table.size() / 4)
             reader.table.shrink_to_fit();
         g.tabl_cnc = std::move(reader.table);
+        ++g.rev.tabl_cnc;
         minmax_tcnc(g);
     };
     try {

@@ -70,6 +70,7 @@ bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     kasuj_skale(g);
     job.picture.naplbmp = path.string();
     g.tabl_cnc = std::move(table);
+    ++g.rev.tabl_cnc;
     ui.e_opis("OK");
     spr_minmax_tcnc(g, separator(job), ui);
     wylicz_skale(g);
@@ -91,6 +92,7 @@ bool import_xyz_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     }
     kasuj_skale(g);
     g.tabl_plt3d = std::move(points);
+    ++g.rev.tabl_plt3d;
     for (const pktstl& p : g.tabl_plt3d) widen_bounds(g.pmin, g.pmax, p);
     wylicz_skale(g);
     ui.e_opis("OK");

@@ -85,6 +85,7 @@ StlInfo wczytaj_stl(std::string_view bytes, Geometry& g, UiPort& ui) {
         widen_bounds(lo, hi, t.v3);
     }
     g.tabltrk.swap(table);
+    ++g.rev.tabltrk;
     g.pmin = lo;
     g.pmax = hi;
     ui.kom(stl_status_text(info));

@@ -55,6 +55,7 @@ struct Job {
     LanguageTexts texts;
     std::vector<std::string> start_codes;
     std::vector<std::string> stop_codes;
+    std::string ply_source;  ///< name of the file last chosen in an import dialog; the PLY header names it
 };
 
 }  // namespace velkaro

@@ -19,7 +19,7 @@ struct TrackbarState {
 };
 
 /// One counter per geometry table, raised by every command that changes the table; the 3D
-/// window and its caches compare them instead of the tables.
+/// window's caches compare them instead of the tables.
 struct TableRevisions {
     std::uint64_t tabl_cnc = 0;
     std::uint64_t tabl_plt3d = 0;
@@ -27,13 +27,6 @@ struct TableRevisions {
     std::uint64_t tabl_punktow = 0;  ///< the per-pixel table the picture layers draw
 
     bool operator==(const TableRevisions&) const = default;
-    /// Raises every counter (a command that may have changed any table).
-    void raise_all() {
-        ++tabl_cnc;
-        ++tabl_plt3d;
-        ++tabltrk;
-        ++tabl_punktow;
-    }
 };
 
 /// Everything the 3D window draws and the commands build: tables, bounds, scale, offset.

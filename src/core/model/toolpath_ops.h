@@ -9,9 +9,10 @@
 
 namespace velkaro {
 
-/// Appends a copy of `pc` to the toolpath.
+/// Appends a copy of `pc` to the toolpath and raises its revision.
 inline void dodaj_do_tabl_cnc(Geometry& g, const pkt_cnc& pc) {
     g.tabl_cnc.push_back(pc);
+    ++g.rev.tabl_cnc;
 }
 
 /// Resets the bounds to (100000, ...) / (-100000, ...) and the view scale to 0.002.

@@ -29,6 +29,24 @@ class UiPort {
     virtual void message(const std::string& text) { kom(text); }
 };
 
+/// A port that passes every call on to another; a subclass overrides only what it shows itself.
+class ForwardingUiPort : public UiPort {
+  public:
+    explicit ForwardingUiPort(UiPort& next) : next_(next) {}
+    void kom(const std::string& text) override { next_.kom(text); }
+    void bl(const std::string& text) override { next_.bl(text); }
+    void e_opis(const std::string& text) override { next_.e_opis(text); }
+    void gauge_max(int maximum) override { next_.gauge_max(maximum); }
+    void gauge_pos(int position) override { next_.gauge_pos(position); }
+    bool process_events() override { return next_.process_events(); }
+    void beep() override { next_.beep(); }
+    void enable_preview(bool enabled) override { next_.enable_preview(enabled); }
+    void message(const std::string& text) override { next_.message(text); }
+
+  private:
+    UiPort& next_;
+};
+
 /// A port that shows nothing; for batch work where no user is watching.
 class NullUiPort : public UiPort {
   public:

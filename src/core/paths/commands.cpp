@@ -26,6 +26,7 @@ void trace_contours(Job& job, UiPort& ui, const MsClock& clock) {
     krawedzie(job, ui);
     minmax_tcnc(g);
     for (pkt_cnc& p : g.tabl_cnc) p.p1.y = static_cast<float>(static_cast<long double>(g.pmax.y) - p.p1.y);
+    ++g.rev.tabl_cnc;
     wylicz_skale(g);
     ustaw_suwak_pozycji(g);
     ui.message("Time: " + czas_trwania(clock() - start, job.regional));
@@ -44,6 +45,7 @@ void clear_black_areas(Job& job, UiPort& ui, const MsClock& clock) {
     kasuj_skale(g);
     wypelnij_tablpkt_obrazkiem(job, ui);
     g.tabl_cnc.clear();
+    ++g.rev.tabl_cnc;
     szukaj_miejsca_na_frez(job, ui);
     minmax_tcnc(g);
     wylicz_skale(g);

@@ -126,6 +126,8 @@ piksel znajdz_pocz_czarny(TraceRun& run) {
     Geometry& g = run.job.geometry;
     g.tabl_cnc.clear();
     g.tabl_cnc_tmp.clear();
+    ++g.rev.tabl_cnc;
+    ++g.rev.tabl_punktow;  // the walk numbers the pixels it visits
     const Bitmap& obraz = run.job.picture.obraz;
     const std::vector<std::uint32_t>& px = obraz.pixels();
     piksel first{-1, -1, 0};

@@ -1,6 +1,8 @@
 // Camera steps and status texts of the 3D window.
 #include "core/preview/camera.h"
 
+#include <algorithm>
+
 #include "core/text/number_format.h"
 
 namespace velkaro {
@@ -70,6 +72,21 @@ void wyprostuj_uklad(Camera& c, Geometry& g) {
     c.LightPosition[3] = 1;
     g.skalag = 0.002;
     g.przesun = {0, 0, 0};
+}
+
+void fit_view(Camera& c, Geometry& g) {
+    wyprostuj_uklad(c, g);
+    const double dx = static_cast<double>(g.pmax.x) - g.pmin.x;
+    const double dy = static_cast<double>(g.pmax.y) - g.pmin.y;
+    const double dz = static_cast<double>(g.pmax.z) - g.pmin.z;
+    if (!(dx >= 0 && dy >= 0 && dz >= 0)) return;
+    // The view shows two units from bottom to top around the eye's 0.5, and depths -1..1.
+    const double extent = std::max({dx, dy, dz});
+    if (extent > 0) g.skalag = 1.6 / extent;
+    const auto centre = [&](float lo, float hi) { return (static_cast<double>(lo) + hi) / 2 * g.skalag; };
+    g.przesun = {static_cast<float>(c.okocel.x - centre(g.pmin.x, g.pmax.x)),
+                 static_cast<float>(c.okocel.y - centre(g.pmin.y, g.pmax.y)),
+                 static_cast<float>(-centre(g.pmin.z, g.pmax.z))};
 }
 
 void skos(Camera& c) {

@@ -53,6 +53,11 @@ void mouse_wheel(Geometry& g, int notches, bool shift);
 /// "=": camera, rotation, light, scale 0.002 and offset 0 back to their start values.
 void wyprostuj_uklad(Camera& c, Geometry& g);
 
+/// "Fit": the camera as after "=", with the scale and offset that put the bounds' box, centred,
+/// into the middle 80 % of the view's height (and depth). Bounds that hold no point (minimum
+/// above maximum) leave it as "=" does.
+void fit_view(Camera& c, Geometry& g);
+
 /// "45": the rotation becomes (45, 45, 45).
 void skos(Camera& c);
 

@@ -2,6 +2,8 @@
 #include "core/preview/scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace velkaro {
 
@@ -197,11 +199,30 @@ Layer light_marker(const Camera& c) {
     return l;
 }
 
+Rgb depth_colour(double t) {
+    // Eleven samples of the viridis ramp, even in lightness, joined by straight lines.
+    static constexpr Rgb kRamp[] = {
+        {0.267f, 0.004f, 0.329f}, {0.282f, 0.141f, 0.459f}, {0.255f, 0.267f, 0.529f},
+        {0.208f, 0.373f, 0.553f}, {0.165f, 0.471f, 0.557f}, {0.129f, 0.569f, 0.549f},
+        {0.133f, 0.659f, 0.518f}, {0.267f, 0.749f, 0.439f}, {0.478f, 0.820f, 0.318f},
+        {0.741f, 0.875f, 0.149f}, {0.992f, 0.906f, 0.145f}};
+    constexpr int last = static_cast<int>(std::size(kRamp)) - 1;
+    const double x = std::clamp(std::isnan(t) ? 0.0 : t, 0.0, 1.0) * last;
+    const int i = std::min(static_cast<int>(x), last - 1);
+    const float f = static_cast<float>(x - i);
+    const Rgb& a = kRamp[i];
+    const Rgb& b = kRamp[i + 1];
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
+}
+
 ToolpathCache build_toolpath_cache(const Ttabl_cnc& table) {
     ToolpathCache c;
     bool set = false;
     Rgb current;
+    if (!table.empty()) c.z_low = c.z_high = table[0].p1.z;
     for (std::size_t i = 0; i < table.size(); ++i) {
+        c.z_low = std::min(c.z_low, table[i].p1.z);
+        c.z_high = std::max(c.z_high, table[i].p1.z);
         const std::uint8_t typ = table[i].typ;
         if (typ >= kTypJump) {
             c.gaps.push_back(static_cast<int>(i));

@@ -103,12 +103,17 @@ struct ToolpathCache {
     std::vector<int> colour_starts;  ///< ascending point indices where a colour begins
     std::vector<Rgb> colours;        ///< the colour from colour_starts[i] on
     std::vector<int> gaps;           ///< ascending indices with typ 3 or more
+    float z_low = 0, z_high = 0;     ///< the table's lowest and highest Z: the depth ramp's ends
 
     std::size_t bytes() const {
         return colour_starts.capacity() * sizeof(int) + colours.capacity() * sizeof(Rgb) +
                gaps.capacity() * sizeof(int);
     }
 };
+
+/// A perceptual colour ramp (dark violet through teal to yellow) at t in 0..1, clamped: the
+/// colour of a feed move at the fraction t of the table's Z range.
+Rgb depth_colour(double t);
 
 /// Builds the cache of a whole table.
 ToolpathCache build_toolpath_cache(const Ttabl_cnc& table);

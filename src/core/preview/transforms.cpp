@@ -1,7 +1,9 @@
 // Toolpath transforms: double-precision arithmetic on every point, stored back as 4-byte floats.
 #include "core/preview/transforms.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
@@ -80,6 +82,18 @@ void odwr_poziom(Geometry& g, UiPort& ui) {
     rebound(g, ui);
 }
 
+namespace {
+
+// The shortest text that reads back as the same 4-byte float, so a half extent of float bounds
+// shows as -59.9, not as the double -59.9000015258789.
+std::string float_text(double v, char separator) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v)).ptr;
+    return format_general(std::strtod(std::string(buffer, end).c_str(), nullptr), separator);
+}
+
+}  // namespace
+
 CentreFields wysrodkuj(Geometry& g, char separator) {
     true_bounds(g);
     const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
@@ -93,7 +107,7 @@ CentreFields wysrodkuj(Geometry& g, char separator) {
         true_bounds(g);
         wylicz_skale(g);
     }
-    return {format_general(e, separator), format_general(f, separator)};
+    return {float_text(e, separator), float_text(f, separator)};
 }
 
 namespace {

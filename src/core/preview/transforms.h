@@ -31,7 +31,8 @@ struct CentreFields {
 };
 
 /// "Wyśrodkuj": x grows by e = -|pmax.x - pmin.x| / 2 and y by f = -|pmax.y - pmin.y| / 2; z
-/// stays; bounds and scale follow as above; no gauge, no beep. Returns e and f in the general form.
+/// stays; bounds and scale follow as above; no gauge, no beep. Returns e and f in the general
+/// form of the shortest decimal that reads back as the same 4-byte float.
 CentreFields wysrodkuj(Geometry& g, char separator);
 
 /// "Move CNC to": reads the three fields with edit2real, then move_cnc_to. A field that is not a

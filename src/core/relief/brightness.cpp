@@ -28,6 +28,7 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
     PixelTable& table = job.relief.tabl_punktow;
     BrightnessStats& s = job.relief.stats;
     table.resize(w, h);
+    ++job.geometry.rev.tabl_punktow;
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
     s.minjas = 765;
@@ -77,6 +78,7 @@ void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
     PixelTable& table = job.relief.tabl_punktow;
     BrightnessStats& s = job.relief.stats;
     table.resize(w, h);
+    ++job.geometry.rev.tabl_punktow;
     if (plane) plane->resize(w, h);
     ui.gauge_max(h - 1);
     s.minjas = 765;

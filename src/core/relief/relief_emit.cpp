@@ -23,6 +23,7 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_, BrightnessPlane p
       coords(job_.params),
       brightness(std::move(plane)),
       first_point_(job_.geometry.tabl_cnc.size()) {
+    ++job_.geometry.rev.tabl_cnc;  // the generator appends its points from here on
     constexpr float inf = std::numeric_limits<float>::infinity();
     low_ = {inf, inf, inf};
     high_ = {-inf, -inf, -inf};

@@ -158,6 +158,47 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "GroupBoxToolShape.item2"] = get("shape_ball", "ball");
     c[U + "GroupBoxToolShape.item3"] = get("shape_v", "V");
     c[U + "LabelToolAngle"] = get("shape_angle", "angle of V");
+    // The 3D and functions windows, undo, cancel and the other captions the program adds.
+    static constexpr struct {
+        const char* target;
+        const char* key;
+        const char* fallback;
+    } kOwn[] = {
+        {"Cofnij1", "undo", "Undo"},
+        {"ButtonCancel", "cancel", "Cancel"},
+        {"velkaro.cancelled", "cancelled", "Cancelled"},
+        {"TForm_ustaw.SpeedButton1", "default_folders", "Default folders"},
+        {"TForm_3d", "view_title", "3D OpenGL"},
+        {"TForm_3d.CheckBox2", "view_light", "Light"},
+        {"TForm_3d.CheckBox3.hint", "view_p3d_hint", "Points 3D"},
+        {"TForm_3d.CheckBox4.hint", "view_cnc_hint", "G-code lines"},
+        {"TForm_3d.CheckBox5.hint", "view_bmp_hint", "Points 2D bitmaps grayscale"},
+        {"TForm_3d.CheckBox1", "view_swing", "Swing"},
+        {"TForm_3d.CheckBox1.hint", "view_swing_hint", "automatic rotation"},
+        {"TForm_3d.CheckBoxZColour", "view_z_colours", "Z colours"},
+        {"TForm_3d.CheckBoxZColour.hint", "view_z_colours_hint", "feed moves coloured by their depth"},
+        {"TForm_3d.SpeedButtonFit", "view_fit", "Fit"},
+        {"TForm_3d.SpeedButtonFit.hint", "view_fit_hint", "frame the whole model"},
+        {"TForm_3d.SpeedButton7", "view_play", "Play cnc"},
+        {"TForm_3d.SpinPlayStep.hint", "view_play_step_hint", "points per frame"},
+        {"TForm_3d.TrackBar1.hint", "view_slider_hint",
+         "key  a=select all ,z=cut left ,x=cut right, space=move select"},
+        {"TForm_3d.SpeedButton2.hint", "view_s1_hint", "Select start ('z')"},
+        {"TForm_3d.SpeedButton3.hint", "view_s2_hint", "Select end ('x')"},
+        {"TForm_3d.SpeedButton6.hint", "view_exp_plt_hint", "Export selected to file (plt)"},
+        {"TForm_3d.SpeedButton9.hint", "view_exp_cnc_hint", "Export selected to file"},
+        {"TForm_3d.SpeedButton5", "view_functions", "Functions"},
+        {"TForm_3d.SpeedButton5.hint", "view_functions_hint", "move, resize, flip"},
+        {"TForm_3d.BitBtn1", "view_close", "Close"},
+        {"TForm_fun", "fun_title", "Function"},
+        {"TForm_fun.BitBtn1", "fun_move", "Move CNC to"},
+        {"TForm_fun.BitBtn2", "fun_scale", "Scale CNC to "},
+        {"TForm_fun.BitBtn5", "fun_centre", "Centre"},
+        {"TForm_fun.BitBtn5.hint", "fun_centre_hint", "Centre of the object to 0,0"},
+        {"TForm_fun.BitBtn3", "fun_invert_y", "Invert Y"},
+        {"TForm_fun.BitBtn4", "fun_invert_x", "Invert X"},
+    };
+    for (const auto& own : kOwn) c[own.target] = get(own.key, own.fallback);
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ void stan_poczatkowy(Job& job, const std::filesystem::path& program_folder) {
     g.tabl_cnc.clear();
     g.tabl_cnc_tmp.clear();
     g.tabl_plt3d.clear();
+    ++g.rev.tabltrk;
+    ++g.rev.tabl_cnc;
+    ++g.rev.tabl_plt3d;
     g.pcg = pkt_cnc{{0, 0, 0}, kTypFeed, 10};
     g.przesun = pktstl{0, 0, 0};
     kasuj_skale(g);

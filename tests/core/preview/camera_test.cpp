@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace velkaro {
 namespace {
 
@@ -22,6 +25,41 @@ TEST(Camera, ResetAndFortyFiveTexts) {
     t = pokaz_ustaw_3d(c, g, ',');
     EXPECT_EQ(t.edit2, "Angle=45,45");
     EXPECT_EQ(t.edit1, "Eye x0,5 y0,5 z0 Targ. x0,5 y0,5 z-2 Scale 0,002");
+}
+
+// Fit puts every corner of random bounds inside the view (0.5 ± 1 across and up, depth -1..1),
+// with the largest extent filling 80 % of the height, the camera reset as "=" does.
+TEST(Camera, FitFramesEveryCornerOfTheBounds) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> at(-5000, 5000), size(0, 2000);
+    for (int run = 0; run < 500; ++run) {
+        Camera c;
+        c.kat = {10, 20, 30};
+        Geometry g;
+        g.pmin = {at(random), at(random), at(random)};
+        g.pmax = {g.pmin.x + size(random), g.pmin.y + size(random), g.pmin.z + size(random)};
+        fit_view(c, g);
+        EXPECT_EQ(c.kat, (p3d{0, 0, 0}));
+        double widest = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const pktstl p{corner & 1 ? g.pmax.x : g.pmin.x, corner & 2 ? g.pmax.y : g.pmin.y,
+                           corner & 4 ? g.pmax.z : g.pmin.z};
+            const double x = p.x * g.skalag + g.przesun.x, y = p.y * g.skalag + g.przesun.y;
+            const double z = p.z * g.skalag + g.przesun.z;
+            EXPECT_LE(std::abs(x - 0.5), 0.8 + 1e-4);
+            EXPECT_LE(std::abs(y - 0.5), 0.8 + 1e-4);
+            EXPECT_LE(std::abs(z), 0.8 + 1e-4);
+            widest = std::max({widest, std::abs(x - 0.5), std::abs(y - 0.5), std::abs(z)});
+        }
+        EXPECT_NEAR(widest, 0.8, 1e-3);
+    }
+    // Bounds of no point leave the view as "=" does.
+    Camera c;
+    Geometry g;
+    g.skalag = 5;
+    fit_view(c, g);
+    EXPECT_EQ(g.skalag, 0.002);
+    EXPECT_EQ(g.przesun, (pktstl{0, 0, 0}));
 }
 
 TEST(Camera, WheelZoomsAndShiftsHeight) {

@@ -15,6 +15,22 @@ std::vector<float> point_at(const Layer& l, std::size_t v) {
     return {p[0], p[1], p[2]};
 }
 
+// The depth ramp runs from dark to light, clamps outside 0..1, and the cache holds the Z range.
+TEST(Scene, DepthRampAndTheTablesZRange) {
+    const auto lightness = [](Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };
+    double last = -1;
+    for (int i = 0; i <= 100; ++i) {
+        const double l = lightness(depth_colour(i / 100.0));
+        EXPECT_GT(l, last) << i;
+        last = l;
+    }
+    EXPECT_EQ(depth_colour(-3), depth_colour(0));
+    EXPECT_EQ(depth_colour(7), depth_colour(1));
+    const ToolpathCache c = build_toolpath_cache({{{0, 0, 2}, 1, 0}, {{0, 0, -7}, 3, 0}, {{0, 0, 5}, 2, 0}});
+    EXPECT_EQ(c.z_low, -7);
+    EXPECT_EQ(c.z_high, 5);
+}
+
 TEST(Scene, AxesReachPmaxTimesScale) {
     Geometry g;
     g.pmax = {100, 50, 10};

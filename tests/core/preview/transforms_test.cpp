@@ -118,6 +118,13 @@ TEST(Centre, ShiftsByHalfTheExtentAndFillsTheFields) {
     kasuj_skale(h);
     minmax_tcnc(h);
     EXPECT_EQ(wysrodkuj(h, ',').x, "-1,5");
+    // Float bounds show no double noise: 119.8f / 2 is not -59.9000015258789.
+    h.tabl_cnc = {{{0, 0, 0}, 0, 0}, {{119.8f, 0.3f, 0}, 0, 0}};
+    kasuj_skale(h);
+    minmax_tcnc(h);
+    const CentreFields noise = wysrodkuj(h, '.');
+    EXPECT_EQ(noise.x, "-59.9");
+    EXPECT_EQ(noise.y, "-0.15");
 }
 
 // After any sequence of transforms the bounds are the toolpath's own extremes (found here by a

@@ -103,6 +103,24 @@ TEST(Language, ReadsWindows1250Files) {
     EXPECT_EQ(job.texts.txt_zrodlo, "żółw");
 }
 
+// The program's own captions (3D and functions windows, undo, cancel) come from both files.
+TEST(Language, OwnCaptionsComeFromBothShippedFiles) {
+    const struct {
+        const char* file;
+        const char* z_colours;
+        const char* cancelled;
+        const char* centre;
+    } cases[] = {{"en.lng", "Z colours", "Cancelled", "Centre"},
+                 {"pl.lng", "Kolory Z", "Anulowano", "Wyśrodkuj"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const LanguageTexts t = teksty_jezyka(read_bytes(kLangFolder / c.file), "20141216");
+        EXPECT_EQ(t.captions.at("TForm_3d.CheckBoxZColour"), c.z_colours);
+        EXPECT_EQ(t.captions.at("velkaro.cancelled"), c.cancelled);
+        EXPECT_EQ(t.captions.at("TForm_fun.BitBtn5"), c.centre);
+    }
+}
+
 TEST(Language, ThereAre88EntriesOver84Keys) {
     const auto keys = klucze_jezyka();
     EXPECT_EQ(keys.size(), 88u);
