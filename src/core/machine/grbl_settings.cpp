@@ -16,6 +16,8 @@ namespace {
 // The profile's field behind setting `number`, or none.
 double MachineProfile::*field(int number) {
     switch (number) {
+        case 1:
+            return &MachineProfile::idle_delay_ms;
         case 11:
             return &MachineProfile::junction;
         case 12:

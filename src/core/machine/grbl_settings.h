@@ -9,7 +9,8 @@
 namespace velkaro {
 
 /// Reads the lines "$11=0.010", "$12=0.002", "$110=5000.000 (x max rate, mm/min)" ... of a GRBL
-/// settings listing into `machine`: $11 junction deviation, $12 arc tolerance, $110-$112 rates,
+/// settings listing into `machine`: $1 idle delay, $11 junction deviation, $12 arc tolerance,
+/// $110-$112 rates,
 /// $120-$122 accelerations. Other lines and other settings are ignored. Throws Error
 /// "line N: ..." for a used setting whose number is malformed or not above 0; `machine` is then
 /// unchanged.

@@ -1,6 +1,6 @@
 // The look-ahead planner: moves join a ring of blocks, a backward and a forward pass fix the
 // fastest entry speeds that still let the machine stop at the newest block's end, and the oldest
-// block is timed when a new one needs its place or the buffer drains.
+// block is timed when a new one needs its place or the machine stops.
 #include "core/machine/time_model.h"
 
 #include <algorithm>
@@ -46,11 +46,14 @@ class Planner {
         rate_ = {m.rate_x, m.rate_y, m.rate_z};
         accel_ = {m.accel_x * 3600, m.accel_y * 3600, m.accel_z * 3600};
         junction_ = m.junction;
+        // GRBL 1.1 waits out its idle delay twice when the motion ends: as its last step segment
+        // finishes and again as it notes the end of the cycle.
+        idle_s_ = m.idle_delay_ms == 255 ? 0 : 2 * m.idle_delay_ms / 1000;
     }
 
     void add(const MachineMove& m, std::size_t index, double dx, double dy, double dz) {
         if (m.stop_before) {
-            drain();
+            stop();
             clock_ += m.dwell_s;
             est_.dwell_s += m.dwell_s;
         }
@@ -83,12 +86,16 @@ class Planner {
         if (count_ == kPlannerBlocks) finish_oldest();
         at(count_) = b;
         ++count_;
+        moving_ = true;
         replan();
     }
 
-    // Runs every planned block to its end: the machine stops.
-    void drain() {
+    // Runs every planned block to its end: the machine comes to rest, and the controller pauses
+    // before it releases the motors.
+    void stop() {
         while (count_ > 0) finish_oldest();
+        if (moving_) clock_ += idle_s_;
+        moving_ = false;
     }
 
     double clock() const { return clock_; }
@@ -162,6 +169,8 @@ class Planner {
     TimeEstimate& est_;
     std::array<double, 3> rate_{}, accel_{};
     double junction_ = 0;
+    double idle_s_ = 0;
+    bool moving_ = false;
     std::array<Block, kPlannerBlocks> ring_{};
     std::size_t head_ = 0, count_ = 0;
     std::array<double, 3> previous_unit_{};
@@ -185,7 +194,7 @@ TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machi
         y = m.y_mm;
         z = m.z_mm;
     }
-    planner.drain();
+    planner.stop();
     est.dwell_s += stream.end_dwell_s;
     est.total_s = planner.clock() + stream.end_dwell_s;
     return est;

@@ -15,6 +15,9 @@ struct MachineProfile {
     double accel_z = 100;
     double junction = 0.01;        ///< junction deviation, mm
     double arc_tolerance = 0.002;  ///< largest distance of an arc's chord from the arc, mm
+    /// The controller's idle delay, which it waits out when the machine comes to rest before it
+    /// releases the motors ($1, ms; 255 keeps them on and does not wait).
+    double idle_delay_ms = 25;
     bool operator==(const MachineProfile&) const = default;
 };
 

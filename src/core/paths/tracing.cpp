@@ -125,6 +125,7 @@ piksel znajdz_pocz(TraceRun& run) {
 piksel znajdz_pocz_czarny(TraceRun& run) {
     Geometry& g = run.job.geometry;
     g.tabl_cnc.clear();
+    g.program = {};
     g.tabl_cnc_tmp.clear();
     const Bitmap& obraz = run.job.picture.obraz;
     const std::vector<std::uint32_t>& px = obraz.pixels();

@@ -168,6 +168,7 @@ LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja
                                  const char* fallback) { return ini.get(section, key).value_or(fallback); },
                              versja);
     velkaro_captions(ini, t.captions);
+    t.txt_machining_time = ini.get("velkaro", "machining_time").value_or(t.txt_machining_time);
     return t;
 }
 

@@ -15,7 +15,14 @@
 namespace velkaro {
 namespace {
 
-// Default machine: X, Y 3000 mm/min and 200 mm/s², Z 1000 mm/min and 100 mm/s², junction 0.01 mm.
+// Default machine: X, Y 3000 mm/min and 200 mm/s², Z 1000 mm/min and 100 mm/s², junction 0.01 mm;
+// without the controller's pause at rest unless a case is about it.
+MachineProfile no_pause() {
+    MachineProfile m;
+    m.idle_delay_ms = 255;
+    return m;
+}
+
 struct Case {
     const char* name;
     const char* program;
@@ -59,15 +66,25 @@ TEST(TimeModel, HandWorkedPrograms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TimeEstimate e = estimate_time(read_moves(c.program), MachineProfile{});
+        const TimeEstimate e = estimate_time(read_moves(c.program), no_pause());
         EXPECT_NEAR(e.total_s, c.seconds, 1e-5);
     }
+}
+
+TEST(TimeModel, ControllerPausesTwiceItsIdleDelayWhenTheMachineComesToRest) {
+    // The spindle case above: two rests with motion before them (the M5 and the end), 2 · 2 · 25 ms;
+    // the M3 before any motion and the dwell right after the M5 add no pause.
+    const MoveStream s = read_moves("M3 S1000\nG1 X10 F600\nM5\nG4 P1.5\nG1 X20\n");
+    EXPECT_NEAR(estimate_time(s, MachineProfile{}).total_s, 3.6 + 0.1, 1e-9);
+    MachineProfile slow_release;
+    slow_release.idle_delay_ms = 200;
+    EXPECT_NEAR(estimate_time(s, slow_release).total_s, 3.6 + 0.8, 1e-9);
 }
 
 TEST(TimeModel, SplitsCuttingRapidsAndDwellsAndTimesEveryMove) {
     const MoveStream s = read_moves("G0 X100\nG1 X100 F600\nG1 X0\nG4 P2\nG1 X0.2\n");
     std::vector<float> ends;
-    const TimeEstimate e = estimate_time(s, MachineProfile{}, &ends);
+    const TimeEstimate e = estimate_time(s, no_pause(), &ends);
     EXPECT_NEAR(e.rapid_s, 2.25, 1e-6);
     EXPECT_DOUBLE_EQ(e.rapid_mm, 100);
     EXPECT_NEAR(e.cutting_s, 10.05 + 0.0632456, 1e-6);
@@ -87,7 +104,7 @@ TEST(TimeModel, LookAheadReachesOnlyFifteenBlocks) {
     // √(2 · 200 · 1.5) = 24.5 mm/s. So the 10 mm take longer than 10 / 50 + 0.25 s.
     std::string program = "G1 F3000\n";
     for (int i = 1; i <= 100; ++i) program += "X" + std::to_string(i * 0.1) + "\n";
-    const double t = estimate_time(read_moves(program), MachineProfile{}).total_s;
+    const double t = estimate_time(read_moves(program), no_pause()).total_s;
     EXPECT_GT(t, 10.0 / 24.5);
     EXPECT_LT(t, 10.0 / 24.5 + 2 * 24.5 / 200);
 }
@@ -127,7 +144,7 @@ TEST(TimeModel, RandomMovesStayBetweenFullRateAndStopAtEveryJunction) {
     std::uniform_real_distribution<double> unit(0, 1);
     for (int trial = 0; trial < 40; ++trial) {
         SCOPED_TRACE(trial);
-        MachineProfile m;
+        MachineProfile m = no_pause();
         m.rate_x = 500 + 5000 * unit(rng);
         m.rate_y = 500 + 5000 * unit(rng);
         m.rate_z = 200 + 2000 * unit(rng);
