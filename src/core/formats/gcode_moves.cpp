@@ -2,6 +2,7 @@
 // arcs cut into chords whose distance from the arc stays within the tolerance.
 #include "core/formats/gcode_moves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -395,6 +396,10 @@ void GcodeMoveReader::finish() {
 
 MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
     MoveStream stream;
+    // About a move a line: reserved once instead of copied as the vector grows; a move needs at
+    // least two bytes ("X1"), so a text of blank lines does not reserve beyond its size.
+    const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    stream.moves.reserve(std::min(lines, bytes.size() / 2 + 1));
     GcodeMoveReader reader(stream, arc_tolerance_mm);
     for_each_line(bytes, [&](std::string_view l) {
         reader.line(l);
@@ -406,6 +411,9 @@ MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
 
 MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm) {
     MoveStream stream;
+    std::error_code ignored;
+    const std::uint64_t bytes = std::filesystem::file_size(path, ignored);
+    stream.moves.reserve(static_cast<std::size_t>(std::min(count_file_lines(path), bytes / 2 + 1)));
     GcodeMoveReader reader(stream, arc_tolerance_mm);
     for_each_file_line(path, [&](std::string_view l) {
         reader.line(l);

@@ -17,6 +17,7 @@ constexpr double kSecondsPerMinute = 60;
 struct Block {
     double length = 0;         // mm
     double accel = 0;          // mm/min²
+    double nominal = 0;        // mm/min
     double nominal_sqr = 0;    // (mm/min)²
     double max_entry_sqr = 0;  // fastest entry the corner and both nominal speeds allow
     double reverse_sqr = 0;    // fastest entry that still lets the machine stop at the newest end
@@ -25,15 +26,12 @@ struct Block {
     bool rapid = false;
 };
 
-// The time to run `length` mm from entry speed² `v0` to exit speed² `v1`, at most `vn`², with
-// acceleration `a`, in minutes.
-double profile_minutes(double length, double a, double vn, double v0, double v1) {
+// The time to run `length` mm from entry speed `s0` to exit speed `s1` (squares `v0`, `v1`), at
+// most nominal speed `sn` (square `vn`), with acceleration `a`, in minutes.
+double profile_minutes(double length, double a, double sn, double vn, double s0, double v0, double s1,
+                       double v1) {
     const double da = (vn - v0) / (2 * a), dd = (vn - v1) / (2 * a);
-    const double s0 = std::sqrt(v0), s1 = std::sqrt(v1);
-    if (da + dd <= length) {
-        const double sn = std::sqrt(vn);
-        return (sn - s0) / a + (sn - s1) / a + (length - da - dd) / sn;
-    }
+    if (da + dd <= length) return (sn - s0) / a + (sn - s1) / a + (length - da - dd) / sn;
     const double peak = (2 * a * length + v0 + v1) / 2;
     if (peak <= std::max(v0, v1)) return 2 * length / (s0 + s1);  // a ramp from one to the other
     const double sp = std::sqrt(peak);
@@ -74,9 +72,11 @@ class Planner {
         const double rapid_rate = limit(rate_, unit);
         double nominal = b.rapid ? rapid_rate : std::min(static_cast<double>(m.feed_mm_per_min), rapid_rate);
         if (!(nominal >= kMinFeed)) nominal = kMinFeed;
+        b.nominal = nominal;
         b.nominal_sqr = nominal * nominal;
         if (count_ == 0) {
             b.max_entry_sqr = 0;
+            entry_speed_ = 0;
         } else {
             const double slower = std::min(nominal, previous_nominal_);
             b.max_entry_sqr = std::min(slower * slower, corner_sqr(unit));
@@ -101,7 +101,7 @@ class Planner {
     double clock() const { return clock_; }
 
   private:
-    Block& at(std::size_t i) { return ring_[(head_ + i) % kPlannerBlocks]; }
+    Block& at(std::size_t i) { return ring_[(head_ + i) & (kRing - 1)]; }
 
     double limit(const std::array<double, 3>& most, const std::array<double, 3>& unit) const {
         double v = 1e300;
@@ -153,15 +153,18 @@ class Planner {
     void finish_oldest() {
         Block& b = at(0);
         const double exit = count_ > 1 ? at(1).entry_sqr : 0;
-        const double s =
-            profile_minutes(b.length, b.accel, b.nominal_sqr, b.entry_sqr, exit) * kSecondsPerMinute;
+        const double exit_speed = std::sqrt(exit);
+        const double s = profile_minutes(b.length, b.accel, b.nominal, b.nominal_sqr, entry_speed_,
+                                         b.entry_sqr, exit_speed, exit) *
+                         kSecondsPerMinute;
+        entry_speed_ = exit_speed;  // the next block's entry
         clock_ += s;
         (b.rapid ? est_.rapid_s : est_.cutting_s) += s;
         (b.rapid ? est_.rapid_mm : est_.cutting_mm) += b.length;
         if (ends_)
             for (std::size_t i = b.first_move; i <= b.last_move; ++i)
                 (*ends_)[i] = static_cast<float>(clock_);
-        head_ = (head_ + 1) % kPlannerBlocks;
+        head_ = (head_ + 1) & (kRing - 1);
         --count_;
     }
 
@@ -171,10 +174,12 @@ class Planner {
     double junction_ = 0;
     double idle_s_ = 0;
     bool moving_ = false;
-    std::array<Block, kPlannerBlocks> ring_{};
+    static constexpr std::size_t kRing = 16;  // room for the planned blocks, a power of two
+    std::array<Block, kRing> ring_{};
     std::size_t head_ = 0, count_ = 0;
     std::array<double, 3> previous_unit_{};
     double previous_nominal_ = 0;
+    double entry_speed_ = 0;  // the oldest block's entry speed, mm/min
     double clock_ = 0;
 };
 
