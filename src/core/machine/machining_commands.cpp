@@ -33,9 +33,10 @@ void program_of_relief(Job& job, const std::filesystem::path& written, const Rel
                         result.point_lines);
 }
 
-void report_machining_time(const Job& job, UiPort& ui) {
+void report_machining_time(const Job& job, UiPort& ui, const std::string& above) {
     if (const auto total = machining_total(job.geometry))
-        ui.e_opis(machining_time_line(job.texts.txt_machining_time, *total));
+        ui.e_opis((above.empty() ? "" : above + "\n") +
+                  machining_time_line(job.texts.txt_machining_time, *total));
 }
 
 ReliefResult generuj_ufrez_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
@@ -58,7 +59,7 @@ bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
         ui.bl(e.what());
         return show;
     }
-    report_machining_time(job, ui);
+    report_machining_time(job, ui, "OK");
     return show;
 }
 
@@ -71,7 +72,7 @@ bool import_plt_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
     g.program.stream = std::move(stream);
     g.program.known = true;
     estimate_machine_program(g, job.params.machine);
-    report_machining_time(job, ui);
+    report_machining_time(job, ui, "OK");
     return show;
 }
 

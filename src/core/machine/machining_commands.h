@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
@@ -16,8 +17,9 @@ namespace velkaro {
 /// file cannot be read (the program is then unknown).
 void program_of_relief(Job& job, const std::filesystem::path& written, const ReliefResult& result);
 
-/// Shows "Machining time ≈ ..." in the description field when a program is known.
-void report_machining_time(const Job& job, UiPort& ui);
+/// Shows "Machining time ≈ ..." in the description field when a program is known, as a line
+/// under `above` (the field's text the command left there) when that is not empty.
+void report_machining_time(const Job& job, UiPort& ui, const std::string& above = "");
 
 /// generuj_ufrez, then program_of_relief and the time in the description field.
 ReliefResult generuj_ufrez_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock);
@@ -27,11 +29,11 @@ ReliefResult generuj_ufrez25d_timed(Job& job, UiPort& ui, const std::filesystem:
                                     Clock clock);
 
 /// import_cnc_command, then the file read as the machine runs it behind the toolpath and the time
-/// in the description field. A file whose import failed gets no program.
+/// in the description field, under its "OK". A file whose import failed gets no program.
 bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path);
 
 /// import_plt_command, then the pen's moves behind the toolpath (pen down at the job's feed) and
-/// the time in the description field.
+/// the time in the description field, under its "OK".
 bool import_plt_timed(Job& job, UiPort& ui, const std::filesystem::path& path);
 
 }  // namespace velkaro

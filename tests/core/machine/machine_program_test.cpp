@@ -93,7 +93,7 @@ TEST(MachiningCommands, ConversionAndImportShowTheTimeAndMapEveryPoint) {
     import_cnc_timed(imported, ui2, dir / "a.cnc");
     ASSERT_TRUE(machining_total(imported.geometry));
     EXPECT_DOUBLE_EQ(*machining_total(imported.geometry), total);
-    EXPECT_EQ(ui2.opis.back(), ui.opis.back());
+    EXPECT_EQ(ui2.opis.back(), "OK\n" + ui.opis.back()) << "the import's own text stays above";
     EXPECT_EQ(imported.geometry.program.stream.move_of_table_point.size(), imported.geometry.tabl_cnc.size());
 
     // A file that cannot be read changes nothing and shows no time.
