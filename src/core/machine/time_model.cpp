@@ -41,8 +41,8 @@ double profile_minutes(double length, double a, double sn, double vn, double s0,
 class Planner {
   public:
     Planner(const MachineProfile& m, std::vector<float>* ends, TimeEstimate& est) : ends_(ends), est_(est) {
-        rate_ = {m.rate_x, m.rate_y, m.rate_z};
-        accel_ = {m.accel_x * 3600, m.accel_y * 3600, m.accel_z * 3600};
+        slowness_ = {1 / m.rate_x, 1 / m.rate_y, 1 / m.rate_z};
+        sluggishness_ = {1 / (m.accel_x * 3600), 1 / (m.accel_y * 3600), 1 / (m.accel_z * 3600)};
         junction_ = m.junction;
         // GRBL 1.1 waits out its idle delay twice when the motion ends: as its last step segment
         // finishes and again as it notes the end of the cycle.
@@ -63,13 +63,14 @@ class Planner {
                 (*ends_)[index] = static_cast<float>(clock_);
             return;
         }
-        const std::array<double, 3> unit = {dx / length, dy / length, dz / length};
+        const double inverse = 1 / length;
+        const std::array<double, 3> unit = {dx * inverse, dy * inverse, dz * inverse};
         Block b;
         b.length = length;
         b.first_move = b.last_move = index;
         b.rapid = m.mode == MotionMode::rapid;
-        b.accel = limit(accel_, unit);
-        const double rapid_rate = limit(rate_, unit);
+        b.accel = limit(sluggishness_, unit);
+        const double rapid_rate = limit(slowness_, unit);
         double nominal = b.rapid ? rapid_rate : std::min(static_cast<double>(m.feed_mm_per_min), rapid_rate);
         if (!(nominal >= kMinFeed)) nominal = kMinFeed;
         b.nominal = nominal;
@@ -103,11 +104,14 @@ class Planner {
   private:
     Block& at(std::size_t i) { return ring_[(head_ + i) & (kRing - 1)]; }
 
-    double limit(const std::array<double, 3>& most, const std::array<double, 3>& unit) const {
-        double v = 1e300;
-        for (int a = 0; a < 3; ++a)
-            if (unit[a] != 0) v = std::min(v, most[a] / std::fabs(unit[a]));
-        return v;
+    // The most every axis allows along `dir` (a vector of length `norm`), given each axis's
+    // reciprocal limit: the axis that needs longest for its share decides.
+    static double limit(const std::array<double, 3>& reciprocal, const std::array<double, 3>& dir,
+                        double norm = 1) {
+        const double need =
+            std::max(std::max(std::fabs(dir[0]) * reciprocal[0], std::fabs(dir[1]) * reciprocal[1]),
+                     std::fabs(dir[2]) * reciprocal[2]);
+        return norm / need;
     }
 
     // The fastest speed² through the corner from the previous move's direction into `unit`.
@@ -116,11 +120,9 @@ class Planner {
             -(previous_unit_[0] * unit[0] + previous_unit_[1] * unit[1] + previous_unit_[2] * unit[2]);
         if (cos_theta > 0.999999) return 0;      // a full reversal
         if (cos_theta < -0.999999) return 1e38;  // straight on
-        std::array<double, 3> j = {unit[0] - previous_unit_[0], unit[1] - previous_unit_[1],
-                                   unit[2] - previous_unit_[2]};
-        const double n = std::sqrt(j[0] * j[0] + j[1] * j[1] + j[2] * j[2]);
-        for (double& c : j) c /= n;
-        const double a = limit(accel_, j);
+        const std::array<double, 3> j = {unit[0] - previous_unit_[0], unit[1] - previous_unit_[1],
+                                         unit[2] - previous_unit_[2]};
+        const double a = limit(sluggishness_, j, std::sqrt(j[0] * j[0] + j[1] * j[1] + j[2] * j[2]));
         const double sin_half = std::sqrt(0.5 * (1 - cos_theta));
         return std::max(0.0, a * junction_ * sin_half / (1 - sin_half));
     }
@@ -170,7 +172,8 @@ class Planner {
 
     std::vector<float>* ends_;
     TimeEstimate& est_;
-    std::array<double, 3> rate_{}, accel_{};
+    std::array<double, 3> slowness_{};      // minutes a millimetre at each axis's rate
+    std::array<double, 3> sluggishness_{};  // reciprocal accelerations, min²/mm
     double junction_ = 0;
     double idle_s_ = 0;
     bool moving_ = false;
