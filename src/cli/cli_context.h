@@ -29,6 +29,7 @@ struct GlobalOptions {
     std::vector<std::string> sets;  ///< --set KEY=VALUE, applied in this order after the file
     std::string start_codes;        ///< --start-codes FILE; empty: txt_start.txt beside the program
     std::string stop_codes;         ///< --stop-codes FILE; empty: txt_stop.txt beside the program
+    std::string machine;            ///< --machine FILE: a GRBL "$$" listing of the machine's figures
 };
 
 /// Defines the global options on `app` (subcommands created afterwards fall through to them).
@@ -36,9 +37,10 @@ void add_global_options(CLI::App& app, GlobalOptions& options);
 
 /// Loads ctx.job as the program would start (ctx.job.regional filled before): start state for
 /// `program_folder`, the settings file, the --set values, the code files, then the language file
-/// (a missing one is reported through ctx.ui and loading goes on). Never writes a file. Throws
+/// (a missing one is reported through ctx.ui and loading goes on), then the machine's listing.
+/// Never writes a file. Throws
 /// Error for a named file that is missing or unreadable, a settings value that does not convert,
-/// an unknown --set key or a --set value that does not convert.
+/// an unknown --set key, a --set value that does not convert or a malformed machine listing.
 void load_job(CliContext& ctx, const GlobalOptions& options, const std::filesystem::path& program_folder);
 
 /// A command's body: returns the exit status (0 success, 1 error).
@@ -50,5 +52,6 @@ void add_picture_commands(CLI::App& app, CommandBody& run);
 void add_relief_commands(CLI::App& app, CommandBody& run);
 void add_formats_commands(CLI::App& app, CommandBody& run);
 void add_paths_commands(CLI::App& app, CommandBody& run);
+void add_machine_commands(CLI::App& app, CommandBody& run);
 
 }  // namespace velkaro::cli

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "cli/cli_context.h"
+#include "core/machine/machine_program.h"
+#include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/picture/picture_load.h"
 #include "core/relief/load_picture.h"
@@ -35,11 +37,14 @@ int run_relief(CliContext& ctx, const ReliefOptions& options, Generator generate
     const ReliefResult result = generate(job, *ctx.ui, options.output, local_time_now);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (!result.written) throw Error("The picture \"" + options.picture + "\" has no pixels");
-    if (options.stats)
+    if (options.stats) {
         std::fprintf(stderr, "pixels %lld, lines %llu, toolpath points %zu, seconds %.3f\n",
                      static_cast<long long>(job.picture.obraz.width()) * job.picture.obraz.height(),
                      static_cast<unsigned long long>(result.lines), job.geometry.tabl_cnc.size(),
                      seconds.count());
+        program_of_relief(job, options.output, result);
+        std::fprintf(stderr, "total %s\n", duration_text(*machining_total(job.geometry)).c_str());
+    }
     return 0;
 }
 
@@ -52,7 +57,8 @@ void add_relief_command(CLI::App& app, CommandBody& run, const char* name, const
     cmd->add_option("-o,--output", options->output, "G-code file to write")->required()->type_name("OUT");
     cmd->add_flag(
         "--stats", options->stats,
-        "One line on stderr at the end: pixels, lines written, toolpath points, generation seconds");
+        "Two lines on stderr at the end: pixels, lines written, toolpath points, generation seconds; "
+        "the machining time");
     cmd->callback([&run, options, generate] {
         run = [options, generate](CliContext& ctx) { return run_relief(ctx, *options, generate); };
     });

@@ -4,6 +4,7 @@
 
 #include "cli/cli_context.h"
 #include "core/io/file_io.h"
+#include "core/machine/grbl_settings.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
 #include "core/settings/param_keys.h"
@@ -64,6 +65,9 @@ void add_global_options(CLI::App& app, GlobalOptions& options) {
         ->type_name("FILE");
     app.add_option("--stop-codes", options.stop_codes, "Stop code file (default: txt_stop.txt)")
         ->type_name("FILE");
+    app.add_option("--machine", options.machine,
+                   "The machine's GRBL settings listing ($$ output) for the machining time")
+        ->type_name("FILE");
 }
 
 void load_job(CliContext& ctx, const GlobalOptions& options, const std::filesystem::path& program_folder) {
@@ -81,6 +85,7 @@ void load_job(CliContext& ctx, const GlobalOptions& options, const std::filesyst
     if (!stop.empty()) job.stop_codes = czytaj_plik_kodow(stop);
 
     wczytajwjez(job, ui, job.params.werjez);
+    if (!options.machine.empty()) read_grbl_settings_file(options.machine, job.params.machine);
 }
 
 void add_settings_commands(CLI::App& app, CommandBody& run) {

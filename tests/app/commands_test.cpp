@@ -213,7 +213,8 @@ class CommandsTest : public QObject {
         click(w, "Importcnc1");
         QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
         QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(2));
-        QCOMPARE(w.controls().e_opis->text(), QString("OK"));
+        // The G01 line has no feed, so the machine runs only the 5 mm rapid: well under a second.
+        QCOMPARE(w.controls().e_opis->text(), QString("OK\nMachining time \u2248 0 s"));
     }
 
     void stl_export_saves_its_folder_and_import_reads_it_back() {

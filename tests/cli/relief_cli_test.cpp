@@ -1,4 +1,4 @@
-// velkaro-cli relief3d / relief25d: the --stats line and failures (exit status 1, no file).
+// velkaro-cli relief3d / relief25d: the --stats lines and failures (exit status 1, no file).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -44,6 +44,7 @@ TEST(ReliefCli, StatsLineAtTheEnd) {
     const CliRun r = run_cli(dir, "relief3d face.bmp -o out.cnc --stats");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("pixels 6, lines 32, toolpath points 16, seconds "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\ntotal 0:00:"), std::string::npos) << r.err;
     EXPECT_EQ(test::file_lines(dir / "out.cnc")[2], "N3 ;source face.bmp x=3 y=2 pix.");
 }
 

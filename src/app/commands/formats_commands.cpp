@@ -9,6 +9,7 @@
 #include "app/view/form_3d.h"
 #include "core/formats/export_names.h"
 #include "core/formats/model_commands.h"
+#include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/settings/settings_file.h"
 
@@ -56,8 +57,8 @@ std::filesystem::path ask_export(TForm1& w, ExportKind kind, const char* ext, co
 
 void connect_formats_commands(TForm1& w) {
     // On this system folder names are case-sensitive: "cnc" beside the program is the CNC folder.
-    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_command);
-    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_command);
+    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_timed);
+    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_timed);
     wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command);
     // The mesh import ticks "Light".
     wire_import(

@@ -2,6 +2,7 @@
 // generator, and the view scale and range slider set up for the 3D window afterwards.
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
+#include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
@@ -35,8 +36,8 @@ void convert(TForm1& w, const char* ext, bool save_settings,
 }  // namespace
 
 void connect_relief_commands(TForm1& w) {
-    w.wire("Image13", [&w] { convert(w, "cnc", true, generuj_ufrez); });
-    w.wire("Image14", [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d); });
+    w.wire("Image13", [&w] { convert(w, "cnc", true, generuj_ufrez_timed); });
+    w.wire("Image14", [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
 }
 
 }  // namespace velkaro::app

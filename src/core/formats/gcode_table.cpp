@@ -158,7 +158,8 @@ struct CncReader {
     Ttabl_cnc table;
     blxyz at;
     std::string line;
-    std::uint64_t number = 0;  // of the line being read, from 1
+    std::vector<std::uint32_t>* point_lines = nullptr;  // the source line of every point, when asked
+    std::uint32_t number = 0;                           // of the line being read, from 1
 
     bool add_line(std::string_view raw) {
         ++number;
@@ -175,6 +176,7 @@ struct CncReader {
         if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
         if (w.czyz) at.z = static_cast<float>(zaokr_coord(w.p.z, 4));
         table.push_back({at, static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0), 0});
+        if (point_lines) point_lines->push_back(number);
         return true;
     }
 };
@@ -182,8 +184,11 @@ struct CncReader {
 // Runs `read_lines` (which feeds every line to the reader) and puts the points into the toolpath,
 // also those read before a malformed number. `reserve` is the expected number of points.
 template <typename ReadLines>
-void read_toolpath(Geometry& g, std::size_t reserve, ReadLines read_lines) {
+void read_toolpath(Geometry& g, std::size_t reserve, std::vector<std::uint32_t>* point_lines,
+                   ReadLines read_lines) {
     CncReader reader;
+    reader.point_lines = point_lines;
+    if (point_lines) point_lines->clear();
     reader.table.reserve(reserve);
     auto finish = [&] {
         // A file of comments reserved far more than it kept.
@@ -191,6 +196,7 @@ void read_toolpath(Geometry& g, std::size_t reserve, ReadLines read_lines) {
             reader.table.shrink_to_fit();
         g.tabl_cnc = std::move(reader.table);
         ++g.rev.tabl_cnc;
+        g.program = {};
         minmax_tcnc(g);
     };
     try {
@@ -207,17 +213,18 @@ void read_toolpath(Geometry& g, std::size_t reserve, ReadLines read_lines) {
 void wczytaj_cnc(std::string_view bytes, Geometry& g) {
     std::uint64_t lines = 1;
     for_each_line(bytes, [&](std::string_view) { return ++lines, true; });
-    read_toolpath(g, points_to_reserve(lines, bytes.size()), [&](CncReader& r) {
+    read_toolpath(g, points_to_reserve(lines, bytes.size()), nullptr, [&](CncReader& r) {
         for_each_line(bytes, [&](std::string_view l) { return r.add_line(l); });
     });
 }
 
-void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts) {
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts,
+                      std::vector<std::uint32_t>* point_lines) {
     const std::uint64_t lines = count_file_lines(plik);
     std::error_code ignored;
     const std::uint64_t bytes = std::filesystem::file_size(plik, ignored);
     try {
-        read_toolpath(g, points_to_reserve(lines, bytes), [&](CncReader& r) {
+        read_toolpath(g, points_to_reserve(lines, bytes), point_lines, [&](CncReader& r) {
             for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
         });
     } catch (const CncWordError& e) {

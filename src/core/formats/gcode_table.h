@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/records.h"
 #include "core/model/texts.h"
@@ -64,8 +65,10 @@ void wczytaj_cnc(std::string_view bytes, Geometry& g);
 
 /// wczytaj_cnc of the file `plik`, read piece by piece (memory follows the points kept). A malformed
 /// number throws Error with cnc_word_message in the language of `texts`; Error also when the file
-/// cannot be opened (the toolpath is then unchanged) or read.
-void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts = {});
+/// cannot be opened (the toolpath is then unchanged) or read. When `point_lines` is given it gets
+/// the source line (from 1) of every point kept.
+void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts = {},
+                      std::vector<std::uint32_t>* point_lines = nullptr);
 
 /// Appends one point line without its end: "G00 " for `typ` 1 and 3, "G01 " for every other kind,
 /// then "x.. y.. z.." with every coordinate rounded to 4 decimals in the general form with `separator`.

@@ -47,11 +47,17 @@ bool read_model(Job& job, UiPort& ui, Read read) {
 }  // namespace
 
 bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    std::vector<std::uint32_t> unused;
+    return import_cnc_with_lines(job, ui, path, unused);
+}
+
+bool import_cnc_with_lines(Job& job, UiPort& ui, const std::filesystem::path& path,
+                           std::vector<std::uint32_t>& point_lines) {
     Geometry& g = job.geometry;
     const bool read = read_model(job, ui, [&] {
         { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
         kasuj_skale(g);
-        wczytaj_cnc_plik(path, g, job.texts);
+        wczytaj_cnc_plik(path, g, job.texts, &point_lines);
     });
     if (!read || g.tabl_cnc.empty()) return false;
     ustaw_trackbar3d(g);
@@ -71,6 +77,7 @@ bool import_plt_command(Job& job, UiPort& ui, const std::filesystem::path& path)
     job.picture.naplbmp = path.string();
     g.tabl_cnc = std::move(table);
     ++g.rev.tabl_cnc;
+    g.program = {};
     ui.e_opis("OK");
     spr_minmax_tcnc(g, separator(job), ui);
     wylicz_skale(g);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
@@ -18,6 +19,10 @@ using SaveSettings = std::function<bool()>;
 /// sets up the range slider. True when the 3D window should be shown (the toolpath has points).
 /// An unreadable file changes nothing; a malformed number keeps the points read before it.
 bool import_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path);
+
+/// import_cnc_command that also gives the source line (from 1) of every point read.
+bool import_cnc_with_lines(Job& job, UiPort& ui, const std::filesystem::path& path,
+                           std::vector<std::uint32_t>& point_lines);
 
 /// "Import PLT": reads HPGL into the toolpath; the path becomes naplbmp; the bounds are reported.
 /// True when the 3D window should be shown (the toolpath has points).

@@ -25,6 +25,9 @@ struct MachineMove {
     float dwell_s = 0;  ///< seconds spent standing at that stop (G4)
 };
 
+/// The move index of a toolpath-table point that stands before the program's first move.
+inline constexpr std::uint32_t kBeforeProgram = 0xFFFFFFFFu;
+
 /// A whole program's moves.
 struct MoveStream {
     double start_x_mm = 0;
@@ -32,9 +35,18 @@ struct MoveStream {
     double start_z_mm = 0;
     std::vector<MachineMove> moves;
     float end_dwell_s = 0;  ///< dwell after the last move
-    /// For each toolpath-table point, the index of the move that ends there, when the table was
-    /// made from the same program; empty when no such mapping is known.
+    /// For each toolpath-table point, the index of the move that ends there (kBeforeProgram for a
+    /// point before the first move), when the table was made from the same program; empty when
+    /// no such mapping is known.
     std::vector<std::uint32_t> move_of_table_point;
+};
+
+/// The program behind the toolpath table as the machine runs it, with its estimated times.
+struct MachineProgram {
+    MoveStream stream;
+    std::vector<float> move_end_s;  ///< time at the end of each move, seconds from the start
+    double total_s = 0;             ///< the whole program, dwells included
+    bool known = false;             ///< false: no program stands behind the table
 };
 
 }  // namespace velkaro

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/machine_profile.h"
+
 namespace velkaro {
 
 /// Shape of the cutter's tip for the gouge-free relief; `none` puts the tip at each pixel's depth.
@@ -43,6 +45,7 @@ struct JobParams {
     bool czy_pok_post_pracy = false;         ///< paint traced pixels red while tracing
     ToolShape tool_shape = ToolShape::none;  ///< cutter shape the 3D relief keeps clear of the target
     double tool_angle = 90.0;                ///< included angle of the V cutter, degrees, in (0, 180)
+    MachineProfile machine;                  ///< the machine, for the machining-time estimate
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

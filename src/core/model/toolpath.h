@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/move_stream.h"
 #include "core/model/records.h"
 
 namespace velkaro {
@@ -32,6 +33,7 @@ struct TableRevisions {
 /// Everything the 3D window draws and the commands build: tables, bounds, scale, offset.
 struct Geometry {
     Ttabl_cnc tabl_cnc;                    ///< the toolpath, in machine order
+    MachineProgram program;                ///< the machine's program behind tabl_cnc, when known
     Ttabl_cnc tabl_cnc_tmp;                ///< scratch list of contour tracing
     ttabl_plt3d tabl_plt3d;                ///< imported 3D points
     Ttabl_trk tabltrk;                     ///< imported triangles

@@ -25,6 +25,7 @@ void trace_contours(Job& job, UiPort& ui, const MsClock& clock) {
     kasuj_skale(g);
     krawedzie(job, ui);
     minmax_tcnc(g);
+    g.program = {};
     for (pkt_cnc& p : g.tabl_cnc) p.p1.y = static_cast<float>(static_cast<long double>(g.pmax.y) - p.p1.y);
     ++g.rev.tabl_cnc;
     wylicz_skale(g);
@@ -46,6 +47,7 @@ void clear_black_areas(Job& job, UiPort& ui, const MsClock& clock) {
     wypelnij_tablpkt_obrazkiem(job, ui);
     g.tabl_cnc.clear();
     ++g.rev.tabl_cnc;
+    g.program = {};
     szukaj_miejsca_na_frez(job, ui);
     minmax_tcnc(g);
     wylicz_skale(g);

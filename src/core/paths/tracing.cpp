@@ -125,6 +125,7 @@ piksel znajdz_pocz(TraceRun& run) {
 piksel znajdz_pocz_czarny(TraceRun& run) {
     Geometry& g = run.job.geometry;
     g.tabl_cnc.clear();
+    g.program = {};
     g.tabl_cnc_tmp.clear();
     ++g.rev.tabl_cnc;
     ++g.rev.tabl_punktow;  // the walk numbers the pixels it visits

@@ -18,6 +18,7 @@ template <typename Change>
 void each_point(Geometry& g, UiPort& ui, Change change) {
     const int n = static_cast<int>(g.tabl_cnc.size());
     ++g.rev.tabl_cnc;
+    g.program = {};  // the moved points are no longer the program's
     ui.gauge_max(n - 1);
     ui.gauge_pos(0);
     for (int i = 0; i < n; ++i) {
@@ -99,6 +100,7 @@ CentreFields wysrodkuj(Geometry& g, char separator) {
     const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
     const double f = -std::fabs(static_cast<double>(g.pmax.y) - g.pmin.y) / 2;
     ++g.rev.tabl_cnc;
+    g.program = {};
     for (pkt_cnc& p : g.tabl_cnc) {
         p.p1.x = add(p.p1.x, e);
         p.p1.y = add(p.p1.y, f);

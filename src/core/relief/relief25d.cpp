@@ -82,6 +82,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     OutputFile file(plikwyjsc);
     OutputFileSink sink(file);
     job.relief.aktl = 0;
+    job.geometry.program = {};
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
     ReliefRun run(job, ui, out, tested_brightness(job, ui));
 

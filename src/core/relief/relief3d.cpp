@@ -132,6 +132,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     OutputFile file(plikwyjsc);
     OutputFileSink sink(file);
     job.geometry.tabl_cnc.clear();
+    job.geometry.program = {};
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
     BrightnessPlane plane = tested_brightness(job, ui);
@@ -168,6 +169,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     const long double most = (rows * (2.0L * w + 8) + 16) * r + 64;
     Ttabl_cnc& table = job.geometry.tabl_cnc;
     table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
+    run.point_lines.reserve(table.capacity());
 
     WalkState& ws = job.relief.walk;
     Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};

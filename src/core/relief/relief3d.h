@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
@@ -13,9 +14,12 @@ namespace velkaro {
 
 /// What a generator run wrote.
 struct ReliefResult {
-    bool written = false;     ///< false when there was no picture (nothing was done)
-    std::uint64_t lines = 0;  ///< G-code lines
-    std::uint64_t bytes = 0;  ///< file size
+    bool written = false;         ///< false when there was no picture (nothing was done)
+    std::uint64_t lines = 0;      ///< G-code lines
+    std::uint64_t bytes = 0;      ///< file size
+    std::size_t first_point = 0;  ///< the first toolpath point this run appended
+    /// For each toolpath point from first_point on, the file line written last before it.
+    std::vector<std::uint32_t> point_lines;
 };
 
 /// Writes the 3D relief of the working picture to `plikwyjsc` and fills tabl_cnc with its moves,

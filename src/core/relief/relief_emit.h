@@ -78,6 +78,8 @@ class ReliefRun {
     std::string text;            ///< scratch for a line built before it is written
     BrightnessPlane brightness;  ///< brightness of every table cell
     double procgleb = 0;         ///< depth fraction of the point computed last, for the feed rule
+    /// The G-code line (aktl) each toolpath point of this run was appended after.
+    std::vector<std::uint32_t> point_lines;
 
     /// oddajsrjasn of the walk: column x over `s` rows from `y`.
     std::int32_t sample(std::int32_t x, std::int32_t y, std::int32_t s) {
@@ -143,6 +145,7 @@ class ReliefRun {
         pkt_cnc& pcg = job.geometry.pcg;
         pcg.p1 = at;
         job.geometry.tabl_cnc.push_back(pkt_cnc{at, pcg.typ, pcg.f});
+        point_lines.push_back(static_cast<std::uint32_t>(job.relief.aktl));
         widen_bounds(low_, high_, at);
     }
     /// Widens the job's bounds over the toolpath as minmax_tcnc does; the points this run

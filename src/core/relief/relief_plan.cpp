@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/io/output_file.h"
 #include "core/text/error.h"
@@ -216,6 +217,8 @@ ReliefResult finish_program(ReliefRun& run, OutputFile& file, const std::filesys
     result.written = true;
     result.lines = run.out.lines();
     result.bytes = file.size();
+    result.first_point = run.job.geometry.tabl_cnc.size() - run.point_lines.size();
+    result.point_lines = std::move(run.point_lines);
     return result;
 }
 

@@ -210,6 +210,7 @@ LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja
                              versja);
     velkaro_captions(ini, t.captions);
     t.gcode_bad_word = ini.get("velkaro", "gcode_bad_word").value_or(kGcodeBadWordEn);
+    t.txt_machining_time = ini.get("velkaro", "machining_time").value_or(t.txt_machining_time);
     return t;
 }
 

@@ -51,6 +51,7 @@ void stan_poczatkowy(Job& job, const std::filesystem::path& program_folder) {
     Geometry& g = job.geometry;
     g.tabltrk.clear();
     g.tabl_cnc.clear();
+    g.program = {};
     g.tabl_cnc_tmp.clear();
     g.tabl_plt3d.clear();
     ++g.rev.tabltrk;

@@ -14,12 +14,27 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, unknown };
+enum class Key { tool_shape, tool_angle, machine, unknown };
+
+// The machine keys in the order of kVelkaroKeys from its third entry on.
+constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
+    &MachineProfile::rate_x,  &MachineProfile::rate_y,  &MachineProfile::rate_z,  &MachineProfile::accel_x,
+    &MachineProfile::accel_y, &MachineProfile::accel_z, &MachineProfile::junction};
+constexpr std::size_t kFirstMachineKey = 2;
 
 Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
     if (same_name(key, kVelkaroKeys[1])) return Key::tool_angle;
+    for (std::size_t i = kFirstMachineKey; i < kVelkaroKeys.size(); ++i)
+        if (same_name(key, kVelkaroKeys[i])) return Key::machine;
     return Key::unknown;
+}
+
+// The profile's field behind the machine key `key`.
+double MachineProfile::*machine_field(std::string_view key) {
+    for (std::size_t i = kFirstMachineKey; i < kVelkaroKeys.size(); ++i)
+        if (same_name(key, kVelkaroKeys[i])) return kMachineFields[i - kFirstMachineKey];
+    return nullptr;
 }
 
 Key required(std::string_view key) {
@@ -74,20 +89,39 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             p.tool_angle = v;
             return;
         }
+        case Key::machine: {
+            double v = 0;
+            if (!parse_decimal(text, separator, v) || !(v > 0 && std::isfinite(v)))
+                refuse(key, text, "machine figure (a number above 0)");
+            p.machine.*machine_field(key) = v;
+            return;
+        }
         case Key::unknown:
             break;
     }
 }
 
 std::string velkaro_key_text(const JobParams& p, std::string_view key, char separator) {
-    if (required(key) == Key::tool_shape) return std::string(tool_shape_name(p.tool_shape));
-    return format_general(p.tool_angle, separator);
+    switch (required(key)) {
+        case Key::tool_shape:
+            return std::string(tool_shape_name(p.tool_shape));
+        case Key::machine:
+            return format_general(p.machine.*machine_field(key), separator);
+        default:
+            return format_general(p.tool_angle, separator);
+    }
 }
 
 bool velkaro_key_default(const JobParams& p, std::string_view key) {
     const JobParams defaults;
-    if (required(key) == Key::tool_shape) return p.tool_shape == defaults.tool_shape;
-    return p.tool_angle == defaults.tool_angle;
+    switch (required(key)) {
+        case Key::tool_shape:
+            return p.tool_shape == defaults.tool_shape;
+        case Key::machine:
+            return p.machine.*machine_field(key) == defaults.machine.*machine_field(key);
+        default:
+            return p.tool_angle == defaults.tool_angle;
+    }
 }
 
 }  // namespace velkaro

@@ -231,6 +231,18 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     job.params.tool_shape = ToolShape::none;
     zapisz_ini(job);
     EXPECT_EQ(read_bytes(dir / "kyv.ini"), defaults) << "back at the defaults, the section goes";
+
+    job.params.machine.rate_z = 600;
+    job.params.machine.accel_x = 50.5;
+    job.params.machine.junction = 0.02;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"),
+              defaults +
+                  "\r\n[velkaro]\r\nmachine_rate_z=600\r\nmachine_accel_x=50.5\r\nmachine_junction=0.02\r\n");
+    Job machine;
+    stan_poczatkowy(machine, dir.path());
+    wczytaj_ini(machine, ui);
+    EXPECT_EQ(machine.params.machine, job.params.machine);
 }
 
 TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
@@ -245,6 +257,9 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         {"[velkaro]\ntool_angle=0\n", "'0' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=nan\n", "'nan' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=\xFF\x01\n", "is not a valid cutter angle"},
+        {"[velkaro]\nmachine_rate_x=0\n", "key \"machine_rate_x\": '0' is not a valid machine figure"},
+        {"[velkaro]\nmachine_accel_z=-5\n", "key \"machine_accel_z\": '-5' is not a valid machine figure"},
+        {"[velkaro]\nmachine_junction=fast\n", "key \"machine_junction\": 'fast' is not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -256,6 +271,7 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         EXPECT_NE(ui.messages[0].find(c.message_part), std::string::npos) << ui.messages[0];
         EXPECT_EQ(job.params.coile, 0.5) << "the param keys are read first";
         EXPECT_EQ(job.params.tool_angle, 45) << "a refused value leaves the setting as it was";
+        EXPECT_EQ(job.params.machine, MachineProfile{});
     }
     read("[VELKARO]\nTool_Shape= BALL\t\ntool_angle=1e-3\n");
     EXPECT_EQ(job.params.tool_shape, ToolShape::ball);

@@ -1,0 +1,79 @@
+// Wrappers that add the machine's program and its time to the toolpath commands.
+#include "core/machine/machining_commands.h"
+
+#include "core/formats/gcode_moves.h"
+#include "core/formats/model_commands.h"
+#include "core/machine/machine_program.h"
+#include "core/relief/relief25d.h"
+#include "core/text/error.h"
+
+namespace velkaro {
+
+namespace {
+
+// The program of a finished generator run, shown; a file that cannot be read back is reported.
+ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, ReliefResult result) {
+    if (!result.written) return result;
+    try {
+        program_of_relief(job, path, result);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return result;
+    }
+    report_machining_time(job, ui);
+    return result;
+}
+
+}  // namespace
+
+void program_of_relief(Job& job, const std::filesystem::path& written, const ReliefResult& result) {
+    job.geometry.program = {};
+    MoveStream stream = read_moves_file(written, job.params.machine.arc_tolerance);
+    set_machine_program(job.geometry, job.params.machine, std::move(stream), result.first_point,
+                        result.point_lines);
+}
+
+void report_machining_time(const Job& job, UiPort& ui, const std::string& above) {
+    if (const auto total = machining_total(job.geometry))
+        ui.e_opis((above.empty() ? "" : above + "\n") +
+                  machining_time_line(job.texts.txt_machining_time, *total));
+}
+
+ReliefResult generuj_ufrez_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
+    return timed(job, ui, plikwyjsc, generuj_ufrez(job, ui, plikwyjsc, clock));
+}
+
+ReliefResult generuj_ufrez25d_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc,
+                                    Clock clock) {
+    return timed(job, ui, plikwyjsc, generuj_ufrez25d(job, ui, plikwyjsc, clock));
+}
+
+bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    std::vector<std::uint32_t> point_lines;
+    const bool show = import_cnc_with_lines(job, ui, path, point_lines);
+    if (point_lines.size() != job.geometry.tabl_cnc.size() || job.geometry.tabl_cnc.empty()) return show;
+    try {
+        set_machine_program(job.geometry, job.params.machine,
+                            read_moves_file(path, job.params.machine.arc_tolerance), 0, point_lines);
+    } catch (const Error& e) {
+        ui.bl(e.what());
+        return show;
+    }
+    report_machining_time(job, ui, "OK");
+    return show;
+}
+
+bool import_plt_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
+    const bool show = import_plt_command(job, ui, path);
+    Geometry& g = job.geometry;
+    if (g.tabl_cnc.empty()) return show;
+    MoveStream stream = moves_of_table(g.tabl_cnc, job.params.predkpracy);
+    g.program = {};
+    g.program.stream = std::move(stream);
+    g.program.known = true;
+    estimate_machine_program(g, job.params.machine);
+    report_machining_time(job, ui, "OK");
+    return show;
+}
+
+}  // namespace velkaro

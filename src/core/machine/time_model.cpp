@@ -1,0 +1,211 @@
+// The look-ahead planner: moves join a ring of blocks, a backward and a forward pass fix the
+// fastest entry speeds that still let the machine stop at the newest block's end, and the oldest
+// block is timed when a new one needs its place or the machine stops.
+#include "core/machine/time_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+constexpr double kMinFeed = 1.0;  // mm/min: the slowest a controller moves
+constexpr double kSecondsPerMinute = 60;
+
+struct Block {
+    double length = 0;         // mm
+    double accel = 0;          // mm/min²
+    double nominal = 0;        // mm/min
+    double nominal_sqr = 0;    // (mm/min)²
+    double max_entry_sqr = 0;  // fastest entry the corner and both nominal speeds allow
+    double reverse_sqr = 0;    // fastest entry that still lets the machine stop at the newest end
+    double entry_sqr = 0;      // planned entry
+    std::size_t first_move = 0, last_move = 0;
+    bool rapid = false;
+};
+
+// The time to run `length` mm from entry speed `s0` to exit speed `s1` (squares `v0`, `v1`), at
+// most nominal speed `sn` (square `vn`), with acceleration `a`, in minutes.
+double profile_minutes(double length, double a, double sn, double vn, double s0, double v0, double s1,
+                       double v1) {
+    const double da = (vn - v0) / (2 * a), dd = (vn - v1) / (2 * a);
+    if (da + dd <= length) return (sn - s0) / a + (sn - s1) / a + (length - da - dd) / sn;
+    const double peak = (2 * a * length + v0 + v1) / 2;
+    if (peak <= std::max(v0, v1)) return 2 * length / (s0 + s1);  // a ramp from one to the other
+    const double sp = std::sqrt(peak);
+    return (sp - s0) / a + (sp - s1) / a;
+}
+
+class Planner {
+  public:
+    Planner(const MachineProfile& m, std::vector<float>* ends, TimeEstimate& est) : ends_(ends), est_(est) {
+        slowness_ = {1 / m.rate_x, 1 / m.rate_y, 1 / m.rate_z};
+        sluggishness_ = {1 / (m.accel_x * 3600), 1 / (m.accel_y * 3600), 1 / (m.accel_z * 3600)};
+        junction_ = m.junction;
+        // GRBL 1.1 waits out its idle delay twice when the motion ends: as its last step segment
+        // finishes and again as it notes the end of the cycle.
+        idle_s_ = m.idle_delay_ms == 255 ? 0 : 2 * m.idle_delay_ms / 1000;
+    }
+
+    void add(const MachineMove& m, std::size_t index, double dx, double dy, double dz) {
+        if (m.stop_before) {
+            stop();
+            clock_ += m.dwell_s;
+            est_.dwell_s += m.dwell_s;
+        }
+        const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(length > 0)) {
+            if (count_ > 0)
+                at(count_ - 1).last_move = index;
+            else if (ends_)
+                (*ends_)[index] = static_cast<float>(clock_);
+            return;
+        }
+        const double inverse = 1 / length;
+        const std::array<double, 3> unit = {dx * inverse, dy * inverse, dz * inverse};
+        Block b;
+        b.length = length;
+        b.first_move = b.last_move = index;
+        b.rapid = m.mode == MotionMode::rapid;
+        b.accel = limit(sluggishness_, unit);
+        const double rapid_rate = limit(slowness_, unit);
+        double nominal = b.rapid ? rapid_rate : std::min(static_cast<double>(m.feed_mm_per_min), rapid_rate);
+        if (!(nominal >= kMinFeed)) nominal = kMinFeed;
+        b.nominal = nominal;
+        b.nominal_sqr = nominal * nominal;
+        if (count_ == 0) {
+            b.max_entry_sqr = 0;
+            entry_speed_ = 0;
+        } else {
+            const double slower = std::min(nominal, previous_nominal_);
+            b.max_entry_sqr = std::min(slower * slower, corner_sqr(unit));
+        }
+        previous_unit_ = unit;
+        previous_nominal_ = nominal;
+        if (count_ == kPlannerBlocks) finish_oldest();
+        at(count_) = b;
+        ++count_;
+        moving_ = true;
+        replan();
+    }
+
+    // Runs every planned block to its end: the machine comes to rest, and the controller pauses
+    // before it releases the motors.
+    void stop() {
+        while (count_ > 0) finish_oldest();
+        if (moving_) clock_ += idle_s_;
+        moving_ = false;
+    }
+
+    double clock() const { return clock_; }
+
+  private:
+    Block& at(std::size_t i) { return ring_[(head_ + i) & (kRing - 1)]; }
+
+    // The most every axis allows along `dir` (a vector of length `norm`), given each axis's
+    // reciprocal limit: the axis that needs longest for its share decides.
+    static double limit(const std::array<double, 3>& reciprocal, const std::array<double, 3>& dir,
+                        double norm = 1) {
+        const double need =
+            std::max(std::max(std::fabs(dir[0]) * reciprocal[0], std::fabs(dir[1]) * reciprocal[1]),
+                     std::fabs(dir[2]) * reciprocal[2]);
+        return norm / need;
+    }
+
+    // The fastest speed² through the corner from the previous move's direction into `unit`.
+    double corner_sqr(const std::array<double, 3>& unit) const {
+        const double cos_theta =
+            -(previous_unit_[0] * unit[0] + previous_unit_[1] * unit[1] + previous_unit_[2] * unit[2]);
+        if (cos_theta > 0.999999) return 0;      // a full reversal
+        if (cos_theta < -0.999999) return 1e38;  // straight on
+        const std::array<double, 3> j = {unit[0] - previous_unit_[0], unit[1] - previous_unit_[1],
+                                         unit[2] - previous_unit_[2]};
+        const double a = limit(sluggishness_, j, std::sqrt(j[0] * j[0] + j[1] * j[1] + j[2] * j[2]));
+        const double sin_half = std::sqrt(0.5 * (1 - cos_theta));
+        return std::max(0.0, a * junction_ * sin_half / (1 - sin_half));
+    }
+
+    // Entry speeds: backward from the newest block, which must be able to stop at its end, then
+    // forward from the oldest, whose entry is fixed because the machine is already running it.
+    void replan() {
+        Block* newest = &at(count_ - 1);
+        newest->reverse_sqr = std::min(newest->max_entry_sqr, 2 * newest->accel * newest->length);
+        std::size_t first_changed = count_ - 1;
+        for (std::size_t i = count_ - 1; i-- > 1;) {
+            Block& b = at(i);
+            const Block& next = at(i + 1);
+            const double v = std::min(b.max_entry_sqr, next.reverse_sqr + 2 * b.accel * b.length);
+            if (v == b.reverse_sqr) break;
+            b.reverse_sqr = v;
+            first_changed = i;
+        }
+        if (count_ == 1) {
+            newest->entry_sqr = std::min(newest->max_entry_sqr, newest->reverse_sqr);
+            return;
+        }
+        for (std::size_t i = first_changed; i < count_; ++i) {
+            const Block& prev = at(i - 1);
+            Block& b = at(i);
+            b.entry_sqr = std::min(b.reverse_sqr, prev.entry_sqr + 2 * prev.accel * prev.length);
+        }
+    }
+
+    void finish_oldest() {
+        Block& b = at(0);
+        const double exit = count_ > 1 ? at(1).entry_sqr : 0;
+        const double exit_speed = std::sqrt(exit);
+        const double s = profile_minutes(b.length, b.accel, b.nominal, b.nominal_sqr, entry_speed_,
+                                         b.entry_sqr, exit_speed, exit) *
+                         kSecondsPerMinute;
+        entry_speed_ = exit_speed;  // the next block's entry
+        clock_ += s;
+        (b.rapid ? est_.rapid_s : est_.cutting_s) += s;
+        (b.rapid ? est_.rapid_mm : est_.cutting_mm) += b.length;
+        if (ends_)
+            for (std::size_t i = b.first_move; i <= b.last_move; ++i)
+                (*ends_)[i] = static_cast<float>(clock_);
+        head_ = (head_ + 1) & (kRing - 1);
+        --count_;
+    }
+
+    std::vector<float>* ends_;
+    TimeEstimate& est_;
+    std::array<double, 3> slowness_{};      // minutes a millimetre at each axis's rate
+    std::array<double, 3> sluggishness_{};  // reciprocal accelerations, min²/mm
+    double junction_ = 0;
+    double idle_s_ = 0;
+    bool moving_ = false;
+    static constexpr std::size_t kRing = 16;  // room for the planned blocks, a power of two
+    std::array<Block, kRing> ring_{};
+    std::size_t head_ = 0, count_ = 0;
+    std::array<double, 3> previous_unit_{};
+    double previous_nominal_ = 0;
+    double entry_speed_ = 0;  // the oldest block's entry speed, mm/min
+    double clock_ = 0;
+};
+
+}  // namespace
+
+TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machine,
+                           std::vector<float>* move_end_s, TimeOptions options) {
+    TimeEstimate est;
+    if (move_end_s) move_end_s->assign(stream.moves.size(), 0.0f);
+    Planner planner(machine, move_end_s, est);
+    double x = stream.start_x_mm, y = stream.start_y_mm, z = stream.start_z_mm;
+    for (std::size_t i = 0; i < stream.moves.size(); ++i) {
+        MachineMove m = stream.moves[i];
+        if (options.stop_at_every_move) m.stop_before = true;
+        planner.add(m, i, m.x_mm - x, m.y_mm - y, m.z_mm - z);
+        x = m.x_mm;
+        y = m.y_mm;
+        z = m.z_mm;
+    }
+    planner.stop();
+    est.dwell_s += stream.end_dwell_s;
+    est.total_s = planner.clock() + stream.end_dwell_s;
+    return est;
+}
+
+}  // namespace velkaro
