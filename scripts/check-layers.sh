@@ -2,7 +2,7 @@
 # Fails when a core file includes a module above its own; docs/architecture.md gives the order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(text io model settings picture relief formats paths preview)
+layers=(text io model settings picture relief formats paths machine sim preview)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 status=0

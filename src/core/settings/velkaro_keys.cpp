@@ -14,11 +14,12 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, unknown };
+// In the order of kVelkaroKeys.
+enum class Key { tool_shape, tool_angle, sim_cell, sim_stock_top, sim_auto, unknown };
 
 Key find(std::string_view key) {
-    if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
-    if (same_name(key, kVelkaroKeys[1])) return Key::tool_angle;
+    for (std::size_t i = 0; i < kVelkaroKeys.size(); ++i)
+        if (same_name(key, kVelkaroKeys[i])) return static_cast<Key>(i);
     return Key::unknown;
 }
 
@@ -74,20 +75,62 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             p.tool_angle = v;
             return;
         }
+        case Key::sim_cell: {
+            double v = 0;
+            if (!parse_decimal(text, separator, v) || !(v >= 0 && std::isfinite(v)))
+                refuse(kVelkaroKeys[2], text, "cell size (0 or more mm)");
+            p.sim_cell = v;
+            return;
+        }
+        case Key::sim_stock_top: {
+            double v = 0;
+            if (!parse_decimal(text, separator, v) || !std::isfinite(v))
+                refuse(kVelkaroKeys[3], text, "stock top (mm)");
+            p.sim_stock_top = v;
+            return;
+        }
+        case Key::sim_auto:
+            if (text != "0" && text != "1") refuse(kVelkaroKeys[4], text, "switch (1 or 0)");
+            p.sim_auto = text == "1";
+            return;
         case Key::unknown:
             break;
     }
 }
 
 std::string velkaro_key_text(const JobParams& p, std::string_view key, char separator) {
-    if (required(key) == Key::tool_shape) return std::string(tool_shape_name(p.tool_shape));
-    return format_general(p.tool_angle, separator);
+    switch (required(key)) {
+        case Key::tool_shape:
+            return std::string(tool_shape_name(p.tool_shape));
+        case Key::tool_angle:
+            return format_general(p.tool_angle, separator);
+        case Key::sim_cell:
+            return format_general(p.sim_cell, separator);
+        case Key::sim_stock_top:
+            return format_general(p.sim_stock_top, separator);
+        case Key::sim_auto:
+        case Key::unknown:
+            break;
+    }
+    return p.sim_auto ? "1" : "0";
 }
 
 bool velkaro_key_default(const JobParams& p, std::string_view key) {
-    const JobParams defaults;
-    if (required(key) == Key::tool_shape) return p.tool_shape == defaults.tool_shape;
-    return p.tool_angle == defaults.tool_angle;
+    const JobParams d;
+    switch (required(key)) {
+        case Key::tool_shape:
+            return p.tool_shape == d.tool_shape;
+        case Key::tool_angle:
+            return p.tool_angle == d.tool_angle;
+        case Key::sim_cell:
+            return p.sim_cell == d.sim_cell;
+        case Key::sim_stock_top:
+            return p.sim_stock_top == d.sim_stock_top;
+        case Key::sim_auto:
+        case Key::unknown:
+            break;
+    }
+    return p.sim_auto == d.sim_auto;
 }
 
 }  // namespace velkaro
