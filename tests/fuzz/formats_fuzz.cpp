@@ -1,11 +1,12 @@
-// Fuzz target: any bytes given to the G-code, HPGL, XYZ and STL readers either read or throw
-// Error; what the G-code reader keeps reads back the same after the table dump's line format.
+// Fuzz target: any bytes given to the G-code (table and move readers), HPGL, XYZ and STL readers either read
+// or throw Error; what the G-code reader keeps reads back the same after the table dump's line format.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/formats/gcode_moves.h"
 #include "core/formats/gcode_table.h"
 #include "core/formats/hpgl.h"
 #include "core/formats/stl_import.h"
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // our own lines always read
     }
     if (again.tabl_cnc.size() != g.tabl_cnc.size()) std::abort();
+
+    try {
+        read_moves(bytes);
+    } catch (const Error&) {
+    }
 
     JobParams params;
     wczytaj_z_plt1(bytes, params, 4, ui);

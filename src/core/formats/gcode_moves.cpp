@@ -1,0 +1,418 @@
+// The controller's reading of G-code: words, modal state, the codes that stop the machine, and
+// arcs cut into chords whose distance from the arc stays within the tolerance.
+#include "core/formats/gcode_moves.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/formats/line_file.h"
+#include "core/formats/text_scan.h"
+#include "core/text/error.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kArcEpsilon = 5e-7;  // angles this close to 0 make a full circle
+constexpr std::uint64_t kMaxChordsPerArc = 65535;
+// Chords a text may yield: generous for real programs (a 1 m radius full circle is 1 600 chords
+// in a 30-byte line), small enough that a short text cannot fill the memory.
+constexpr std::uint64_t kFreeChords = 1 << 16;
+constexpr std::uint64_t kChordsPerByte = 256;
+
+// Reads a number as the controller does: optional sign, digits, at most one decimal mark.
+bool read_number(std::string_view s, std::size_t& i, double& value) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0, kept = 0;
+    bool mark = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (kept < 18) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                if (mantissa != 0) ++kept;
+                if (mark) ++scale;
+            } else if (!mark) {
+                --scale;  // a digit beyond the kept ones still counts in the whole part
+            }
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    double v = static_cast<double>(mantissa);
+    if (scale > 0)
+        v /= std::pow(10.0, scale);
+    else if (scale < 0)
+        v *= std::pow(10.0, -scale);
+    value = negative ? -v : v;
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+struct GcodeMoveReader::Block {
+    double xyz[3] = {0, 0, 0};
+    bool has_axis[3] = {false, false, false};
+    double ijk[3] = {0, 0, 0};
+    bool has_ijk[3] = {false, false, false};
+    double f = 0, p = 0, r = 0, s = 0;
+    bool has_f = false, has_p = false, has_r = false, has_s = false;
+    int motion = -2;    // -2 unchanged, -1 G80, 0..3
+    int plane = 0;      // 0 unchanged, 17, 18, 19
+    int units = 0;      // 0 unchanged, 20, 21
+    int distance = 0;   // 0 unchanged, 90, 91
+    int feed_mode = 0;  // 0 unchanged, 93, 94
+    int non_modal = 0;  // 4, 10, 28, 30, 53, 92, 921 (G92.1)
+    int spindle = 0;    // 0 unchanged, 3, 4, 5
+    int coolant = -1;   // -1 unchanged, 7, 8, 9
+    int flow = -1;      // -1 none, 0, 1, 2, 30
+
+    bool any_axis() const { return has_axis[0] || has_axis[1] || has_axis[2]; }
+};
+
+GcodeMoveReader::GcodeMoveReader(MoveStream& out, double arc_tolerance_mm)
+    : out_(out), tolerance_(arc_tolerance_mm > 0 ? arc_tolerance_mm : kArcToleranceMm) {}
+
+bool GcodeMoveReader::parse(std::string_view text, Block& b) const {
+    unsigned seen = 0;  // letters given once only
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '(') {
+            while (i < text.size() && text[i] != ')') ++i;
+            ++i;
+            continue;
+        }
+        if (c == ';') break;
+        if (is_blank_or_control(c)) {
+            ++i;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return false;
+        ++i;
+        double v = 0;
+        if (!read_number(text, i, v)) return false;
+        if (c != 'G' && c != 'M') {
+            const unsigned bit = 1u << (c - 'A');
+            if (seen & bit) return false;
+            seen |= bit;
+        }
+        switch (c) {
+            case 'G': {
+                const double whole = std::trunc(v);
+                const int g = static_cast<int>(std::fmin(std::fabs(whole), 1000.0));
+                const int tenth = static_cast<int>(std::lround((std::fabs(v) - std::fabs(whole)) * 10));
+                if (tenth != 0 && !(g == 92 && tenth == 1) && !(g == 28 && tenth == 1) &&
+                    !(g == 30 && tenth == 1) && !(g == 91 && tenth == 1) && !(g == 43 && tenth == 1))
+                    return false;
+                if (v < 0) return false;
+                if (g <= 3) {
+                    b.motion = g;
+                } else if (g == 80) {
+                    b.motion = -1;
+                } else if (g == 17 || g == 18 || g == 19) {
+                    b.plane = g;
+                } else if (g == 20 || g == 21) {
+                    b.units = g;
+                } else if (g == 90 || (g == 91 && tenth == 0)) {
+                    b.distance = g;
+                } else if (g == 93 || g == 94) {
+                    b.feed_mode = g;
+                } else if (g == 4 || g == 10 || g == 53 || ((g == 28 || g == 30) && tenth == 0)) {
+                    b.non_modal = g;
+                } else if (g == 92) {
+                    b.non_modal = tenth == 0 ? 92 : 921;
+                } else if (!(g == 28 || g == 30 || g == 40 || g == 43 || g == 49 || g == 61 || g == 91 ||
+                             (g >= 54 && g <= 59))) {
+                    return false;
+                }
+                break;
+            }
+            case 'M': {
+                const int m = static_cast<int>(std::fmin(std::fabs(v), 1000.0));
+                if (v < 0 || v != m) return false;
+                if (m == 0 || m == 1 || m == 2 || m == 30)
+                    b.flow = m;
+                else if (m >= 3 && m <= 5)
+                    b.spindle = m;
+                else if (m >= 7 && m <= 9)
+                    b.coolant = m;
+                else
+                    return false;
+                break;
+            }
+            case 'X':
+            case 'Y':
+            case 'Z':
+                b.xyz[c - 'X'] = v;
+                b.has_axis[c - 'X'] = true;
+                break;
+            case 'I':
+            case 'J':
+            case 'K':
+                b.ijk[c - 'I'] = v;
+                b.has_ijk[c - 'I'] = true;
+                break;
+            case 'F':
+                b.f = v;
+                b.has_f = true;
+                break;
+            case 'P':
+                b.p = v;
+                b.has_p = true;
+                break;
+            case 'R':
+                b.r = v;
+                b.has_r = true;
+                break;
+            case 'S':
+                b.s = v;
+                b.has_s = true;
+                break;
+            case 'L':
+            case 'N':
+            case 'T':
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+void GcodeMoveReader::line(std::string_view text) {
+    ++line_;
+    bytes_ += text.size() + 1;
+    const std::string_view t = trim_view(text);
+    if (t.empty() || t.front() == '$' || t.front() == '%') return;
+    Block b;
+    if (parse(t, b)) run(b);
+}
+
+void GcodeMoveReader::stop(float dwell_s) {
+    pending_stop_ = true;
+    pending_dwell_ += dwell_s;
+}
+
+void GcodeMoveReader::add_move(double x, double y, double z, bool rapid, double feed) {
+    MachineMove m;
+    m.x_mm = x;
+    m.y_mm = y;
+    m.z_mm = z;
+    m.feed_mm_per_min = rapid ? 0 : feed;
+    m.line = line_;
+    m.mode = rapid ? MotionMode::rapid : MotionMode::feed;
+    m.stop_before = pending_stop_;
+    m.dwell_s = pending_dwell_;
+    out_.moves.push_back(m);
+    pending_stop_ = false;
+    pending_dwell_ = 0;
+    pos_[0] = x;
+    pos_[1] = y;
+    pos_[2] = z;
+}
+
+void GcodeMoveReader::run(const Block& b) {
+    const bool inches = b.units ? b.units == 20 : inches_;
+    const bool relative = b.distance ? b.distance == 91 : relative_;
+    const bool inverse = b.feed_mode ? b.feed_mode == 93 : inverse_time_;
+    const int motion = b.motion != -2 ? b.motion : motion_;
+    const int plane = b.plane ? b.plane : plane_;
+    const double unit = inches ? kMmPerInch : 1.0;
+
+    // Axis words belong to the motion unless G10, G28, G30 or G92 takes them.
+    const bool axes_to_motion =
+        b.any_axis() && b.non_modal != 10 && b.non_modal != 28 && b.non_modal != 30 && b.non_modal != 92;
+    if (axes_to_motion && motion < 0) return;
+    if (b.non_modal == 4 && !(b.has_p && b.p >= 0)) return;
+    if ((b.motion == 2 || b.motion == 3) && !b.any_axis()) return;
+    double target[3];
+    for (int a = 0; a < 3; ++a) {
+        if (!b.has_axis[a])
+            target[a] = pos_[a];
+        else if (b.non_modal == 53)
+            target[a] = b.xyz[a] * unit;
+        else if (relative)
+            target[a] = pos_[a] + b.xyz[a] * unit;
+        else
+            target[a] = b.xyz[a] * unit + offset_[a];
+    }
+    double feed = feed_;
+    if (b.has_f && !inverse) feed = b.f * unit;
+    const bool moves = axes_to_motion && motion >= 0;
+    if (moves && motion >= 1) {
+        if (inverse ? !(b.has_f && b.f > 0) : !(feed > 0)) return;
+    }
+    Arc arc;
+    if (moves && motion >= 2 && !plan_arc(b, target, plane, motion == 2, unit, arc)) return;
+
+    // From here the line is accepted: modal state first, then the stops, then motion.
+    if (b.has_f && !inverse) feed_ = feed;
+    if (b.has_s && b.s != spindle_speed_) {
+        if (spindle_ != 5) stop(0);
+        spindle_speed_ = b.s;
+    }
+    if (b.spindle && b.spindle != spindle_) {
+        stop(0);
+        spindle_ = b.spindle;
+    }
+    if (b.coolant >= 0) {
+        const int c = b.coolant == 9 ? 0 : coolant_ | (b.coolant == 7 ? 1 : 2);
+        if (c != coolant_) stop(0);
+        coolant_ = c;
+    }
+    if (b.non_modal == 4) stop(static_cast<float>(b.p));
+    plane_ = plane;
+    inches_ = inches;
+    relative_ = relative;
+    inverse_time_ = inverse;
+    motion_ = motion;
+
+    if (b.non_modal == 92) {
+        for (int a = 0; a < 3; ++a)
+            if (b.has_axis[a]) offset_[a] = pos_[a] - b.xyz[a] * unit;
+    } else if (b.non_modal == 921) {
+        offset_[0] = offset_[1] = offset_[2] = 0;
+    } else if (b.non_modal == 28 || b.non_modal == 30) {
+        // The stored position is the machine's origin unless the machine was told otherwise.
+        if (b.any_axis()) add_move(target[0], target[1], target[2], true, 0);
+        add_move(0, 0, 0, true, 0);
+    }
+
+    if (moves) {
+        if (motion <= 1) {
+            double f = feed;
+            if (motion == 1 && inverse) {
+                const double d0 = target[0] - pos_[0], d1 = target[1] - pos_[1], d2 = target[2] - pos_[2];
+                f = b.f * std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
+            }
+            add_move(target[0], target[1], target[2], motion == 0, f);
+        } else {
+            add_arc(arc, b, target, feed);
+        }
+    }
+
+    if (b.flow >= 0) {
+        stop(0);
+        if (b.flow == 2 || b.flow == 30) {
+            motion_ = 1;
+            plane_ = 17;
+            relative_ = false;
+            inverse_time_ = false;
+            spindle_ = 5;
+            coolant_ = 0;
+        }
+    }
+}
+
+bool GcodeMoveReader::plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
+                               Arc& arc) const {
+    int a0 = 0, a1 = 1, lin = 2;
+    if (plane == 18) {
+        a0 = 2, a1 = 0, lin = 1;
+    } else if (plane == 19) {
+        a0 = 1, a1 = 2, lin = 0;
+    }
+    const double x = target[a0] - pos_[a0], y = target[a1] - pos_[a1];
+    double off0 = 0, off1 = 0, radius = 0;
+    if (b.has_r) {
+        double r = b.r * unit;
+        if (x == 0 && y == 0) return false;
+        double h = 4 * r * r - x * x - y * y;
+        if (h < 0) return false;
+        h = -std::sqrt(h) / std::hypot(x, y);
+        if (!clockwise) h = -h;
+        if (r < 0) {
+            h = -h;
+            r = -r;
+        }
+        off0 = 0.5 * (x - y * h);
+        off1 = 0.5 * (y + x * h);
+        radius = r;
+    } else {
+        if (!b.has_ijk[a0] && !b.has_ijk[a1]) return false;
+        off0 = b.ijk[a0] * unit;
+        off1 = b.ijk[a1] * unit;
+        radius = std::hypot(off0, off1);
+        const double miss = std::fabs(std::hypot(x - off0, y - off1) - radius);
+        if (miss > 0.005 && (miss > 0.5 || miss > 0.001 * radius)) return false;
+    }
+    arc = Arc{a0, a1, lin, off0, off1, radius, clockwise};
+    return std::isfinite(radius) && std::isfinite(off0) && std::isfinite(off1);
+}
+
+void GcodeMoveReader::add_arc(const Arc& arc, const Block& b, const double target[3], double feed) {
+    const int a0 = arc.a0, a1 = arc.a1, lin = arc.lin;
+    const double off0 = arc.off0, off1 = arc.off1, radius = arc.radius;
+    const bool clockwise = arc.clockwise;
+    const double c0 = pos_[a0] + off0, c1 = pos_[a1] + off1;
+    const double r0 = -off0, r1 = -off1;
+    const double t0 = target[a0] - c0, t1 = target[a1] - c1;
+    double angle = std::atan2(r0 * t1 - r1 * t0, r0 * t0 + r1 * t1);
+    if (clockwise) {
+        if (angle >= -kArcEpsilon) angle -= 2 * std::numbers::pi;
+    } else if (angle <= kArcEpsilon) {
+        angle += 2 * std::numbers::pi;
+    }
+    const double chord_room = std::sqrt(tolerance_ * (2 * radius - tolerance_));
+    const double wanted = std::floor(std::fabs(0.5 * angle * radius) / chord_room);
+    const std::uint64_t segments =
+        wanted >= 1 ? static_cast<std::uint64_t>(std::fmin(wanted, static_cast<double>(kMaxChordsPerArc)))
+                    : 0;
+    chords_ += segments;
+    if (chords_ > kFreeChords + kChordsPerByte * bytes_)
+        throw Error("G-code line " + std::to_string(line_) + ": arcs make too many chords");
+    const double start_lin = pos_[lin];
+    double f = feed;
+    if (inverse_time_) f = b.f * std::fabs(angle) * radius;  // the whole arc in 1/F minutes
+    double p[3];
+    for (std::uint64_t i = 1; i < segments; ++i) {
+        const double phi = angle * static_cast<double>(i) / static_cast<double>(segments);
+        const double c = std::cos(phi), s = std::sin(phi);
+        p[a0] = c0 + r0 * c - r1 * s;
+        p[a1] = c1 + r0 * s + r1 * c;
+        p[lin] =
+            start_lin + (target[lin] - start_lin) * static_cast<double>(i) / static_cast<double>(segments);
+        add_move(p[0], p[1], p[2], false, f);
+    }
+    add_move(target[0], target[1], target[2], false, f);
+}
+
+void GcodeMoveReader::finish() {
+    if (pending_stop_) out_.end_dwell_s += pending_dwell_;
+    pending_stop_ = false;
+    pending_dwell_ = 0;
+}
+
+MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
+    MoveStream stream;
+    GcodeMoveReader reader(stream, arc_tolerance_mm);
+    for_each_line(bytes, [&](std::string_view l) {
+        reader.line(l);
+        return true;
+    });
+    reader.finish();
+    return stream;
+}
+
+MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm) {
+    MoveStream stream;
+    GcodeMoveReader reader(stream, arc_tolerance_mm);
+    for_each_file_line(path, [&](std::string_view l) {
+        reader.line(l);
+        return true;
+    });
+    reader.finish();
+    return stream;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,79 @@
+// G-code read as the controller runs it: modal motion, feed, units, distance mode and plane kept,
+// arcs cut into chords by the arc tolerance, and the codes that make the controller wait for its
+// buffer to empty marked on the next move. The toolpath-table reader keeps none of this.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "core/model/move_stream.h"
+
+namespace velkaro {
+
+/// The controller's arc tolerance ($12) when none is given, mm.
+inline constexpr double kArcToleranceMm = 0.002;
+
+/// Reads G-code one source line at a time into a MoveStream, with the controller's rules:
+/// comments in parentheses and after ";", N words, a line the controller would refuse (unknown
+/// word, bad number, arc with no centre) contributes nothing, G20/G21, G90/G91, G17/G18/G19,
+/// G92 offsets, G93 inverse-time feed, G0/G1/G2/G3 modal, F modal. A change of the spindle's
+/// state or speed while it runs, of the coolant, a dwell (G4 P seconds), M0/M1/M2/M30 and G28/G30
+/// stop the machine: the next move gets `stop_before` (dwells add to its `dwell_s`). Both "."
+/// and "," are decimal marks.
+class GcodeMoveReader {
+  public:
+    /// `arc_tolerance_mm`: the largest distance of a chord from its arc (values <= 0 take the
+    /// default).
+    explicit GcodeMoveReader(MoveStream& out, double arc_tolerance_mm = kArcToleranceMm);
+
+    /// Reads the next source line (lines are numbered from 1 in call order). Throws Error only
+    /// when arcs would cut into far more chords than the text's size explains; the moves of the
+    /// lines before stay.
+    void line(std::string_view text);
+    /// Ends the program: a stop still pending after the last move becomes the end's dwell.
+    void finish();
+
+  private:
+    struct Block;
+    // An arc's plane axes, centre offset from the start and radius.
+    struct Arc {
+        int a0 = 0, a1 = 1, lin = 2;
+        double off0 = 0, off1 = 0, radius = 0;
+        bool clockwise = false;
+    };
+    bool parse(std::string_view text, Block& b) const;
+    void run(const Block& b);
+    bool plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
+                  Arc& arc) const;
+    void add_move(double x, double y, double z, bool rapid, double feed);
+    void add_arc(const Arc& arc, const Block& b, const double target[3], double feed);
+    void stop(float dwell_s);
+
+    MoveStream& out_;
+    double tolerance_;
+    std::uint32_t line_ = 0;
+    std::uint64_t bytes_ = 0;       // text read so far, for the chord budget
+    std::uint64_t chords_ = 0;      // chords of arcs so far
+    double pos_[3] = {0, 0, 0};     // machine position, mm
+    double offset_[3] = {0, 0, 0};  // G92 offset, mm
+    int motion_ = 0;                // 0, 1, 2, 3, or -1 after G80
+    int plane_ = 17;
+    bool inches_ = false;
+    bool relative_ = false;
+    bool inverse_time_ = false;
+    double feed_ = 0;  // mm/min
+    int spindle_ = 5;  // 3, 4 or 5
+    double spindle_speed_ = 0;
+    int coolant_ = 0;  // bit 1 mist, bit 2 flood
+    bool pending_stop_ = false;
+    float pending_dwell_ = 0;
+};
+
+/// The moves of a whole G-code text; throws Error only as GcodeMoveReader::line does.
+MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm = kArcToleranceMm);
+
+/// read_moves of a file read piece by piece; throws Error also when the file cannot be read.
+MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm = kArcToleranceMm);
+
+}  // namespace velkaro
