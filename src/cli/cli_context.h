@@ -50,5 +50,6 @@ void add_picture_commands(CLI::App& app, CommandBody& run);
 void add_relief_commands(CLI::App& app, CommandBody& run);
 void add_formats_commands(CLI::App& app, CommandBody& run);
 void add_paths_commands(CLI::App& app, CommandBody& run);
+void add_sim_commands(CLI::App& app, CommandBody& run);
 
 }  // namespace velkaro::cli
