@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 #include "core/sim/move_sweep.h"
 
@@ -52,6 +54,28 @@ std::size_t round_up(std::size_t n) {
     }
 }
 
+// out[k] = min over d in [d_lo, d_hi] of src[k - d] + profile[d - d_lo], for k below `count`
+// rounded up to whole lanes.
+[[gnu::target_clones("avx2", "default")]] void erode_taps(const float* src, std::size_t count,
+                                                          const float* profile, std::ptrdiff_t d_lo,
+                                                          std::ptrdiff_t d_hi, float* out) {
+    Lanes best, v;
+    for (std::size_t k = 0; k < count; k += kLanes) {
+        best = Lanes{} + kNone;
+        for (std::ptrdiff_t d = d_lo; d <= d_hi; ++d) {
+            load(v, src + static_cast<std::ptrdiff_t>(k) - d);
+            v += profile[d - d_lo];
+            keep_lower(best, v);
+        }
+        store(out + k, best);
+    }
+}
+
+std::size_t gcd(std::size_t a, std::size_t b) {
+    while (b) a = std::exchange(b, a % b);
+    return a;
+}
+
 // row[x] = min(row[x], by[x]) for x below `count`.
 [[gnu::target_clones("avx2", "default")]] void lower_row(float* row, const float* by, std::size_t count) {
     std::size_t x = 0;
@@ -88,6 +112,8 @@ void RowSweep::sweep(HeightField& field, double y, const std::vector<RowPoint>& 
     vertices_.assign(round_up(count_) + 2 * pad_ + kLanes, kNone);
     cut_.resize(round_up(count_));
     loose_.clear();
+    stride_ = 0;
+    bool any = false;
     for (const RowPoint& p : points) {
         const std::int64_t i = field.column_near(p.x);
         if (std::fabs(field.x(i) - p.x) > kGridSnap) {
@@ -98,6 +124,28 @@ void RowSweep::sweep(HeightField& field, double y, const std::vector<RowPoint>& 
         if (at < 0 || at >= static_cast<std::int64_t>(vertices_.size())) continue;  // beyond reach
         float& v = vertices_[static_cast<std::size_t>(at)];
         v = std::min(v, static_cast<float>(p.z));
+        // The vertices' spacing: a relief on a finer grid than its pixels has them n cells apart.
+        const auto column = static_cast<std::size_t>(at);
+        if (!any) origin_ = column;
+        stride_ = gcd(stride_, column > origin_ ? column - origin_ : origin_ - column);
+        any = true;
+    }
+    if (stride_ < 2 || stride_ > 64) stride_ = 1;
+    pieces_.clear();
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        RowPoint a = points[k - 1], e = points[k];
+        if (std::fabs(e.x - a.x) < kPointLength) continue;  // a plunge: its vertices cut deepest
+        if (a.x > e.x) std::swap(a, e);
+        pieces_.push_back({a.x, e.x, a.z, slope_terms(cutter_, (e.z - a.z) / (e.x - a.x))});
+    }
+    if (stride_ > 1) {
+        origin_ %= stride_;
+        const std::size_t reach_m = static_cast<std::size_t>(reach / cell) / stride_ + 2;
+        compact_pad_ = reach_m + kLanes;
+        const std::size_t m_count = (vertices_.size() - origin_ + stride_ - 1) / stride_;
+        compact_.assign(m_count + 2 * compact_pad_ + kLanes, kNone);
+        for (std::size_t m = 0; m < m_count; ++m)
+            compact_[compact_pad_ + m] = vertices_[origin_ + m * stride_];
     }
     // Grid rows at the same distance from the path share their cut: the pair above and below
     // when the path runs along a row of centres.
@@ -108,14 +156,14 @@ void RowSweep::sweep(HeightField& field, double y, const std::vector<RowPoint>& 
         if (on_grid && mirror < j && mirror >= j0) continue;  // done with its pair
         const double b = on_grid ? static_cast<double>(j - centre) * cell : field.y(j) - y;
         if (std::fabs(b) > reach) continue;
-        cut_row(field, std::fabs(b), points);
+        cut_row(field, std::fabs(b));
         lower_row(field.row(static_cast<int>(j)) + first_, cut_.data(), count_);
         if (mirror != j && mirror <= j1)
             lower_row(field.row(static_cast<int>(mirror)) + first_, cut_.data(), count_);
     }
 }
 
-void RowSweep::cut_row(const HeightField& field, double b, const std::vector<RowPoint>& points) {
+void RowSweep::cut_row(const HeightField& field, double b) {
     const double r = cutter_.radius, cell = field.cell();
     const double across = std::min(b, r);
     const double w = std::sqrt(std::max(r * r - across * across, 0.0));
@@ -146,19 +194,52 @@ void RowSweep::cut_row(const HeightField& field, double b, const std::vector<Row
             const double along = field.x(i) - p.x;
             if (std::fabs(along) <= w + kRimTolerance) lower(i, p.z + height_at(along));
         }
-    for (std::size_t k = 1; k < points.size(); ++k) {
-        RowPoint a = points[k - 1], e = points[k];
-        if (std::fabs(e.x - a.x) < kPointLength) continue;  // a plunge: its vertices cut deepest
-        if (a.x > e.x) std::swap(a, e);
-        const double slope = (e.z - a.z) / (e.x - a.x);
-        const DeepestPoint deepest = deepest_point(cutter_, slope, across, w);
-        const std::int64_t from = std::max(column_from(a.x + deepest.offset), first_);
-        const std::int64_t to =
-            std::min(column_to(e.x + deepest.offset), first_ + static_cast<std::int64_t>(count_) - 1);
+    const double first_x = static_cast<double>(field.first_i() + first_) * cell;
+    const auto last = static_cast<std::int64_t>(count_) - 1;
+    for (const Piece& piece : pieces_) {
+        const DeepestPoint deepest = deepest_point(cutter_, piece.terms, across, w);
+        const std::int64_t from = std::max<std::int64_t>(
+            static_cast<std::int64_t>(std::ceil((piece.x0 + deepest.offset - first_x) / cell - 1e-9)), 0);
+        const std::int64_t to = std::min<std::int64_t>(
+            static_cast<std::int64_t>(std::floor((piece.x1 + deepest.offset - first_x) / cell + 1e-9)), last);
         for (std::int64_t i = from; i <= to; ++i) {
-            const double x = std::clamp(field.x(i) - deepest.offset, a.x, e.x);
-            lower(i, a.z + slope * (x - a.x) + deepest.lift);
+            const double x =
+                std::clamp(first_x + static_cast<double>(i) * cell - deepest.offset, piece.x0, piece.x1);
+            float& c = cut_[static_cast<std::size_t>(i)];
+            c = std::min(c, static_cast<float>(piece.z0 + piece.terms.slope * (x - piece.x0) + deepest.lift));
         }
+    }
+}
+
+void RowSweep::erode_by_phase(double cell, double w, double across) {
+    const auto n = static_cast<std::ptrdiff_t>(stride_), o = static_cast<std::ptrdiff_t>(origin_);
+    const auto pad = static_cast<std::ptrdiff_t>(pad_), count = static_cast<std::ptrdiff_t>(count_);
+    const auto reach = std::min(static_cast<std::ptrdiff_t>((w + kRimTolerance) / cell), pad - 1);
+    const auto floor_div = [](std::ptrdiff_t a, std::ptrdiff_t b) {
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    };
+    for (std::ptrdiff_t p = 0; p < n; ++p) {
+        // Output column c = o + q n + p takes vertex m = q - d at |d n + p| cells.
+        const std::ptrdiff_t d_lo = -floor_div(reach + p, n), d_hi = floor_div(reach - p, n);
+        const std::ptrdiff_t q0 = -floor_div(o + p - pad, n), q1 = floor_div(pad + count - 1 - o - p, n);
+        if (q0 > q1) continue;
+        const auto outputs = static_cast<std::size_t>(q1 - q0 + 1);
+        phase_.resize((outputs + kLanes - 1) / kLanes * kLanes);
+        if (d_lo > d_hi) {
+            std::fill(phase_.begin(), phase_.end(), kNone);
+        } else {
+            profile_.resize(static_cast<std::size_t>(d_hi - d_lo + 1));
+            for (std::ptrdiff_t d = d_lo; d <= d_hi; ++d) {
+                const double along = static_cast<double>(std::abs(d * n + p)) * cell;
+                profile_[static_cast<std::size_t>(d - d_lo)] = static_cast<float>(
+                    cutter_.height(std::min(std::sqrt(along * along + across * across), cutter_.radius)));
+            }
+            erode_taps(compact_.data() + static_cast<std::ptrdiff_t>(compact_pad_) + q0, outputs,
+                       profile_.data(), d_lo, d_hi, phase_.data());
+        }
+        for (std::size_t k = 0; k < outputs; ++k)
+            cut_[static_cast<std::size_t>(o + (q0 + static_cast<std::ptrdiff_t>(k)) * n + p - pad)] =
+                phase_[k];
     }
 }
 

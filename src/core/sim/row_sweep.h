@@ -31,16 +31,29 @@ class RowSweep {
 
   private:
     // Fills cut_ for a grid row at distance `b` from the path's line.
-    void cut_row(const HeightField& field, double b, const std::vector<RowPoint>& points);
+    void cut_row(const HeightField& field, double b);
+    // The vertices' part of cut_ when they lie `stride_` cells apart: each phase of the output
+    // columns is a dilation of the compacted vertices by the profile's taps of that phase.
+    void erode_by_phase(double cell, double w, double across);
 
     SimCutter cutter_;
     std::int64_t first_ = 0;       // field column of cut_[0]
     std::size_t count_ = 0;        // columns in cut_
     std::size_t pad_ = 0;          // cells of nothing before and after the vertices
     std::vector<float> vertices_;  // lowest tip Z at each on-grid vertex, padded
+    std::size_t stride_ = 1;       // every vertex column is origin_ plus a multiple of this
+    std::size_t origin_ = 0;
+    std::size_t compact_pad_ = 0;
+    std::vector<float> compact_;  // vertices_[origin_ + m * stride_] at compact_pad_ + m
+    std::vector<float> phase_;
     std::vector<float> cut_;
     std::vector<float> profile_;
     std::vector<RowPoint> loose_;  // vertices off the grid
+    struct Piece {
+        double x0, x1, z0;  // from the lower X to the higher, Z at the lower
+        SlopeTerms terms;
+    };
+    std::vector<Piece> pieces_;  // the sloped and level pieces between vertices
 };
 
 }  // namespace velkaro

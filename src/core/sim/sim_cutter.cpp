@@ -83,28 +83,22 @@ std::string describe_cutter(const SimCutter& c) {
     return std::string(tool_shape_name(c.shape)) + " " + diameter;
 }
 
-DeepestPoint deepest_point(const SimCutter& c, double slope, double b, double w) {
-    const double side = slope > 0 ? w : slope < 0 ? -w : 0;
-    switch (c.shape) {
-        case ToolShape::ball: {
-            // Where the ball's surface slopes as the path does: its normal stands across the move.
-            const double cosine = 1 / std::sqrt(1 + slope * slope);
-            return {slope * w * cosine, c.radius - w * cosine};
+SlopeTerms slope_terms(const SimCutter& c, double slope) {
+    SlopeTerms t;
+    t.slope = slope;
+    if (c.shape == ToolShape::ball) {
+        t.rise = 1 / std::sqrt(1 + slope * slope);
+        t.along = slope * t.rise;
+    } else if (c.shape == ToolShape::v) {
+        const double k = c.v_slope(), q = slope / k;
+        t.rim = !(std::fabs(q) < 1);
+        if (!t.rim) {
+            const double root = std::sqrt(1 - q * q);
+            t.along = q / root;
+            t.rise = k / root;
         }
-        case ToolShape::v: {
-            const double k = c.v_slope(), q = slope / k;
-            if (std::fabs(q) < 1) {
-                const double root = std::sqrt(1 - q * q), offset = b * q / root;
-                if (std::fabs(offset) <= w) return {offset, k * b / root};
-            }
-            // The path falls faster than the cone rises: the deepest point is on the rim.
-            return {side, k * std::sqrt(w * w + b * b)};
-        }
-        case ToolShape::none:
-        case ToolShape::flat:
-            break;
     }
-    return {side, 0};
+    return t;
 }
 
 }  // namespace velkaro

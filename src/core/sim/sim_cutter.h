@@ -2,6 +2,7 @@
 // move it cuts a cell deepest, in closed form.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,41 @@ struct DeepestPoint {
     double lift = 0;    ///< height of the cutter's surface at the cell above its tip, mm
 };
 
+/// What the deepest point of a piece depends on besides the cell's distance: worked out once
+/// per piece, used for every grid row the piece reaches.
+struct SlopeTerms {
+    double slope = 0;
+    double along = 0;  ///< ball: offset per mm of half-chord; V: offset per mm of distance
+    double rise = 0;   ///< ball: lift lost per mm of half-chord; V: lift per mm of distance
+    bool rim = false;  ///< the path falls faster than a V cutter's cone rises
+};
+
+/// The terms of a piece of slope `slope` for cutter `c`.
+SlopeTerms slope_terms(const SimCutter& c, double slope);
+
 /// The deepest point for a cell at distance `b` (at most the radius) from the line and half-chord
-/// `w` = sqrt(R^2 - b^2), on a piece of slope `slope`. Exact: the cut along a straight piece is
+/// `w` = sqrt(R^2 - b^2), on a piece with terms `t`. Exact: the cut along a straight piece is
 /// convex in the position, and this is its minimum within the cutter's reach.
-DeepestPoint deepest_point(const SimCutter& c, double slope, double b, double w);
+inline DeepestPoint deepest_point(const SimCutter& c, const SlopeTerms& t, double b, double w) {
+    const double side = t.slope > 0 ? w : t.slope < 0 ? -w : 0;
+    switch (c.shape) {
+        case ToolShape::ball:
+            // Where the ball's surface slopes as the path does: its normal stands across the move.
+            return {t.along * w, c.radius - t.rise * w};
+        case ToolShape::v:
+            if (!t.rim && t.along * b <= w && -t.along * b <= w) return {t.along * b, t.rise * b};
+            // The path falls faster than the cone rises within reach: the deepest point is on the rim.
+            return {side, c.v_slope() * std::sqrt(w * w + b * b)};
+        case ToolShape::none:
+        case ToolShape::flat:
+            break;
+    }
+    return {side, 0};
+}
+
+/// deepest_point for a piece of slope `slope`.
+inline DeepestPoint deepest_point(const SimCutter& c, double slope, double b, double w) {
+    return deepest_point(c, slope_terms(c, slope), b, w);
+}
 
 }  // namespace velkaro

@@ -217,6 +217,19 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     job.params.tool_shape = ToolShape::none;
     zapisz_ini(job);
     EXPECT_EQ(read_bytes(dir / "kyv.ini"), defaults) << "back at the defaults, the section goes";
+
+    job.params.sim_cell = 0.05;
+    job.params.sim_stock_top = -1.5;
+    job.params.sim_auto = true;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"),
+              defaults + "\r\n[velkaro]\r\nsim_cell=0.05\r\nsim_stock_top=-1.5\r\nsim_auto=1\r\n");
+    Job simulated;
+    stan_poczatkowy(simulated, dir.path());
+    wczytaj_ini(simulated, ui);
+    EXPECT_EQ(simulated.params.sim_cell, 0.05);
+    EXPECT_EQ(simulated.params.sim_stock_top, -1.5);
+    EXPECT_TRUE(simulated.params.sim_auto);
 }
 
 TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
@@ -231,6 +244,9 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         {"[velkaro]\ntool_angle=0\n", "'0' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=nan\n", "'nan' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=\xFF\x01\n", "is not a valid cutter angle"},
+        {"[velkaro]\nsim_cell=-0.1\n", "key \"sim_cell\": '-0.1' is not a valid cell size"},
+        {"[velkaro]\nsim_stock_top=inf\n", "key \"sim_stock_top\": 'inf' is not a valid stock top"},
+        {"[velkaro]\nsim_auto=yes\n", "key \"sim_auto\": 'yes' is not a valid switch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
