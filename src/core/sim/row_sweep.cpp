@@ -194,19 +194,28 @@ void RowSweep::cut_row(const HeightField& field, double b) {
             const double along = field.x(i) - p.x;
             if (std::fabs(along) <= w + kRimTolerance) lower(i, p.z + height_at(along));
         }
-    const double first_x = static_cast<double>(field.first_i() + first_) * cell;
+    const double first_x = static_cast<double>(field.first_i() + first_) * cell, per_cell = 1 / cell;
     const auto last = static_cast<std::int64_t>(count_) - 1;
+    // Whole-number rounding without the library's calls: the positions lie within the row.
+    const auto whole_up = [](double v) {
+        const auto t = static_cast<std::int64_t>(v);
+        return t + (static_cast<double>(t) < v);
+    };
+    const auto whole_down = [](double v) {
+        const auto t = static_cast<std::int64_t>(v);
+        return t - (static_cast<double>(t) > v);
+    };
     for (const Piece& piece : pieces_) {
         const DeepestPoint deepest = deepest_point(cutter_, piece.terms, across, w);
-        const std::int64_t from = std::max<std::int64_t>(
-            static_cast<std::int64_t>(std::ceil((piece.x0 + deepest.offset - first_x) / cell - 1e-9)), 0);
-        const std::int64_t to = std::min<std::int64_t>(
-            static_cast<std::int64_t>(std::floor((piece.x1 + deepest.offset - first_x) / cell + 1e-9)), last);
+        const double start = piece.x0 + deepest.offset - first_x, end = piece.x1 + deepest.offset - first_x;
+        const std::int64_t from = std::max<std::int64_t>(whole_up(start * per_cell - 1e-9), 0);
+        const std::int64_t to = std::min<std::int64_t>(whole_down(end * per_cell + 1e-9), last);
+        // The cut along the piece at cell i: its line through the deepest points, held to the piece.
+        const double base = piece.z0 + deepest.lift;
         for (std::int64_t i = from; i <= to; ++i) {
-            const double x =
-                std::clamp(first_x + static_cast<double>(i) * cell - deepest.offset, piece.x0, piece.x1);
+            const double along = std::clamp(static_cast<double>(i) * cell - start, 0.0, piece.x1 - piece.x0);
             float& c = cut_[static_cast<std::size_t>(i)];
-            c = std::min(c, static_cast<float>(piece.z0 + piece.terms.slope * (x - piece.x0) + deepest.lift));
+            c = std::min(c, static_cast<float>(base + piece.terms.slope * along));
         }
     }
 }

@@ -35,7 +35,7 @@ struct Simulation {
 double simulation_cell(const JobParams& p, double picture_coile);
 
 /// Cells the simulation refuses to allocate beyond (4 bytes each).
-inline constexpr std::uint64_t kMaxSimCells = 1'500'000'000;
+inline constexpr std::uint64_t kMaxSimCells = 1'000'000'000;
 
 /// Cuts every move of `stream` from its start point into stock at `stock_top_mm`, on a grid of
 /// `cell_mm` over the moves' XY bounds widened by the cutter's radius. Each cell ends at the

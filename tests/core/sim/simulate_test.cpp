@@ -13,6 +13,7 @@
 #include "core/sim/deviation.h"
 #include "core/sim/move_sweep.h"
 #include "core/sim/row_sweep.h"
+#include "core/text/error.h"
 
 namespace velkaro {
 namespace {
@@ -158,6 +159,26 @@ TEST(Simulate, RapidsIntoStockWithTheirLines) {
     // Rising from -1.5 to -0.25 along Y, the flat cutter cuts each cell at the path's height 0.5
     // behind it; the first row of fresh stock, Y 0.6, meets the path at Y 0.1.
     EXPECT_NEAR(sim.rapids[1].depth_mm, 1.5 - 1.25 * 0.1 / 3, 1e-5);
+}
+
+TEST(Simulate, RefusalsAndCancel) {
+    const SimCutter c = cutter(ToolShape::ball, 3);
+    NullUiPort quiet;
+    MoveStream empty;
+    EXPECT_THROW(simulate(empty, c, 0.1, 0, quiet), Error);
+    MoveStream not_a_number;
+    not_a_number.moves = {move(1, std::nan(""), 0)};
+    EXPECT_THROW(simulate(not_a_number, c, 0.1, 0, quiet), Error);
+    MoveStream far;
+    far.moves = {move(0, 0, -1), move(1e5, 1e5, -1)};  // 10^12 cells: refused before allocating
+    EXPECT_THROW(simulate(far, c, 0.1, 0, quiet), Error);
+    EXPECT_THROW(simulate(far, c, 0, 0, quiet), Error) << "a cell of 0 mm";
+
+    std::mt19937 random(1);
+    const MoveStream rows = random_rows(random, 0.2, 400, 40);
+    test::FakeUi stopping;
+    stopping.cancel_after = 1;
+    EXPECT_THROW(simulate(rows, c, 0.2, 0, stopping), Cancelled);
 }
 
 // A relief written by the generator and read back as G-code.
