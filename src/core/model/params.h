@@ -46,6 +46,9 @@ struct JobParams {
     ToolShape tool_shape = ToolShape::none;  ///< cutter shape the 3D relief keeps clear of the target
     double tool_angle = 90.0;                ///< included angle of the V cutter, degrees, in (0, 180)
     MachineProfile machine;                  ///< the machine, for the machining-time estimate
+    double sim_cell = 0;                     ///< simulation cell, mm; 0: the picture's pixel, else 0.1
+    double sim_stock_top = 0;                ///< Z of the stock's top before the simulated cuts, mm
+    bool sim_auto = false;                   ///< "Auto review 3D" also simulates the carved surface
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

@@ -14,25 +14,29 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, machine, unknown };
+enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, unknown };
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
 constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
     &MachineProfile::rate_x,  &MachineProfile::rate_y,  &MachineProfile::rate_z,  &MachineProfile::accel_x,
     &MachineProfile::accel_y, &MachineProfile::accel_z, &MachineProfile::junction};
 constexpr std::size_t kFirstMachineKey = 2;
+constexpr std::size_t kFirstSimKey = kFirstMachineKey + kMachineFields.size();
 
 Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
     if (same_name(key, kVelkaroKeys[1])) return Key::tool_angle;
-    for (std::size_t i = kFirstMachineKey; i < kVelkaroKeys.size(); ++i)
+    for (std::size_t i = kFirstMachineKey; i < kFirstSimKey; ++i)
         if (same_name(key, kVelkaroKeys[i])) return Key::machine;
+    if (same_name(key, kVelkaroKeys[kFirstSimKey])) return Key::sim_cell;
+    if (same_name(key, kVelkaroKeys[kFirstSimKey + 1])) return Key::sim_stock_top;
+    if (same_name(key, kVelkaroKeys[kFirstSimKey + 2])) return Key::sim_auto;
     return Key::unknown;
 }
 
 // The profile's field behind the machine key `key`.
 double MachineProfile::*machine_field(std::string_view key) {
-    for (std::size_t i = kFirstMachineKey; i < kVelkaroKeys.size(); ++i)
+    for (std::size_t i = kFirstMachineKey; i < kFirstSimKey; ++i)
         if (same_name(key, kVelkaroKeys[i])) return kMachineFields[i - kFirstMachineKey];
     return nullptr;
 }
@@ -96,6 +100,24 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             p.machine.*machine_field(key) = v;
             return;
         }
+        case Key::sim_cell: {
+            double v = 0;
+            if (!parse_decimal(text, separator, v) || !(v >= 0 && std::isfinite(v)))
+                refuse(kVelkaroKeys[kFirstSimKey], text, "cell size (0 or more mm)");
+            p.sim_cell = v;
+            return;
+        }
+        case Key::sim_stock_top: {
+            double v = 0;
+            if (!parse_decimal(text, separator, v) || !std::isfinite(v))
+                refuse(kVelkaroKeys[kFirstSimKey + 1], text, "stock top (mm)");
+            p.sim_stock_top = v;
+            return;
+        }
+        case Key::sim_auto:
+            if (text != "0" && text != "1") refuse(kVelkaroKeys[kFirstSimKey + 2], text, "switch (1 or 0)");
+            p.sim_auto = text == "1";
+            return;
         case Key::unknown:
             break;
     }
@@ -105,23 +127,39 @@ std::string velkaro_key_text(const JobParams& p, std::string_view key, char sepa
     switch (required(key)) {
         case Key::tool_shape:
             return std::string(tool_shape_name(p.tool_shape));
+        case Key::tool_angle:
+            return format_general(p.tool_angle, separator);
         case Key::machine:
             return format_general(p.machine.*machine_field(key), separator);
-        default:
-            return format_general(p.tool_angle, separator);
+        case Key::sim_cell:
+            return format_general(p.sim_cell, separator);
+        case Key::sim_stock_top:
+            return format_general(p.sim_stock_top, separator);
+        case Key::sim_auto:
+        case Key::unknown:
+            break;
     }
+    return p.sim_auto ? "1" : "0";
 }
 
 bool velkaro_key_default(const JobParams& p, std::string_view key) {
-    const JobParams defaults;
+    const JobParams d;
     switch (required(key)) {
         case Key::tool_shape:
-            return p.tool_shape == defaults.tool_shape;
+            return p.tool_shape == d.tool_shape;
+        case Key::tool_angle:
+            return p.tool_angle == d.tool_angle;
         case Key::machine:
-            return p.machine.*machine_field(key) == defaults.machine.*machine_field(key);
-        default:
-            return p.tool_angle == defaults.tool_angle;
+            return p.machine.*machine_field(key) == d.machine.*machine_field(key);
+        case Key::sim_cell:
+            return p.sim_cell == d.sim_cell;
+        case Key::sim_stock_top:
+            return p.sim_stock_top == d.sim_stock_top;
+        case Key::sim_auto:
+        case Key::unknown:
+            break;
     }
+    return p.sim_auto == d.sim_auto;
 }
 
 }  // namespace velkaro

@@ -243,6 +243,20 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     stan_poczatkowy(machine, dir.path());
     wczytaj_ini(machine, ui);
     EXPECT_EQ(machine.params.machine, job.params.machine);
+
+    job.params.machine = {};
+    job.params.sim_cell = 0.05;
+    job.params.sim_stock_top = -1.5;
+    job.params.sim_auto = true;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"),
+              defaults + "\r\n[velkaro]\r\nsim_cell=0.05\r\nsim_stock_top=-1.5\r\nsim_auto=1\r\n");
+    Job simulated;
+    stan_poczatkowy(simulated, dir.path());
+    wczytaj_ini(simulated, ui);
+    EXPECT_EQ(simulated.params.sim_cell, 0.05);
+    EXPECT_EQ(simulated.params.sim_stock_top, -1.5);
+    EXPECT_TRUE(simulated.params.sim_auto);
 }
 
 TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
@@ -260,6 +274,9 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         {"[velkaro]\nmachine_rate_x=0\n", "key \"machine_rate_x\": '0' is not a valid machine figure"},
         {"[velkaro]\nmachine_accel_z=-5\n", "key \"machine_accel_z\": '-5' is not a valid machine figure"},
         {"[velkaro]\nmachine_junction=fast\n", "key \"machine_junction\": 'fast' is not"},
+        {"[velkaro]\nsim_cell=-0.1\n", "key \"sim_cell\": '-0.1' is not a valid cell size"},
+        {"[velkaro]\nsim_stock_top=inf\n", "key \"sim_stock_top\": 'inf' is not a valid stock top"},
+        {"[velkaro]\nsim_auto=yes\n", "key \"sim_auto\": 'yes' is not a valid switch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
