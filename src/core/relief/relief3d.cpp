@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/io/big_memory.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
 #include "core/relief/cutter_compensation.h"
@@ -129,7 +130,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     const JobParams& p = job.params;
     const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
 
-    OutputFile file(plikwyjsc);
+    OutputFile file(plikwyjsc, Writing::background);
     OutputFileSink sink(file);
     job.geometry.tabl_cnc.clear();
     job.relief.aktl = 0;
@@ -163,11 +164,15 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     feed_to_origin(run);
 
     // At most a Y line per walked row and two points per pixel: reserved once, never moved.
-    // Only the pages written are ever touched, so the reservation costs address space alone.
+    // Only the pages written are ever touched, so the reservation costs address space alone;
+    // fresh memory is asked for huge pages, so that it faults once per 2 MiB.
     const long double rows = std::ceil(static_cast<long double>(h) / s);
     const long double most = (rows * (2.0L * w + 8) + 16) * r + 64;
     Ttabl_cnc& table = job.geometry.tabl_cnc;
+    const std::size_t capacity = table.capacity();
     table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
+    if (table.capacity() != capacity)
+        advise_huge_pages(table.data() + table.size(), (table.capacity() - table.size()) * sizeof(pkt_cnc));
 
     WalkState& ws = job.relief.walk;
     Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};
