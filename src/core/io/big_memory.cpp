@@ -3,8 +3,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
+
+#include "core/io/work_threads.h"
 
 namespace velkaro {
 
@@ -56,6 +60,51 @@ void advise_huge_pages(void* begin, std::size_t bytes) noexcept {
 #else
     (void)begin;
     (void)bytes;
+#endif
+}
+
+PrefaultAhead::PrefaultAhead(void* begin, std::size_t bytes, std::size_t window)
+    : begin_(static_cast<char*>(begin)),
+      bytes_(bytes),
+      window_(window),
+      step_(std::max(window / 4, kHugePage)) {
+#ifdef MADV_POPULATE_WRITE
+    if (bytes_ == 0 || window_ == 0 || work_threads() < 2) return;
+    try {
+        thread_ = std::thread(&PrefaultAhead::run, this);
+    } catch (const std::system_error&) {
+        // No thread: the filling thread meets the faults itself.
+    }
+#endif
+}
+
+PrefaultAhead::~PrefaultAhead() {
+    if (!thread_.joinable()) return;
+    stop_.store(true);
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void PrefaultAhead::run() {
+#ifdef MADV_POPULATE_WRITE
+    std::size_t done = 0;  // bytes from the start made present
+    const auto start = reinterpret_cast<std::uintptr_t>(begin_);
+    while (!stop_.load()) {
+        const std::size_t target = std::min(bytes_, used_.load(std::memory_order_relaxed) + window_);
+        if (target > done) {
+            // Whole pages only, from the page holding byte `done` on.
+            const std::uintptr_t from = (start + done) / 4096 * 4096;
+            const std::uintptr_t to = (start + target + 4095) / 4096 * 4096;
+            if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
+            done = target;
+            if (done == bytes_) return;
+            continue;
+        }
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock,
+                   [&] { return stop_.load() || used_.load(std::memory_order_relaxed) + window_ > done; });
+    }
 #endif
 }
 

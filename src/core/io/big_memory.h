@@ -3,9 +3,13 @@
 // of once per 4 KiB page.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +27,41 @@ void free_zeroed(void* block, std::size_t bytes) noexcept;
 /// Asks for huge pages on the whole huge pages inside [begin, begin + bytes), memory not yet
 /// touched; where the kernel refuses nothing changes.
 void advise_huge_pages(void* begin, std::size_t bytes) noexcept;
+
+/// Makes the pages of a block that is filled from its start present ahead of the filling, on a
+/// thread of its own when work_threads() is 2 or more, so that the filling thread does not stop
+/// for the kernel to clear them. It never writes the block; at most `window` bytes beyond what
+/// used() reported are made present. Where the kernel cannot do it, nothing happens.
+class PrefaultAhead {
+  public:
+    PrefaultAhead(void* begin, std::size_t bytes, std::size_t window);
+    ~PrefaultAhead();
+    PrefaultAhead(const PrefaultAhead&) = delete;
+    PrefaultAhead& operator=(const PrefaultAhead&) = delete;
+
+    /// Reports that the first `bytes` bytes of the block are in use.
+    void used(std::size_t bytes) {
+        if (!thread_.joinable() || bytes < next_wake_) return;
+        next_wake_ = bytes + step_;
+        used_.store(bytes, std::memory_order_relaxed);
+        {
+            std::lock_guard lock(mutex_);  // the thread is either waiting or sees the new value
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void run();
+
+    char* begin_;
+    std::size_t bytes_, window_, step_;
+    std::size_t next_wake_ = 0;
+    std::atomic<std::size_t> used_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+};
 
 /// A fixed-size array of `T` for which zero bytes are the default value, in a block of
 /// allocate_zeroed: new elements cost nothing until written.

@@ -17,6 +17,9 @@ namespace velkaro {
 
 namespace {
 
+// How far ahead of the walk the toolpath table's pages are made present.
+constexpr std::size_t kPrefaultWindow = 64u << 20;
+
 // Walk state of the run: the job's walk state and the current point.
 struct Walk {
     ReliefRun& run;
@@ -173,6 +176,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
     if (table.capacity() != capacity)
         advise_huge_pages(table.data() + table.size(), (table.capacity() - table.size()) * sizeof(pkt_cnc));
+    // The table's pages are made present a little ahead of the walk by a second thread.
+    PrefaultAhead prefault(table.data(), table.capacity() * sizeof(pkt_cnc), kPrefaultWindow);
 
     WalkState& ws = job.relief.walk;
     Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};
@@ -188,6 +193,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         for (std::int64_t row = 0; row < h; row += s) {
             ui.gauge_pos(static_cast<int>(row + 1));
             walk_row(walk, static_cast<std::int32_t>(row), s, forward);
+            prefault.used(table.size() * sizeof(pkt_cnc));
         }
         rapid_z(run);
         pcg.p1.z = static_cast<float>(p.z_wysnad);

@@ -37,6 +37,24 @@ TEST(ZeroedArray, ZeroFilledWritableAndHugeBlocksAligned) {
     }
 }
 
+TEST(PrefaultAhead, FillingAlongsideKeepsEveryByteWritten) {
+    for (const int threads : {1, 2}) {
+        test::ScopedThreads count(threads);
+        ZeroedArray<std::uint32_t> block(8 * kHugePage / sizeof(std::uint32_t));
+        {
+            PrefaultAhead ahead(block.data(), block.size() * sizeof(std::uint32_t), 2 * kHugePage);
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                block[i] = static_cast<std::uint32_t>(i * 2654435761u);
+                if (i % 4096 == 0) ahead.used(i * sizeof(std::uint32_t));
+            }
+        }
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            wrong += block[i] != static_cast<std::uint32_t>(i * 2654435761u);
+        EXPECT_EQ(wrong, 0u) << threads;
+    }
+}
+
 TEST(WorkThreads, EnvironmentWholeNumberOrTheProcessorsAtMostTwo) {
     cpu_set_t set;
     ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
