@@ -48,8 +48,11 @@ Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& fo
     if (ec) throw Error("Cannot create the folder " + quoted(tmp) + ": " + ec.message());
 
     // The durable copy of the picture loaded before is finished first, so that it cannot
-    // replace this one's.
-    wait_background_commits();
+    // replace this one's; its failure no longer matters, as this load writes a new copy.
+    try {
+        wait_background_commits();
+    } catch (const Error&) {
+    }
     const std::string bytes = read_file(plik);
     Bitmap picture;
     try {
