@@ -4,6 +4,7 @@
 // ball cutter's compensation, against the plain one.
 //
 // Usage: relief_bench [FOLDER] [WIDTH HEIGHT]   (FOLDER defaults to the current folder)
+//        relief_bench --picture FILE.bmp [WIDTH HEIGHT]   writes the photo-like picture and stops
 #include <sys/resource.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "core/model/job.h"
+#include "core/picture/bmp.h"
 #include "core/relief/brightness.h"
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/relief25d.h"
@@ -105,6 +107,11 @@ void report(const char* name, const Figures& f, double megapixels, const CatFigu
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--picture") {
+        const int w = argc > 4 ? std::atoi(argv[3]) : 4000, h = argc > 4 ? std::atoi(argv[4]) : 3000;
+        velkaro::write_bmp(velkaro::bench::photo_like(w, h), argv[2]);
+        return 0;
+    }
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     std::filesystem::create_directories(folder);

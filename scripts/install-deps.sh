@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format
   imagemagick admesh assimp-utils hp2xx linuxcnc-uspace
+  python3-numpy python3-pil  # image-to-gcode, for bench/image_to_gcode_run.py
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/stderr_ui.h"
+#include "core/io/output_file.h"
 #include "core/settings/regional.h"
 #include "core/text/error.h"
 
@@ -74,7 +75,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = program_folder(argv[0]);
     ctx.load = [&] { load_job(ctx, options, folder); };
     try {
-        return run(ctx);
+        const int status = run(ctx);
+        // The copies of loaded pictures are made durable in the background; the command ends
+        // when they are.
+        velkaro::wait_background_commits();
+        return status;
     } catch (const velkaro::Cancelled&) {
         std::cerr << "Cancelled; no file written\n";
         return kExitCancelled;

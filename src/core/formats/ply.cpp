@@ -8,7 +8,7 @@ namespace velkaro {
 
 void exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::string_view zrodlo) {
     require_picture(job);
-    OutputFile out(napl);
+    OutputFile out(napl, Writing::background);
     const std::uint64_t w = static_cast<std::uint64_t>(job.picture.obraz.width());
     const std::uint64_t h = static_cast<std::uint64_t>(job.picture.obraz.height());
     measure_brightness_if_needed(job, ui);

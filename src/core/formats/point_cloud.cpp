@@ -6,7 +6,7 @@
 namespace velkaro {
 
 void exportdochmpkt(Job& job, UiPort& ui, const std::filesystem::path& napliku, char znakrozdz) {
-    OutputFile out(napliku);
+    OutputFile out(napliku, Writing::background);
     const int h = job.picture.obraz.height();
     measure_brightness_if_needed(job, ui);
     ui.kom(relief_status_text(job));

@@ -46,7 +46,7 @@ void wyl_pkt_stl(Job& job, UiPort& ui, const piksel& p1, const piksel& p2, const
 
 void exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     require_picture(job);
-    OutputFile out(napl);
+    OutputFile out(napl, Writing::background);
     const int w = job.picture.obraz.width(), h = job.picture.obraz.height();
     const std::uint64_t count = 2ull * static_cast<std::uint64_t>(h - 1) * static_cast<std::uint64_t>(w - 1);
     if (count > 0x7fffffffu)

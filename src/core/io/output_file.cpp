@@ -1,4 +1,4 @@
-// Temporary file, buffered writes, fsync and rename.
+// Temporary file, buffered writes on the caller's or a background thread, fsync and rename.
 #include "core/io/output_file.h"
 
 #include <fcntl.h>
@@ -8,20 +8,36 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
+#include "core/io/work_threads.h"
 #include "core/text/error.h"
 
 namespace velkaro {
 
-OutputFile::OutputFile(std::filesystem::path target)
+OutputFile::OutputFile(std::filesystem::path target, Writing writing)
     : target_(std::move(target)), buffer_(kBufferSize, '\0') {
     std::string pattern = target_.string() + ".tmpXXXXXX";
     fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) fail("Cannot create file");
+    if (fd_ < 0) fail("Cannot create file", errno);
     temp_ = pattern;
+    if (writing == Writing::background && work_threads() >= 2) {
+        try {
+            writer_ = std::thread(&OutputFile::writer_loop, this);
+        } catch (const std::system_error&) {
+            // No thread: the caller writes, as with Writing::inline_.
+        }
+    }
 }
 
 OutputFile::~OutputFile() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.clear();
+        }
+        stop_writer();
+    }
     if (fd_ >= 0) {
         ::close(fd_);
         std::error_code ignored;
@@ -29,22 +45,42 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::fail(const std::string& what) {
-    const std::string reason = std::strerror(errno);
-    throw Error(what + " \"" + target_.string() + "\": " + reason);
+void OutputFile::fail(const std::string& what, int error) {
+    throw Error(what + " \"" + target_.string() + "\": " + std::strerror(error));
 }
 
-void OutputFile::write_direct(std::string_view text) {
+void OutputFile::write_all(std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd_, text.data(), text.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail("Cannot write file");
+            throw std::system_error(errno, std::generic_category());
         }
         written_ += static_cast<std::uint64_t>(n);
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     start_writeback();
+}
+
+void OutputFile::write_direct(std::string_view text) {
+    handed_ += text.size();
+    if (writer_.joinable()) {
+        std::string block;
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                block = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        block.assign(text);
+        return hand_over(std::move(block));
+    }
+    try {
+        write_all(text);
+    } catch (const std::system_error& e) {
+        fail("Cannot write file", e.code().value());
+    }
 }
 
 void OutputFile::start_writeback() {
@@ -63,30 +99,136 @@ void OutputFile::start_writeback() {
 void OutputFile::flush_buffer() {
     const std::size_t n = used_;
     used_ = 0;
-    write_direct(std::string_view(buffer_.data(), n));
+    if (n > 0 || !writer_.joinable()) write_direct(std::string_view(buffer_.data(), n));
+}
+
+void OutputFile::hand_over(std::string block) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kQueued || write_error_ != 0; });
+    if (write_error_ != 0) fail("Cannot write file", write_error_);
+    queue_.push_back(std::move(block));
+    changed_.notify_all();
+}
+
+void OutputFile::writer_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::string block = std::move(queue_.front());
+        queue_.pop_front();
+        const bool failed = write_error_ != 0;
+        lock.unlock();
+        int error = 0;
+        if (!failed) {
+            try {
+                write_all(block);
+            } catch (const std::system_error& e) {
+                error = e.code().value();
+            }
+        }
+        lock.lock();
+        if (error != 0 && write_error_ == 0) write_error_ = error;
+        spare_.push_back(std::move(block));
+        changed_.notify_all();
+    }
+}
+
+void OutputFile::stop_writer() {
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
 }
 
 void OutputFile::commit() {
     flush_buffer();
+    if (writer_.joinable()) {
+        stop_writer();
+        if (write_error_ != 0) fail("Cannot write file", write_error_);
+    }
     // mkstemp creates the file readable by the owner only; give it the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, 0666 & ~mask);
-    if (::fsync(fd_) != 0) fail("Cannot write file");
+    if (::fsync(fd_) != 0) fail("Cannot write file", errno);
     if (::close(fd_) != 0) {
+        const int saved = errno;
         fd_ = -1;
         std::error_code ignored;
         std::filesystem::remove(temp_, ignored);
-        fail("Cannot write file");
+        fail("Cannot write file", saved);
     }
     fd_ = -1;
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int saved = errno;
         std::error_code ignored;
         std::filesystem::remove(temp_, ignored);
-        errno = saved;
-        fail("Cannot replace file");
+        fail("Cannot replace file", saved);
     }
+}
+
+namespace {
+
+// The commits started in the background, and the failures not yet reported.
+struct BackgroundCommits {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    std::vector<std::string> failures;
+    // At exit every started file is still finished.
+    ~BackgroundCommits() {
+        for (std::thread& t : threads) t.join();
+    }
+    void join_all() {
+        std::vector<std::thread> started;
+        {
+            std::lock_guard lock(mutex);
+            started.swap(threads);
+        }
+        for (std::thread& t : started) t.join();
+    }
+};
+
+BackgroundCommits& background_commits() {
+    static BackgroundCommits commits;
+    return commits;
+}
+
+}  // namespace
+
+void commit_in_background(std::unique_ptr<OutputFile> file) {
+    if (work_threads() < 2) return file->commit();
+    BackgroundCommits& commits = background_commits();
+    // An earlier commit of the same target must not rename after this one.
+    commits.join_all();
+    const std::shared_ptr<OutputFile> shared(std::move(file));
+    try {
+        std::thread t([shared, &commits] {
+            try {
+                shared->commit();
+            } catch (const Error& e) {
+                std::lock_guard lock(commits.mutex);
+                commits.failures.emplace_back(e.what());
+            }
+        });
+        std::lock_guard lock(commits.mutex);
+        commits.threads.push_back(std::move(t));
+    } catch (const std::system_error&) {
+        shared->commit();  // no thread: at once
+    }
+}
+
+void wait_background_commits() {
+    BackgroundCommits& commits = background_commits();
+    commits.join_all();
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(commits.mutex);
+        failures.swap(commits.failures);
+    }
+    if (!failures.empty()) throw Error(failures.front());
 }
 
 }  // namespace velkaro

@@ -2,14 +2,15 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
+#include "core/io/big_memory.h"
 #include "core/model/records.h"
 
 namespace velkaro {
 
 /// Cells indexed (x, y) with x the column and y the row; stored row by row, the order the
-/// generators walk.
+/// generators walk, in memory that costs nothing until a cell is written.
 class PixelTable {
   public:
     int width() const { return width_; }
@@ -23,12 +24,13 @@ class PixelTable {
         width = std::max(width, 0);
         height = std::max(height, 0);
         if (width == width_ && height == height_) return;
-        std::vector<pktobr> cells(static_cast<std::size_t>(width) * height);
+        ZeroedArray<pktobr> cells(static_cast<std::size_t>(width) * height);
         const int w = std::min(width, width_), h = std::min(height, height_);
         for (int y = 0; y < h; ++y)
-            std::copy_n(&cells_[static_cast<std::size_t>(y) * width_], w,
-                        &cells[static_cast<std::size_t>(y) * width]);
-        cells_.swap(cells);
+            std::memcpy(&cells[static_cast<std::size_t>(y) * width],
+                        &cells_[static_cast<std::size_t>(y) * width_],
+                        static_cast<std::size_t>(w) * sizeof(pktobr));
+        cells_ = std::move(cells);
         width_ = width;
         height_ = height;
     }
@@ -36,7 +38,7 @@ class PixelTable {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<pktobr> cells_;
+    ZeroedArray<pktobr> cells_;
 };
 
 }  // namespace velkaro

@@ -24,5 +24,9 @@ std::string encode_bmp(const Bitmap& picture);
 /// Writes `picture` as a 24-bit BMP file at `path`, replacing it only when the whole write
 /// succeeded; throws Error naming the file.
 void write_bmp(const Bitmap& picture, const std::filesystem::path& path);
+/// write_bmp whose bytes are written at once and whose sync and rename finish in the background
+/// (commit_in_background): a failure to write throws Error here, a failure to sync or rename
+/// comes from wait_background_commits.
+void write_bmp_in_background(const Bitmap& picture, const std::filesystem::path& path);
 
 }  // namespace velkaro

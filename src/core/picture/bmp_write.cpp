@@ -1,5 +1,6 @@
 // Our BMP writer: 24 bits per pixel, bottom-up rows, the plain 40-byte info header every viewer reads.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/io/output_file.h"
@@ -66,15 +67,27 @@ std::string encode_bmp(const Bitmap& picture) {
     return out;
 }
 
-void write_bmp(const Bitmap& picture, const std::filesystem::path& path) {
-    OutputFile file(path);
-    file.write(header(picture));
+namespace {
+
+std::unique_ptr<OutputFile> written_bmp(const Bitmap& picture, const std::filesystem::path& path) {
+    auto file = std::make_unique<OutputFile>(path);
+    file->write(header(picture));
     std::string row(stride_of(picture), '\0');
     for (int y = picture.height() - 1; y >= 0; --y) {
         fill_row(picture, y, row);
-        file.write(row);
+        file->write(row);
     }
-    file.commit();
+    return file;
+}
+
+}  // namespace
+
+void write_bmp(const Bitmap& picture, const std::filesystem::path& path) {
+    written_bmp(picture, path)->commit();
+}
+
+void write_bmp_in_background(const Bitmap& picture, const std::filesystem::path& path) {
+    commit_in_background(written_bmp(picture, path));
 }
 
 }  // namespace velkaro

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/io/file_io.h"
+#include "core/io/output_file.h"
 #include "core/picture/bmp.h"
 #include "core/picture/picture_decode.h"
 #include "core/text/error.h"
@@ -43,6 +44,12 @@ Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& fo
     std::filesystem::create_directories(tmp, ec);
     if (ec) throw Error("Cannot create the folder " + quoted(tmp) + ": " + ec.message());
 
+    // The durable copy of the picture loaded before is finished first, so that it cannot
+    // replace this one's; its failure no longer matters, as this load writes a new copy.
+    try {
+        wait_background_commits();
+    } catch (const Error&) {
+    }
     const std::string bytes = read_file(plik);
     Bitmap picture;
     try {
@@ -52,7 +59,7 @@ Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& fo
     } catch (const std::bad_alloc&) {
         throw Error("Cannot load picture " + quoted(plik) + ": not enough memory for a picture this large");
     }
-    if (kind != PictureKind::bmp) write_bmp(picture, tmp / "tmp.bmp");
+    if (kind != PictureKind::bmp) write_bmp_in_background(picture, tmp / "tmp.bmp");
     return picture;
 }
 

@@ -12,7 +12,9 @@
 namespace velkaro {
 
 /// Decodes `plik` by its lower-cased extension. Makes sure the folder "tmp" under folders.katgl
-/// exists and, for every kind but BMP, writes the decoded picture there as "tmp.bmp" (atomically).
+/// exists and, for every kind but BMP, writes the decoded picture there as "tmp.bmp" (atomically;
+/// its sync and rename finish in the background, see write_bmp_in_background, after those of the
+/// copy of the picture loaded before, whose failure is then dropped).
 /// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
 /// `note` (when given) receives a status text the decoder adds, such as a metafile scaled down.
 Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/io/work_threads.h"
 #include "core/model/event_pump.h"
 #include "core/text/number_format.h"
 
@@ -36,21 +37,40 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
     s.srjas = 0;
     s.separator = job.regional.decimal_separator;
     const JobParams& p = job.params;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t c = obraz.pixel(x, y);
-            const std::int32_t a = oddjasn(c);
-            const long double f = white_fraction(a);
-            pktobr& cell = table.at(x, y);
-            cell.kolor = static_cast<std::int32_t>(c);
-            cell.jasnosc = a;
-            cell.glebokosc = static_cast<double>(p.z_mingleb - depth_range(p) * f);
-            cell.kolejnosc = -1;
-            if (a < s.minjas) s.minjas = a;
-            if (a > s.maxjas) s.maxjas = a;
+    // The mode-0 depth of every brightness, worked out once in extended precision.
+    std::array<double, 256> depth;
+    for (int a = 0; a < 256; ++a)
+        depth[static_cast<std::size_t>(a)] =
+            static_cast<double>(p.z_mingleb - depth_range(p) * white_fraction(a));
+    struct Band {
+        std::int32_t minjas = 765, maxjas = 0;
+    };
+    Band bands[2];
+    int reported = 0;  // rows whose gauge step the calling thread gave
+    split_rows(h, work_threads(), [&](int first, int end) {
+        Band& band = bands[first == 0 ? 0 : 1];
+        for (int y = first; y < end; ++y) {
+            const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(y) * w;
+            pktobr* cells = w > 0 ? &table.at(0, y) : nullptr;
+            for (int x = 0; x < w; ++x) {
+                const std::int32_t a = oddjasn(row[x]);
+                cells[x].kolor = static_cast<std::int32_t>(row[x]);
+                cells[x].jasnosc = a;
+                cells[x].glebokosc = depth[static_cast<std::size_t>(a) & 255];
+                cells[x].kolejnosc = -1;
+                band.minjas = std::min(band.minjas, a);
+                band.maxjas = std::max(band.maxjas, a);
+            }
+            if (first == 0) {
+                ui.gauge_pos(y);
+                reported = y + 1;
+            }
         }
-        ui.gauge_pos(y);
-    }
+    });
+    s.minjas = std::min(bands[0].minjas, bands[1].minjas);
+    s.maxjas = std::max(bands[0].maxjas, bands[1].maxjas);
+    // The gauge steps of the rows the other thread filled, as one thread gives them.
+    for (int y = reported; y < h; ++y) ui.gauge_pos(y);
     s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
     if (h > 0) ui.enable_preview(true);
 }
@@ -68,7 +88,7 @@ BrightnessPlane::BrightnessPlane(const PixelTable& table) {
 void BrightnessPlane::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    cells_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    cells_ = ZeroedArray<std::uint8_t>(static_cast<std::size_t>(width_) * height_);
 }
 
 void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
@@ -85,25 +105,46 @@ void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
     s.maxjas = 0;
     s.srjas = 0;
     s.separator = job.regional.decimal_separator;
-    for (int i = 0; i < h; ++i) {
-        ui.gauge_pos(i + 1);
-        const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(i) * w;
-        pktobr* cells = &table.at(0, h - 1 - i);
-        std::uint8_t* bytes = plane ? plane->row(h - 1 - i) : nullptr;
-        // Kept locally: the byte stores could alias the statistics, which would then be reloaded.
-        std::int32_t minjas = s.minjas, maxjas = s.maxjas;
-        for (int j = 0; j < w; ++j) {
-            const std::int32_t a = oddjasn(row[j]);
-            cells[j].kolor = static_cast<std::int32_t>(row[j]);
-            cells[j].jasnosc = a;
-            if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
-            minjas = std::min(minjas, a);
-            maxjas = std::max(maxjas, a);
+    struct Band {
+        std::int32_t minjas = 765, maxjas = 0;
+    };
+    Band bands[2];
+    int reported = 0;  // rows whose gauge step the calling thread gave
+    // The second band's rows are all written even after a cancel in the first.
+    split_rows(h, work_threads(), [&](int first, int end) {
+        const bool calling = first == 0;
+        Band& band = bands[calling ? 0 : 1];
+        for (int i = first; i < end; ++i) {
+            if (calling) {
+                ui.gauge_pos(i + 1);
+                reported = i + 1;
+            }
+            const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(i) * w;
+            pktobr* cells = &table.at(0, h - 1 - i);
+            std::uint8_t* bytes = plane ? plane->row(h - 1 - i) : nullptr;
+            // Kept locally: the byte stores could alias the statistics, which would then be reloaded.
+            std::int32_t minjas = band.minjas, maxjas = band.maxjas;
+            for (int j = 0; j < w; ++j) {
+                const std::int32_t a = oddjasn(row[j]);
+                cells[j].kolor = static_cast<std::int32_t>(row[j]);
+                cells[j].jasnosc = a;
+                if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
+                minjas = std::min(minjas, a);
+                maxjas = std::max(maxjas, a);
+            }
+            band.minjas = minjas;
+            band.maxjas = maxjas;
+            if (calling) check_cancel(ui);
         }
-        s.minjas = minjas;
-        s.maxjas = maxjas;
+    });
+    // The gauge steps and event checks of the rows the other thread wrote, as one thread gives
+    // them, so that a cancel comes at the same step.
+    for (int i = reported; i < h; ++i) {
+        ui.gauge_pos(i + 1);
         check_cancel(ui);
     }
+    s.minjas = std::min(bands[0].minjas, bands[1].minjas);
+    s.maxjas = std::max(bands[0].maxjas, bands[1].maxjas);
     // Integer halving truncates like trunc() for the non-negative difference.
     s.srjas = s.minjas + (s.maxjas - s.minjas) / 2;
     ui.beep();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/io/big_memory.h"
 #include "core/model/job.h"
 #include "core/model/params.h"
 #include "core/model/records.h"
@@ -25,7 +26,8 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 void testjasnosci(Job& job, UiPort& ui);
 
 /// The brightness of every cell of the per-pixel table, a byte each, in the table's order: what
-/// the generators' walk reads, a 24th of the table's memory.
+/// the generators' walk reads, a 24th of the table's memory, in memory that costs nothing until
+/// written.
 class BrightnessPlane {
   public:
     BrightnessPlane() = default;
@@ -41,7 +43,7 @@ class BrightnessPlane {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> cells_;
+    ZeroedArray<std::uint8_t> cells_;
 };
 
 /// testjasnosci that throws Cancelled after the row where the user asked to stop (the table is

@@ -79,7 +79,7 @@ ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path&
     const JobParams& p = job.params;
     const std::int32_t h = job.picture.obraz.height();
 
-    OutputFile file(plikwyjsc);
+    OutputFile file(plikwyjsc, Writing::background);
     OutputFileSink sink(file);
     job.relief.aktl = 0;
     job.geometry.program = {};

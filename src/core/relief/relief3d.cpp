@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/io/big_memory.h"
 #include "core/io/output_file.h"
 #include "core/relief/brightness.h"
 #include "core/relief/cutter_compensation.h"
@@ -15,6 +16,9 @@
 namespace velkaro {
 
 namespace {
+
+// How far ahead of the walk the toolpath table's pages are made present.
+constexpr std::size_t kPrefaultWindow = 64u << 20;
 
 // Walk state of the run: the job's walk state and the current point.
 struct Walk {
@@ -129,7 +133,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     const JobParams& p = job.params;
     const std::int32_t w = job.picture.obraz.width(), h = job.picture.obraz.height();
 
-    OutputFile file(plikwyjsc);
+    OutputFile file(plikwyjsc, Writing::background);
     OutputFileSink sink(file);
     job.geometry.tabl_cnc.clear();
     job.geometry.program = {};
@@ -164,12 +168,18 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     feed_to_origin(run);
 
     // At most a Y line per walked row and two points per pixel: reserved once, never moved.
-    // Only the pages written are ever touched, so the reservation costs address space alone.
+    // Only the pages written are ever touched, so the reservation costs address space alone;
+    // fresh memory is asked for huge pages, so that it faults once per 2 MiB.
     const long double rows = std::ceil(static_cast<long double>(h) / s);
     const long double most = (rows * (2.0L * w + 8) + 16) * r + 64;
     Ttabl_cnc& table = job.geometry.tabl_cnc;
+    const std::size_t capacity = table.capacity();
     table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
     run.point_lines.reserve(table.capacity());
+    if (table.capacity() != capacity)
+        advise_huge_pages(table.data() + table.size(), (table.capacity() - table.size()) * sizeof(pkt_cnc));
+    // The table's pages are made present a little ahead of the walk by a second thread.
+    PrefaultAhead prefault(table.data(), table.capacity() * sizeof(pkt_cnc), kPrefaultWindow);
 
     WalkState& ws = job.relief.walk;
     Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};
@@ -185,6 +195,7 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
         for (std::int64_t row = 0; row < h; row += s) {
             ui.gauge_pos(static_cast<int>(row + 1));
             walk_row(walk, static_cast<std::int32_t>(row), s, forward);
+            prefault.used(table.size() * sizeof(pkt_cnc));
         }
         rapid_z(run);
         pcg.p1.z = static_cast<float>(p.z_wysnad);

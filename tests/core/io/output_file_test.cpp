@@ -2,13 +2,17 @@
 #include "core/io/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/io/file_io.h"
 #include "core/text/error.h"
+#include "support/scoped_threads.h"
 
 namespace velkaro {
 namespace {
@@ -76,6 +80,126 @@ TEST_F(OutputFileTest, MissingFolderAndFileAreErrors) {
     }
     EXPECT_FALSE(file_exists(dir / "missing.txt"));
     EXPECT_FALSE(file_exists(dir));
+}
+
+// Small and large writes mixed, in the order given, whatever writes them.
+std::string write_mixed(OutputFile& out) {
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = "N" + std::to_string(i) + " X" + std::to_string(i * 7 % 1000);
+        out.line(line);
+        expected += line + "\r\n";
+        if (i % 1000 == 999) {
+            const std::string big(300000 + i, static_cast<char>('a' + i % 26));
+            out.write(big);
+            expected += big;
+        }
+        if (i % 7 == 0) {
+            out.put('#');
+            expected += '#';
+        }
+    }
+    return expected;
+}
+
+TEST_F(OutputFileTest, BackgroundWriterWritesTheSameBytes) {
+    for (const int threads : {1, 2}) {
+        test::ScopedThreads count(threads);
+        const fs::path target = dir / ("t" + std::to_string(threads) + ".txt");
+        std::string expected;
+        {
+            OutputFile out(target, Writing::background);
+            expected = write_mixed(out);
+            EXPECT_EQ(out.size(), expected.size());
+            out.commit();
+        }
+        EXPECT_EQ(read_file(target), expected) << threads;
+    }
+    EXPECT_EQ(files_in_dir(), 2u);
+}
+
+TEST_F(OutputFileTest, BackgroundWriterWithoutCommitLeavesTheEarlierFile) {
+    test::ScopedThreads two(2);
+    {
+        OutputFile out(dir / "a.txt");
+        out.write("old");
+        out.commit();
+    }
+    {
+        OutputFile out(dir / "a.txt", Writing::background);
+        write_mixed(out);  // several blocks queued when the file is dropped
+    }
+    EXPECT_EQ(read_file(dir / "a.txt"), "old");
+    EXPECT_EQ(files_in_dir(), 1u);
+}
+
+// A file size limit makes the writes fail with EFBIG; the limit is lifted again at the end.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(OutputFileTest, FailedWriteIsAnErrorOnEitherThread) {
+    for (const int threads : {1, 2}) {
+        test::ScopedThreads count(threads);
+        {
+            OutputFile out(dir / "a.txt");
+            out.write("old");
+            out.commit();
+        }
+        {
+            FileSizeLimit limit(100000);
+            OutputFile out(dir / "a.txt", Writing::background);
+            try {
+                write_mixed(out);
+                out.commit();
+                FAIL() << threads;
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find("Cannot write file"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("a.txt"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_EQ(read_file(dir / "a.txt"), "old") << threads;
+        EXPECT_EQ(files_in_dir(), 1u) << threads;
+    }
+}
+
+TEST_F(OutputFileTest, BackgroundCommitsFinishInOrderAndReportAFailureOnce) {
+    for (const int threads : {1, 2}) {
+        test::ScopedThreads count(threads);
+        for (const char* text : {"first", "second"}) {
+            auto file = std::make_unique<OutputFile>(dir / "tmp.bmp");
+            file->write(text);
+            commit_in_background(std::move(file));
+        }
+        wait_background_commits();
+        EXPECT_EQ(read_file(dir / "tmp.bmp"), "second") << threads;
+    }
+    test::ScopedThreads two(2);
+    const fs::path gone = dir / "gone";
+    fs::create_directories(gone);
+    auto file = std::make_unique<OutputFile>(gone / "tmp.bmp");
+    file->write("x");
+    // A folder in the way: the rename at the end of the commit fails.
+    fs::create_directories(gone / "tmp.bmp" / "inside");
+    commit_in_background(std::move(file));
+    EXPECT_THROW(wait_background_commits(), Error);
+    EXPECT_NO_THROW(wait_background_commits());
+    EXPECT_TRUE(fs::is_directory(gone / "tmp.bmp"));
 }
 
 }  // namespace

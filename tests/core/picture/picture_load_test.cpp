@@ -35,7 +35,13 @@ class PictureLoad : public ::testing::Test {
         fs::create_directories(dir_ / "program");
         job_.folders.katgl = (dir_ / "program").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        try {
+            wait_background_commits();  // no copy is still being finished in the removed folder
+        } catch (const Error&) {
+        }
+        fs::remove_all(dir_);
+    }
 
     /// A copy of fixture `name` in the test folder under `as`.
     fs::path copy(const std::string& name, const std::string& as) {
@@ -95,6 +101,7 @@ TEST_F(PictureLoad, OtherKindsWriteTmpBmpAndIgnoreCase) {
         const fs::path file = copy(name, as);
         load_picture(job_, ui_, file);
         EXPECT_EQ(job_.picture.obraz, decode_picture(read_file(file), picture_kind(file)));
+        wait_background_commits();  // the copy's sync and rename may still run
         EXPECT_EQ(read_bmp(read_file(dir_ / "program" / "tmp" / "tmp.bmp")), job_.picture.obraz);
         fs::remove(dir_ / "program" / "tmp" / "tmp.bmp");
     }

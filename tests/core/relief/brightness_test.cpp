@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "support/fake_ui.h"
+#include "support/scoped_threads.h"
 
 namespace velkaro {
 namespace {
@@ -90,6 +92,66 @@ TEST(BrightnessTest, SizesTheTableToThePicture) {
     EXPECT_EQ(job.relief.tabl_punktow.width(), 3);
     EXPECT_EQ(job.relief.tabl_punktow.height(), 2);
     EXPECT_EQ(job.relief.tabl_punktow.at(1, 1).jasnosc, 0);
+}
+
+// The table, the plane and the statistics do not depend on the thread count; the extremes lie in
+// the rows the second thread takes, and the odd height cuts the picture unevenly.
+TEST(FillAndTest, SameForOneAndTwoThreads) {
+    struct Result {
+        std::vector<pktobr> filled, tested;
+        std::vector<std::uint8_t> plane;
+        BrightnessStats fill_stats, test_stats;
+        std::vector<int> gauge;
+        int events = 0;
+    };
+    const auto run = [](int threads) {
+        test::ScopedThreads count(threads);
+        Job job;
+        job.picture.obraz = Bitmap(5, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x) job.picture.obraz.set_pixel(x, y, grey(60 + 10 * x + 3 * y));
+        job.picture.obraz.set_pixel(4, 6, grey(250));
+        job.picture.obraz.set_pixel(0, 5, grey(3));
+        test::FakeUi ui;
+        Result r;
+        wypelnij_tablpkt_obrazkiem(job, ui);
+        const PixelTable& t = job.relief.tabl_punktow;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x) r.filled.push_back(t.at(x, y));
+        r.fill_stats = job.relief.stats;
+        BrightnessPlane plane;
+        brightness_test(job, ui, &plane);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x) {
+                r.tested.push_back(t.at(x, y));
+                r.plane.push_back(plane.at(x, y));
+            }
+        r.test_stats = job.relief.stats;
+        r.gauge = ui.gauge_positions;
+        r.events = ui.events;
+        return r;
+    };
+    const Result one = run(1), two = run(2);
+    const auto same_cells = [](const std::vector<pktobr>& a, const std::vector<pktobr>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].kolor != b[i].kolor || a[i].jasnosc != b[i].jasnosc ||
+                a[i].glebokosc != b[i].glebokosc || a[i].kolejnosc != b[i].kolejnosc ||
+                a[i].stan != b[i].stan)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same_cells(one.filled, two.filled));
+    EXPECT_TRUE(same_cells(one.tested, two.tested));
+    EXPECT_EQ(one.plane, two.plane);
+    EXPECT_EQ(two.plane[4], 250);  // the bottom row comes first
+    for (const BrightnessStats* s : {&two.fill_stats, &two.test_stats}) {
+        EXPECT_EQ(s->minjas, 3);
+        EXPECT_EQ(s->maxjas, 250);
+    }
+    EXPECT_EQ(one.test_stats.srjas, two.test_stats.srjas);
+    EXPECT_EQ(one.gauge, two.gauge);
+    EXPECT_EQ(one.events, two.events);
 }
 
 struct PointCase {
