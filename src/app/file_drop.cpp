@@ -13,8 +13,9 @@ QString drop_command(const QString& file_name) {
     } kinds[] = {
         {"bmp", "Wczytajbmp1"}, {"jpg", "Wczytajbmp1"},  {"jpeg", "Wczytajbmp1"}, {"png", "Wczytajbmp1"},
         {"tif", "Wczytajbmp1"}, {"tiff", "Wczytajbmp1"}, {"wmf", "Wczytajbmp1"},  {"ico", "Wczytajbmp1"},
-        {"cnc", "Importcnc1"},  {"nc", "Importcnc1"},    {"ngc", "Importcnc1"},   {"plt", "ImportPLT1"},
-        {"xyz", "ImportXYZ1"},  {"stl", "Wczytajstl1"},
+        {"jpe", "Wczytajbmp1"}, {"jfif", "Wczytajbmp1"}, {"gif", "Wczytajbmp1"},  {"cnc", "Importcnc1"},
+        {"nc", "Importcnc1"},   {"ngc", "Importcnc1"},   {"plt", "ImportPLT1"},   {"xyz", "ImportXYZ1"},
+        {"stl", "Wczytajstl1"},
     };
     for (const auto& k : kinds)
         if (ext == k.ext) return k.command;

@@ -67,7 +67,8 @@ class CommandsTest : public QObject {
         const auto& request = f.dialogs->requests.front();
         QCOMPARE(velkaro::app::to_path(request.start_folder), f.folder() / "import");
         QCOMPARE(request.default_ext, QString("bmp"));
-        QVERIFY(request.filter.startsWith("Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|"));
+        QVERIFY(request.filter.startsWith(
+            "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico;*.jpeg;*.jpe;*.jfif;*.gif|"));
         QCOMPARE(w.controls().Edit45->text(), QString("40"));
         QCOMPARE(w.controls().Edit51->text(), QString("30"));
         QCOMPARE(w.controls().Edit52->text(), QString("8"));

@@ -141,6 +141,8 @@ class ViewTest : public QObject {
             const char* command;
         } cases[] = {{"a.BMP", "Wczytajbmp1"},
                      {"a.tiff", "Wczytajbmp1"},
+                     {"a.Jfif", "Wczytajbmp1"},
+                     {"a.gif", "Wczytajbmp1"},
                      {"b.ngc", "Importcnc1"},
                      {"b.nc", "Importcnc1"},
                      {"c.plt", "ImportPLT1"},

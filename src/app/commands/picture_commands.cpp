@@ -7,10 +7,10 @@ namespace velkaro::app {
 
 namespace {
 
+// Besides the listed kinds, JPEG under its other names and GIF, which the loader also reads.
 const QString kPictureFilter =
-    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico|bmp|*.bmp|jpg|*.jpg|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*"
-    ".ico|"
-    "all|*.*";
+    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico;*.jpeg;*.jpe;*.jfif;*.gif|bmp|*.bmp|"
+    "jpg|*.jpg;*.jpeg;*.jpe;*.jfif|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*.ico|gif|*.gif|all|*.*";
 
 void open_picture(TForm1& w) {
     Job& job = w.job();
