@@ -185,6 +185,7 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
          "key  a=select all ,z=cut left ,x=cut right, space=move select"},
         {"TForm_3d.SpeedButton2.hint", "view_s1_hint", "Select start ('z')"},
         {"TForm_3d.SpeedButton3.hint", "view_s2_hint", "Select end ('x')"},
+        {"TForm_3d.LabelTime.hint", "view_time_hint", "machining time at the slider's point / whole program"},
         {"TForm_3d.SpeedButton6.hint", "view_exp_plt_hint", "Export selected to file (plt)"},
         {"TForm_3d.SpeedButton9.hint", "view_exp_cnc_hint", "Export selected to file"},
         {"TForm_3d.SpeedButton5", "view_functions", "Functions"},
