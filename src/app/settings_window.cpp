@@ -11,10 +11,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "core/machine/grbl_settings.h"
+#include "core/machine/machine_program.h"
 #include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
 #include "core/settings/settings_form.h"
 #include "core/settings/startup.h"
+#include "core/settings/velkaro_keys.h"
+#include "core/text/error.h"
 
 namespace velkaro::app {
 
@@ -40,6 +44,14 @@ class FieldPort : public ForwardingUiPort {
     QLabel* error_;
     bool shown_ = false;
 };
+
+// The keys of the machine profile, which also name their fields.
+std::vector<std::string_view> machine_keys() {
+    std::vector<std::string_view> keys;
+    for (std::string_view key : kVelkaroKeys)
+        if (key.starts_with("machine_")) keys.push_back(key);
+    return keys;
+}
 
 QString join_lines(const std::vector<std::string>& lines) {
     QStringList list;
@@ -90,6 +102,11 @@ TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs
         connect(shapes[i], &QRadioButton::clicked, this, [this, i] { ToolShapeClick(i); });
     auto* angle = control<QLineEdit>("EditToolAngle");
     connect(angle, &QLineEdit::textEdited, this, [this] { ToolAngleChange(); });
+    for (std::string_view key : machine_keys())
+        connect(control<QLineEdit>(q(key)), &QLineEdit::textEdited, this,
+                [this, key] { MachineFieldChange(key); });
+    connect(control<QAbstractButton>("ButtonLoadGrbl"), &QAbstractButton::clicked, this,
+            [this] { ButtonLoadGrblClick(); });
     auto* separator = control<QLineEdit>("ed_znrch");
     connect(separator, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
     separator->installEventFilter(this);
@@ -151,6 +168,7 @@ void TForm_ustaw::przypiszzini() {
         ->setChecked(true);
     control<QLineEdit>("EditToolAngle")->setText(QString::fromStdString(cutter_angle_text(p, sep)));
     for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+    show_machine();
     control<QSpinBox>("spe_proc")->setValue(p.proc_rob_sr_freza);
     spe_procChange(control<QSpinBox>("spe_proc")->value());
     control<QLineEdit>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
@@ -210,6 +228,39 @@ void TForm_ustaw::ToolShapeClick(int index) {
 void TForm_ustaw::ToolAngleChange() {
     const QString text = control<QLineEdit>("EditToolAngle")->text();
     (void)cutter_angle_entered(job_.params, ui_, text.toStdString(), job_.regional.decimal_separator);
+}
+
+void TForm_ustaw::show_machine() {
+    for (std::string_view key : machine_keys()) {
+        const std::string text = velkaro_key_text(job_.params, key, job_.regional.decimal_separator);
+        control<QLineEdit>(q(key))->setText(QString::fromStdString(text));
+        control<QLabel>(q(key) + "Error")->hide();
+    }
+}
+
+void TForm_ustaw::MachineFieldChange(std::string_view key) {
+    auto* error = control<QLabel>(q(key) + "Error");
+    try {
+        const std::string text = control<QLineEdit>(q(key))->text().toStdString();
+        set_velkaro_key(job_.params, key, text, job_.regional.decimal_separator);
+        error->hide();
+    } catch (const Error& e) {
+        FieldPort(ui_, error).kom(e.what());
+    }
+}
+
+void TForm_ustaw::ButtonLoadGrblClick() {
+    const FileRequest request{QString::fromStdString(job_.folders.katgl), {}, "txt|*.txt|all|*", "txt"};
+    const std::filesystem::path chosen = dialogs_().open_file(this, request);
+    if (chosen.empty()) return;
+    try {
+        read_grbl_settings_file(chosen, job_.params.machine);
+    } catch (const Error& e) {
+        dialogs_().message(this, QString::fromStdString(e.what()));
+        return;
+    }
+    show_machine();
+    estimate_machine_program(job_.geometry, job_.params.machine);
 }
 
 void TForm_ustaw::ed_znrchChange() {

@@ -54,6 +54,13 @@ class TForm_ustaw : public QDialog {
     void RadioGroupClick(std::string_view name, int index);
     void ToolShapeClick(int index);
     void ToolAngleChange();
+    /// The machine fields show the job's machine profile, their errors hidden.
+    void show_machine();
+    /// A typed machine figure sets its key; a refused one shows its error beside the field.
+    void MachineFieldChange(std::string_view key);
+    /// Reads a GRBL settings listing the user picks into the machine profile and estimates the
+    /// known program again; a refused listing is shown and leaves the profile as it was.
+    void ButtonLoadGrblClick();
     void ed_znrchChange();
     void spe_procChange(int value);
     void rb_plClick();

@@ -213,6 +213,26 @@ void TForm_ustaw::build() {
     analysis->setToolTip(QString::fromUtf8("Ustawia rodzaj analizy pod wzgl. kolor/głębokość"));
     middle->addWidget(analysis);
     middle->addWidget(radio_group(this, "RadioGroup2", "Czy generować nr linii", {"Nie", "Tak"}));
+
+    // The machine's figures for the machining-time estimate; each field is named by its key.
+    QGroupBox* machine = grid_group(this, "GroupBoxMachine", "Maszyna");
+    static constexpr struct {
+        const char *label, *caption, *edit, *unit;
+    } kMachineRows[] = {
+        {"LabelMachineRateX", "Prędkość maks. X", "machine_rate_x", "mm/min"},
+        {"LabelMachineRateY", "Prędkość maks. Y", "machine_rate_y", "mm/min"},
+        {"LabelMachineRateZ", "Prędkość maks. Z", "machine_rate_z", "mm/min"},
+        {"LabelMachineAccelX", "Przyspieszenie X", "machine_accel_x", "mm/s²"},
+        {"LabelMachineAccelY", "Przyspieszenie Y", "machine_accel_y", "mm/s²"},
+        {"LabelMachineAccelZ", "Przyspieszenie Z", "machine_accel_z", "mm/s²"},
+        {"LabelMachineJunction", "Odchyłka na złączu", "machine_junction", "mm"},
+    };
+    for (const auto& row : kMachineRows) number_row(machine, row.label, row.caption, row.edit, row.unit);
+    auto* machine_grid = static_cast<QGridLayout*>(machine->layout());
+    machine_grid->addWidget(
+        make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…")),
+        machine_grid->rowCount(), 0, 1, 3);
+    middle->addWidget(machine);
     middle->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");

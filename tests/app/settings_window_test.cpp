@@ -23,6 +23,7 @@
 #include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/io/file_io.h"
+#include "core/machine/machine_program.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_form.h"
 
@@ -321,6 +322,71 @@ class SettingsWindowTest : public QObject {
         QVERIFY(memo->toPlainText().startsWith("The program is designed"));
         help.findChild<QPushButton*>("BitBtn1")->click();
         QVERIFY(!help.isVisible());
+    }
+
+    void machine_fields_set_the_profile_and_refuse_bad_values() {
+        WindowFixture f;
+        start(f);
+        const velkaro::MachineProfile& m = f.window->job().params.machine;
+        auto* rate = in_settings<QLineEdit>(f, "machine_rate_x");
+        auto* error = in_settings<QLabel>(f, "machine_rate_xError");
+        QCOMPARE(rate->text(), QString("3000"));
+        QCOMPARE(in_settings<QLineEdit>(f, "machine_accel_z")->text(), QString("100"));
+        // A refused value keeps the last good one and shows why beside the field.
+        const struct {
+            const char* typed;
+            double kept;
+            bool refused;
+        } cases[] = {{"4500", 4500, false},
+                     {"0", 4500, true},
+                     {"-5", 4500, true},
+                     {"x", 4500, true},
+                     {"250", 250, false}};
+        for (const auto& c : cases) {
+            rate->selectAll();
+            QTest::keyClicks(rate, c.typed);
+            QCOMPARE(m.rate_x, c.kept);
+            QCOMPARE(error->isHidden(), !c.refused);
+            if (c.refused) QVERIFY2(error->text().contains("machine_rate_x"), qPrintable(error->text()));
+        }
+    }
+
+    void grbl_listing_fills_the_fields_and_a_bad_one_changes_nothing() {
+        WindowFixture f;
+        start(f);
+        velkaro::Job& job = f.window->job();
+        // A fast square program, held back by the machine's X and Y rates.
+        velkaro::Geometry& g = job.geometry;
+        g.tabl_cnc = {{{0, 0, 0}, 1, 0}, {{100, 0, 0}, 2, 0}, {{100, 100, 0}, 2, 0}, {{0, 0, 0}, 2, 0}};
+        g.program.stream = velkaro::moves_of_table(g.tabl_cnc, 6000);
+        g.program.known = true;
+        velkaro::estimate_machine_program(g, job.params.machine);
+        const double slow_total = *velkaro::machining_total(g);
+
+        write_text(
+            f.folder() / "grbl.txt",
+            "$11=0.020\r\n$110=5000.000 (x max rate, mm/min)\r\n$111=5000.000\r\n$121=250.000\r\nok\r\n");
+        f.dialogs->answers.push_back(f.folder() / "grbl.txt");
+        in_settings<QPushButton>(f, "ButtonLoadGrbl")->click();
+        QVERIFY(f.dialogs->messages.empty());
+        QCOMPARE(job.params.machine.rate_x, 5000.0);
+        QCOMPARE(in_settings<QLineEdit>(f, "machine_rate_x")->text(), QString("5000"));
+        QCOMPARE(in_settings<QLineEdit>(f, "machine_accel_y")->text(), QString("250"));
+        QCOMPARE(in_settings<QLineEdit>(f, "machine_junction")->text(), QString("0.02"));
+        QVERIFY(*velkaro::machining_total(g) < slow_total);  // estimated again with the new rates
+
+        const velkaro::MachineProfile before = job.params.machine;
+        write_text(f.folder() / "bad.txt", "$110=6000\r\n$120=fast\r\n");
+        f.dialogs->answers.push_back(f.folder() / "bad.txt");
+        in_settings<QPushButton>(f, "ButtonLoadGrbl")->click();
+        QCOMPARE(f.dialogs->messages.size(), std::size_t(1));
+        QVERIFY2(f.dialogs->messages[0].contains("line 2"), qPrintable(f.dialogs->messages[0]));
+        QVERIFY(job.params.machine == before);
+        QCOMPARE(in_settings<QLineEdit>(f, "machine_rate_x")->text(), QString("5000"));
+
+        // A cancelled dialog changes nothing either.
+        in_settings<QPushButton>(f, "ButtonLoadGrbl")->click();
+        QVERIFY(job.params.machine == before);
     }
 };
 

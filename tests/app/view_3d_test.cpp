@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "app/view/form_fun.h"
 #include "app/view/gl_start.h"
 #include "app_test_support.h"
+#include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/preview/scene.h"
 
@@ -660,6 +662,37 @@ class View3dTest : public QObject {
         v.f.window->controls().SpeedButton1->click();
         QVERIFY(v.form->isVisible());
         QVERIFY(v.form->controls().CheckBox3->isChecked());  // no toolpath: the picture's points
+    }
+
+    void time_label_follows_the_slider_and_the_program() {
+        View v;
+        v.show();
+        const QLabel* label = v.form->controls().LabelTime;
+        QCOMPARE(label->text(), QString());  // no program: nothing shown
+        // A command gives a 100 mm square at 60 mm/min, about 400 s; its end reaches the window.
+        v.f.window->run_command([&] {
+            Geometry& g = v.g();
+            g.tabl_cnc = square(100);
+            ++g.rev.tabl_cnc;
+            velkaro::set_maximum(g.trackbar, static_cast<int>(g.tabl_cnc.size()) - 1);
+            g.program = {};
+            g.program.stream = velkaro::moves_of_table(g.tabl_cnc, 60);
+            g.program.known = true;
+            velkaro::estimate_machine_program(g, v.f.window->job().params.machine);
+        });
+        const std::string total = velkaro::clock_text(*velkaro::machining_total(v.g()));
+        QVERIFY(*velkaro::machining_total(v.g()) > 390);
+        const auto at = [&](int i) { return velkaro::clock_text(*velkaro::machining_time_at(v.g(), i)); };
+        QCOMPARE(label->text(), QString::fromStdString(at(0) + " / " + total));
+        // Moving the slider changes the time at its point, not the total.
+        v.form->controls().TrackBar1->setValue(2);
+        QVERIFY(at(2) != at(0));
+        QCOMPARE(label->text(), QString::fromStdString(at(2) + " / " + total));
+        v.form->controls().TrackBar1->setValue(4);
+        QCOMPARE(label->text(), QString::fromStdString(at(4) + " / " + total));
+        // A command that drops the program empties the label.
+        v.f.window->run_command([&] { v.g().program = {}; });
+        QCOMPARE(label->text(), QString());
     }
 };
 

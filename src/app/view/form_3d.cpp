@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 
 namespace velkaro::app {
@@ -93,12 +95,22 @@ void TForm_3d::sync_from_job() {
     if (c_.TrackBar1->maximum() != t.max) c_.TrackBar1->setMaximum(t.max);
     if (c_.TrackBar1->value() != t.position) c_.TrackBar1->setValue(t.position);
     syncing_ = false;
+    show_time();
     if (shown_scale_count_ != g.scale_count) {
         shown_scale_count_ = g.scale_count;
         const char sep = main_.job().regional.decimal_separator;
         c_.Edit1->setText(QString::fromStdString(scale_bounds_text(g, sep)));
         c_.Edit2->setText(QString::fromStdString(scale_offset_text(g, sep)));
     }
+}
+
+void TForm_3d::show_time() {
+    const Geometry& g = main_.job().geometry;
+    const std::optional<double> total = machining_total(g);
+    const std::optional<double> at =
+        machining_time_at(g, static_cast<std::size_t>(std::max(0, g.trackbar.position)));
+    c_.LabelTime->setText(total && at ? QString::fromStdString(clock_text(*at) + " / " + clock_text(*total))
+                                      : QString());
 }
 
 void TForm_3d::job_changed() {

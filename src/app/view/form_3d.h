@@ -18,6 +18,7 @@
 #include "core/preview/slider.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSlider;
@@ -48,6 +49,7 @@ class TForm_3d : public QWidget, private PanelOwner {
         QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
         QToolButton *SpeedButton6 = nullptr, *SpeedButton9 = nullptr, *SpeedButton5 = nullptr;
         QPushButton* BitBtn1 = nullptr;
+        QLabel* LabelTime = nullptr;  ///< machining time at the slider's point / the total
     };
     const Controls& controls() const { return c_; }
     Camera& camera() { return camera_; }
@@ -109,6 +111,8 @@ class TForm_3d : public QWidget, private PanelOwner {
     void pokaz_ustaw_3d();
     void camera_changed();
     void TrackBar1Change(int position);
+    /// Shows the machining time at the slider's point and the total; empty without a program.
+    void show_time();
     void TrackBar1KeyPress(char key);
     void play_step();
     void export_range(bool plt);

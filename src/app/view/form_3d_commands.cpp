@@ -35,6 +35,7 @@ void TForm_3d::play_step() {
     if (play_frames_ == frames_drawn_) c_.Panel1->repaint();
     if (!play_->done() && isVisible()) {
         play_->advance(main_.job().geometry.trackbar);
+        show_time();
         play_frames_ = frames_drawn_;
         frame_timer_.stop();
         c_.Panel1->update();

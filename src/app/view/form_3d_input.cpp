@@ -109,6 +109,7 @@ void TForm_3d::TrackBar1Change(int position) {
     }
     set_position(t, position);
     c_.Edit2->setText(QString::number(t.position));
+    show_time();
     request_frame();
 }
 

@@ -2,6 +2,7 @@
 // each row keeping its controls usable at the window's smallest size.
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +69,8 @@ void TForm_3d::build() {
     c_.TrackBar1->setMinimumWidth(160);
     c_.SpeedButton2 = make<QToolButton>(strip, "SpeedButton2", "s1", "Select start ('z')");
     c_.SpeedButton3 = make<QToolButton>(strip, "SpeedButton3", "s2", "Select end ('x')");
+    c_.LabelTime =
+        make<QLabel>(strip, "LabelTime", {}, "machining time at the slider's point / whole program");
     c_.Edit1 = make<QLineEdit>(strip, "Edit1");
     c_.SpeedButton6 = make<QToolButton>(strip, "SpeedButton6", "Exp PLT", "Export selected to file (plt)");
     c_.SpeedButton9 = make<QToolButton>(strip, "SpeedButton9", "Exp CNC", "Export selected to file");
@@ -87,6 +90,7 @@ void TForm_3d::build() {
     middle->addWidget(c_.TrackBar1, 1);
     middle->addWidget(c_.SpeedButton2);
     middle->addWidget(c_.SpeedButton3);
+    middle->addWidget(c_.LabelTime);
     bottom->addWidget(c_.Edit1, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{c_.SpeedButton6, c_.SpeedButton9, c_.SpeedButton5})
         bottom->addWidget(w);

@@ -158,6 +158,15 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "GroupBoxToolShape.item2"] = get("shape_ball", "ball");
     c[U + "GroupBoxToolShape.item3"] = get("shape_v", "V");
     c[U + "LabelToolAngle"] = get("shape_angle", "angle of V");
+    c[U + "GroupBoxMachine"] = get("machine", "Machine");
+    c[U + "LabelMachineRateX"] = get("machine_rate_x", "X max rate");
+    c[U + "LabelMachineRateY"] = get("machine_rate_y", "Y max rate");
+    c[U + "LabelMachineRateZ"] = get("machine_rate_z", "Z max rate");
+    c[U + "LabelMachineAccelX"] = get("machine_accel_x", "X acceleration");
+    c[U + "LabelMachineAccelY"] = get("machine_accel_y", "Y acceleration");
+    c[U + "LabelMachineAccelZ"] = get("machine_accel_z", "Z acceleration");
+    c[U + "LabelMachineJunction"] = get("machine_junction", "junction deviation");
+    c[U + "ButtonLoadGrbl"] = get("machine_load_grbl", "Load GRBL settings…");
     // The 3D and functions windows, undo, cancel and the other captions the program adds.
     static constexpr struct {
         const char* target;
@@ -185,6 +194,7 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
          "key  a=select all ,z=cut left ,x=cut right, space=move select"},
         {"TForm_3d.SpeedButton2.hint", "view_s1_hint", "Select start ('z')"},
         {"TForm_3d.SpeedButton3.hint", "view_s2_hint", "Select end ('x')"},
+        {"TForm_3d.LabelTime.hint", "view_time_hint", "machining time at the slider's point / whole program"},
         {"TForm_3d.SpeedButton6.hint", "view_exp_plt_hint", "Export selected to file (plt)"},
         {"TForm_3d.SpeedButton9.hint", "view_exp_cnc_hint", "Export selected to file"},
         {"TForm_3d.SpeedButton5", "view_functions", "Functions"},
