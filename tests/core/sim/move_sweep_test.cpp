@@ -13,15 +13,8 @@
 namespace velkaro {
 namespace {
 
+using test::cutter;
 using test::reference_cut;
-
-SimCutter cutter(ToolShape shape, double diameter, double angle = 90) {
-    SimCutter c;
-    c.shape = shape;
-    c.radius = diameter / 2;
-    c.angle_deg = angle;
-    return c;
-}
 
 // A straight groove along X at depth -1 from X 0 to X 10, Y 0: across it, at X 5, the floor
 // follows the cutter's profile; beyond the radius the stock stays.

@@ -13,6 +13,15 @@ namespace velkaro::test {
 /// min over sampled t of z(t) + h(|c - p(t)|) for the samples within the radius: 2000 even
 /// steps, the point nearest the cell, then 400 steps across the best step's neighbours. +inf
 /// when no sample comes within the radius.
+/// A cutter of `shape` with `diameter` mm and, for V, the included `angle` in degrees.
+inline SimCutter cutter(ToolShape shape, double diameter, double angle = 90) {
+    SimCutter c;
+    c.shape = shape;
+    c.radius = diameter / 2;
+    c.angle_deg = angle;
+    return c;
+}
+
 inline double reference_cut(const SimCutter& c, const PathPoint3& a, const PathPoint3& b, double cx,
                             double cy) {
     const auto at = [&](double t) {

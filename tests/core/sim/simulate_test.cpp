@@ -13,18 +13,13 @@
 #include "core/sim/deviation.h"
 #include "core/sim/move_sweep.h"
 #include "core/sim/row_sweep.h"
+#include "core/sim/sim_reference.h"
 #include "core/text/error.h"
 
 namespace velkaro {
 namespace {
 
-SimCutter cutter(ToolShape shape, double diameter, double angle = 90) {
-    SimCutter c;
-    c.shape = shape;
-    c.radius = diameter / 2;
-    c.angle_deg = angle;
-    return c;
-}
+using test::cutter;
 
 MachineMove move(double x, double y, double z, MotionMode mode = MotionMode::feed, std::uint32_t line = 0) {
     MachineMove m;
