@@ -15,6 +15,7 @@
 #include "formats_test_support.h"
 #include "support/fake_ui.h"
 #include "support/fixed_time.h"
+#include "support/rs274.h"
 
 namespace velkaro {
 namespace {
@@ -103,11 +104,11 @@ TEST(Consumers, Rs274AcceptsTheGcodeRangeFile) {
     ASSERT_TRUE(zapisz_cnc(kPath, 400, 0, 5, '.', dir / "range.cnc"));
     // The range file has no program end, which the interpreter names as its only complaint;
     // with "M2" appended every line runs.
-    const ToolRun bare = run("rs274 -g " + quoted(dir / "range.cnc") + " < /dev/null");
+    const ToolRun bare = run(test::rs274_command(dir.path(), dir / "range.cnc"));
     EXPECT_NE(bare.output.find("File ended with no percent sign or program end"), std::string::npos)
         << bare.output;
     test::write_bytes(dir / "ended.cnc", read_file(dir / "range.cnc") + "M2\r\n");
-    const ToolRun r = run("rs274 -g " + quoted(dir / "ended.cnc") + " < /dev/null");
+    const ToolRun r = run(test::rs274_command(dir.path(), dir / "ended.cnc"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("SET_FEED_RATE(400.0000)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("STRAIGHT_FEED(12.5000, 7.2500, -2.0000"), std::string::npos) << r.output;
@@ -128,7 +129,7 @@ TEST(Consumers, Rs274RunsEveryPointOfAReliefRangeAsAFeedMove) {
     ASSERT_FALSE(table.empty());
     ASSERT_TRUE(zapisz_cnc(table, 400, 0, static_cast<long long>(table.size()) - 1, '.', dir / "range.cnc"));
     test::write_bytes(dir / "ended.cnc", read_file(dir / "range.cnc") + "M2\r\n");
-    const ToolRun r = run("rs274 -g " + quoted(dir / "ended.cnc") + " < /dev/null");
+    const ToolRun r = run(test::rs274_command(dir.path(), dir / "ended.cnc"));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto count = [&](const std::string& call) {
         std::size_t n = 0;

@@ -7,6 +7,7 @@
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "relief_fixture.h"
+#include "support/rs274.h"
 
 namespace velkaro {
 namespace {
@@ -75,8 +76,7 @@ TEST(GcodeInterop, Rs274AcceptsGeneratedPrograms) {
         else
             generuj_ufrez(job, ui, file, test::fixed_time);
         const auto log = dir / (std::string(c.name) + ".log");
-        const std::string command = std::string(kInterpreter) + " -g '" + file.string() +
-                                    "' < /dev/null > '" + log.string() + "' 2>&1";
+        const std::string command = test::rs274_command(dir, file) + " > '" + log.string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << c.name << ":\n" << read_file(log);
     }
 }
