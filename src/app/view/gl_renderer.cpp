@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/sim/carved_layer.h"
+
 namespace velkaro::app {
 
 namespace {
@@ -17,6 +19,13 @@ namespace {
 const GLfloat kAmbient[4] = {0.5f, 0.5f, 3.0f, 1};
 const GLfloat kDiffuse[4] = {0.7f, 0.7f, 0.7f, 1};
 const GLfloat kSpecular[4] = {0.9f, 0.9f, 0.9f, 1};
+// The carved surface's own light from the viewer: a face towards it shows its colour unchanged.
+const GLfloat kCarvedAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+const GLfloat kCarvedDiffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+const GLfloat kCarvedLightFromViewer[4] = {0, 0, 1, 0};
+const GLfloat kCarvedNone[4] = {0, 0, 0, 1};
+const GLfloat kWoodColour[3] = {0.85f, 0.72f, 0.5f};    // a surface without a target
+const GLfloat kStaleColour[3] = {0.45f, 0.45f, 0.45f};  // a toolpath changed since
 
 GLenum gl_primitive(Primitive p) {
     switch (p) {
@@ -95,6 +104,9 @@ std::size_t GlRenderer::cache_bytes() const {
     std::size_t bytes = toolpath_.bytes();
     for (const Layer* l : {&cloud_, &mesh_, &bmp_, &p3d_})
         bytes += (l->xyz.capacity() + l->rgb.capacity() + l->normals.capacity()) * sizeof(float);
+    for (const CarvedMesh* m : {&carved_full_, &carved_drag_})
+        bytes += (m->xyz.capacity() + m->normals.capacity()) * sizeof(float) +
+                 (m->colours.capacity() + m->indices.capacity()) * sizeof(std::uint32_t);
     return bytes;
 }
 
@@ -114,6 +126,17 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
     if (mesh_rev_ != g.rev.tabltrk || mesh_.vertices() != g.tabltrk.size() * 3) {
         mesh_ = mesh_layer(g);
         mesh_rev_ = g.rev.tabltrk;
+    }
+    // The carved meshes are built once per simulation, the first time the layer is shown.
+    if (!g.carved) {
+        carved_full_ = {};
+        carved_drag_ = {};
+        carved_rev_ = ~0ull;
+    } else if (s.carved && carved_rev_ != g.rev.carved) {
+        carved_full_ = carved_mesh(*g.carved, kCarvedPoints);
+        carved_drag_ = carved_mesh(*g.carved, kCarvedReducedPoints);
+        carved_rev_ = g.rev.carved;
+        ++carved_builds_;
     }
     const std::size_t cells = static_cast<std::size_t>(px.width()) * px.height();
     // The picture layers are built only while their box is ticked, and dropped otherwise.
@@ -165,6 +188,46 @@ void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
         // The current colour after an array draw is undefined; the next layer sets its own.
         glColor3fv(&l.rgb[(n - 1) * 3]);
     }
+}
+
+void GlRenderer::draw_carved(const Geometry& g, const FrameSettings& s) const {
+    // While dragging, the coarser mesh.
+    const CarvedMesh& m = s.reduced && !carved_drag_.indices.empty() ? carved_drag_ : carved_full_;
+    if (m.indices.empty() || !g.carved) return;
+    push_transform(model_transform(g));
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT2, GL_POSITION, kCarvedLightFromViewer);
+    glPopMatrix();
+    glLightfv(GL_LIGHT2, GL_AMBIENT, kCarvedNone);
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, kCarvedDiffuse);
+    glLightfv(GL_LIGHT2, GL_SPECULAR, kCarvedNone);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kCarvedAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glEnable(GL_LIGHT2);
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m.xyz.data());
+    glNormalPointer(GL_FLOAT, 0, m.normals.data());
+    const bool stale = g.carved->stale(g);
+    if (!stale && !m.colours.empty()) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(std::uint32_t), m.colours.data());
+    } else {
+        glColor3fv(stale ? kStaleColour : kWoodColour);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, m.indices.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+    glPopMatrix();
 }
 
 void GlRenderer::use_depth_ramp(bool on) {
@@ -307,6 +370,7 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
         glEnable(GL_COLOR_MATERIAL);
         draw_placed(mesh_);
     }
+    if (s.carved) draw_carved(g, s);
     if (s.cnc && !g.tabl_cnc.empty()) {
         const DrawRange r = draw_range(g.trackbar, g.tabl_cnc.size());
         const Rgb entering =

@@ -7,6 +7,7 @@
 
 #include "core/model/job.h"
 #include "core/preview/camera.h"
+#include "core/preview/carved_mesh.h"
 #include "core/preview/scene.h"
 
 namespace velkaro::app {
@@ -19,8 +20,9 @@ struct FrameSettings {
     bool cnc = false;    ///< "CNC"
     bool swing = false;  ///< "Swing": the angles step before the frame
     bool z_colours =
-        false;      ///< "Z colours": every toolpath segment but rapids takes the depth ramp's colour of its Z
-    int width = 1;  ///< viewport, pixels
+        false;  ///< "Z colours": every toolpath segment but rapids takes the depth ramp's colour of its Z
+    bool carved = false;  ///< "Carved": the last simulation's surface
+    int width = 1;        ///< viewport, pixels
     int height = 1;
     bool reduced = false;    ///< the user is dragging: big layers may be thinned out
     bool immediate = false;  ///< draw vertex by vertex instead of from the arrays (reference path)
@@ -51,9 +53,19 @@ class GlRenderer {
     long toolpath_builds() const { return toolpath_builds_; }
     /// Points drawn per layer above which a reduced frame thins the layer out.
     static constexpr std::size_t kReducedPoints = 150000;
+    /// Vertices of the carved mesh in a whole frame and in a reduced one.
+    static constexpr std::size_t kCarvedPoints = 1000000;
+    static constexpr std::size_t kCarvedReducedPoints = 100000;
+    /// How often the carved meshes were built: only a new simulation builds them again.
+    long carved_builds() const { return carved_builds_; }
+    /// Cells between two vertices of the carved mesh a whole frame draws.
+    int carved_step() const { return carved_full_.step; }
 
   private:
     void draw_layer(const Layer& l, const FrameSettings& s) const;
+    /// The carved surface lit from the viewer, in its deviation colours, one colour without
+    /// them, grey when stale.
+    void draw_carved(const Geometry& g, const FrameSettings& s) const;
     void draw_toolpath(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
     void draw_toolpath_immediate(const Geometry& g, const DrawRange& r, Rgb entering, const FrameSettings& s);
     /// Maps a texture coordinate of Z onto the depth ramp's texture, and turns the ramp on or off.
@@ -67,6 +79,9 @@ class GlRenderer {
     std::uint64_t cloud_rev_ = ~0ull, mesh_rev_ = ~0ull, bmp_rev_ = ~0ull, p3d_rev_ = ~0ull;
     double bmp_coile_ = 0, p3d_coile_ = 0;
     long toolpath_builds_ = 0;
+    CarvedMesh carved_full_, carved_drag_;
+    std::uint64_t carved_rev_ = ~0ull;
+    long carved_builds_ = 0;
     unsigned ramp_texture_ = 0;  ///< the depth ramp as a 1D texture of the current context
 };
 
