@@ -171,3 +171,5 @@ class ViewCarvedTest : public QObject {
 };
 
 VELKARO_WINDOW_TEST_MAIN(ViewCarvedTest)
+
+#include "view_carved_test.moc"
