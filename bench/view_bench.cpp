@@ -114,6 +114,10 @@ void measure_carved(velkaro::Job& job, const std::filesystem::path& program) {
         velkaro::carved_layer(std::move(sim), velkaro::relief_target(job, quiet), g));
     ++g.rev.carved;
 
+    start = Clock::now();
+    const velkaro::CarvedMesh full = velkaro::carved_mesh(*g.carved, velkaro::app::GlRenderer::kCarvedPoints);
+    const double built = seconds_since(start);
+
     velkaro::app::GlRenderer r;
     r.gl_init();
     r.set_fog(false);
@@ -131,9 +135,18 @@ void measure_carved(velkaro::Job& job, const std::filesystem::path& program) {
     velkaro::app::FrameSettings drag = s;
     drag.reduced = true;
     const double dragging = frame_seconds(r, job, drag, 5);
+    // A later simulation: the renderer builds its mesh again, the driver's state is known.
+    ++g.rev.carved;
+    start = Clock::now();
+    r.draw(job, camera, s);
+    glFinish();
+    const double again = seconds_since(start);
     std::printf("carved surface: %zu cells (%d x %d), simulated in %.2f s\n", cells,
                 g.carved->sim.field.width(), g.carved->sim.field.height(), simulated);
+    std::printf("  whole frame's mesh alone built in           %.3f s (%zu vertices)\n", built,
+                full.vertices());
     std::printf("  first frame (meshes built)                  %.3f s\n", first);
+    std::printf("  first frame of a later simulation           %.3f s\n", again);
     std::printf("  still frame, a vertex every %d cells         %.3f s\n", r.carved_step(), still);
     std::printf("  frame while dragging                        %.3f s (%.1f frames/s)\n", dragging,
                 1 / dragging);

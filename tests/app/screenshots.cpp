@@ -3,6 +3,7 @@
 // without and with the gouge-free relief, the settings window in English and Polish, the help
 // window.
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -89,7 +90,10 @@ int main(int argc, char** argv) {
     w.job().params.tool_shape = velkaro::ToolShape::ball;
     dialogs.answers.push_back(folder / "rings-ball.cnc");
     w.findChild<QToolButton*>("Image13")->click();
+    view.controls().CheckBox4->setChecked(false);
     view.controls().ButtonSimulate->click();
+    view.controls().SpeedButtonFit->click();
+    view.controls().SpeedButton4->click();
     save_view(view, out + "/view-carved-gouge-free.png");
     view.close();
 

@@ -127,17 +127,21 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
         mesh_ = mesh_layer(g);
         mesh_rev_ = g.rev.tabltrk;
     }
-    // The carved meshes are built once per simulation, the first time the layer is shown.
+    // The carved meshes are built once per simulation: the whole frame's the first time the layer
+    // is shown, the coarse one at the first drag.
     if (!g.carved) {
         carved_full_ = {};
         carved_drag_ = {};
         carved_rev_ = ~0ull;
     } else if (s.carved && carved_rev_ != g.rev.carved) {
         carved_full_ = carved_mesh(*g.carved, kCarvedPoints);
-        carved_drag_ = carved_mesh(*g.carved, kCarvedReducedPoints);
+        carved_drag_ = {};
         carved_rev_ = g.rev.carved;
         ++carved_builds_;
     }
+    if (g.carved && s.carved && s.reduced && carved_drag_.indices.empty() &&
+        carved_full_.vertices() > kCarvedReducedPoints)
+        carved_drag_ = carved_mesh(*g.carved, kCarvedReducedPoints);
     const std::size_t cells = static_cast<std::size_t>(px.width()) * px.height();
     // The picture layers are built only while their box is ticked, and dropped otherwise.
     if (!s.bmp) {
@@ -336,7 +340,7 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
         glLightfv(GL_LIGHT0, GL_AMBIENT, kAmbient);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, kDiffuse);
         glLightfv(GL_LIGHT0, GL_SPECULAR, kSpecular);
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
         glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
         glEnable(GL_COLOR_MATERIAL);
         glEnable(GL_LIGHT0);

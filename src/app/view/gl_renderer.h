@@ -54,9 +54,9 @@ class GlRenderer {
     /// Points drawn per layer above which a reduced frame thins the layer out.
     static constexpr std::size_t kReducedPoints = 150000;
     /// Vertices of the carved mesh in a whole frame and in a reduced one.
-    static constexpr std::size_t kCarvedPoints = 1000000;
+    static constexpr std::size_t kCarvedPoints = 500000;
     static constexpr std::size_t kCarvedReducedPoints = 100000;
-    /// How often the carved meshes were built: only a new simulation builds them again.
+    /// How often the carved layer's mesh was built: only a new simulation builds it again.
     long carved_builds() const { return carved_builds_; }
     /// Cells between two vertices of the carved mesh a whole frame draws.
     int carved_step() const { return carved_full_.step; }
