@@ -150,8 +150,8 @@ void measure_carved(velkaro::Job& job, const std::filesystem::path& program) {
     std::printf("  still frame, a vertex every %d cells         %.3f s\n", r.carved_step(), still);
     std::printf("  frame while dragging                        %.3f s (%.1f frames/s)\n", dragging,
                 1 / dragging);
-    std::printf("  renderer's meshes                           %.0f MB\n",
-                static_cast<double>(r.cache_bytes()) / 1e6);
+    std::printf("  meshes in the driver's buffers              %.0f MB\n",
+                static_cast<double>(r.carved_bytes()) / 1e6);
 }
 
 // One picture of the view as the window shows it, turned by `kat`, written as PNG.

@@ -2,6 +2,8 @@
 // when its table's revision, or what it is built from, changes.
 #include "app/view/gl_renderer.h"
 
+// Buffer objects are core since OpenGL 1.5; the system's library exports their calls.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -37,6 +39,30 @@ GLenum gl_primitive(Primitive p) {
             break;
     }
     return GL_LINES;
+}
+
+// Hands the mesh to the driver in `b`'s buffer objects, made at the first call; an empty mesh
+// frees their memory.
+void upload(const CarvedMesh& m, GlRenderer::MeshBuffers& b) {
+    if (b.data == 0) {
+        glGenBuffers(1, &b.data);
+        glGenBuffers(1, &b.indices);
+    }
+    const auto bytes = [](const auto& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(v[0])); };
+    glBindBuffer(GL_ARRAY_BUFFER, b.data);
+    glBufferData(GL_ARRAY_BUFFER, bytes(m.xyz) + bytes(m.normals) + bytes(m.colours), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(m.xyz), m.xyz.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes(m.xyz), bytes(m.normals), m.normals.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes(m.xyz) + bytes(m.normals), bytes(m.colours), m.colours.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(m.indices), m.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    b.vertices = m.vertices();
+    b.index_count = m.indices.size();
+    b.coloured = !m.colours.empty();
+    b.step = m.step;
 }
 
 void push_transform(const Transform& t) {
@@ -104,9 +130,14 @@ std::size_t GlRenderer::cache_bytes() const {
     std::size_t bytes = toolpath_.bytes();
     for (const Layer* l : {&cloud_, &mesh_, &bmp_, &p3d_})
         bytes += (l->xyz.capacity() + l->rgb.capacity() + l->normals.capacity()) * sizeof(float);
-    for (const CarvedMesh* m : {&carved_full_, &carved_drag_})
-        bytes += (m->xyz.capacity() + m->normals.capacity()) * sizeof(float) +
-                 (m->colours.capacity() + m->indices.capacity()) * sizeof(std::uint32_t);
+    return bytes;
+}
+
+std::size_t GlRenderer::carved_bytes() const {
+    std::size_t bytes = 0;
+    for (const MeshBuffers& b : carved_gpu_)
+        bytes += b.vertices * (6 * sizeof(float) + (b.coloured ? sizeof(std::uint32_t) : 0)) +
+                 b.index_count * sizeof(std::uint32_t);
     return bytes;
 }
 
@@ -127,21 +158,7 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
         mesh_ = mesh_layer(g);
         mesh_rev_ = g.rev.tabltrk;
     }
-    // The carved meshes are built once per simulation: the whole frame's the first time the layer
-    // is shown, the coarse one at the first drag.
-    if (!g.carved) {
-        carved_full_ = {};
-        carved_drag_ = {};
-        carved_rev_ = ~0ull;
-    } else if (s.carved && carved_rev_ != g.rev.carved) {
-        carved_full_ = carved_mesh(*g.carved, kCarvedPoints);
-        carved_drag_ = {};
-        carved_rev_ = g.rev.carved;
-        ++carved_builds_;
-    }
-    if (g.carved && s.carved && s.reduced && carved_drag_.indices.empty() &&
-        carved_full_.vertices() > kCarvedReducedPoints)
-        carved_drag_ = carved_mesh(*g.carved, kCarvedReducedPoints);
+    refresh_carved(g, s);
     const std::size_t cells = static_cast<std::size_t>(px.width()) * px.height();
     // The picture layers are built only while their box is ticked, and dropped otherwise.
     if (!s.bmp) {
@@ -160,6 +177,28 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
         p3d_rev_ = g.rev.tabl_punktow;
         p3d_coile_ = job.params.coile;
     }
+}
+
+void GlRenderer::refresh_carved(const Geometry& g, const FrameSettings& s) {
+    // Built once per simulation: the whole frame's mesh the first time the layer is shown, the
+    // coarse one at the first drag; dropped with the simulation.
+    MeshBuffers& whole = carved_gpu_[0];
+    MeshBuffers& coarse = carved_gpu_[1];
+    if (!g.carved) {
+        for (MeshBuffers* b : {&whole, &coarse})
+            if (b->index_count > 0) upload({}, *b);
+        carved_rev_ = ~0ull;
+        return;
+    }
+    if (!s.carved) return;
+    if (carved_rev_ != g.rev.carved) {
+        upload(carved_mesh(*g.carved, kCarvedPoints), whole);
+        if (coarse.index_count > 0) upload({}, coarse);
+        carved_rev_ = g.rev.carved;
+        ++carved_builds_;
+    }
+    if (s.reduced && coarse.index_count == 0 && whole.vertices > kCarvedReducedPoints)
+        upload(carved_mesh(*g.carved, kCarvedReducedPoints), coarse);
 }
 
 void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
@@ -196,8 +235,8 @@ void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
 
 void GlRenderer::draw_carved(const Geometry& g, const FrameSettings& s) const {
     // While dragging, the coarser mesh.
-    const CarvedMesh& m = s.reduced && !carved_drag_.indices.empty() ? carved_drag_ : carved_full_;
-    if (m.indices.empty() || !g.carved) return;
+    const MeshBuffers& b = carved_gpu_[s.reduced && carved_gpu_[1].index_count > 0 ? 1 : 0];
+    if (b.index_count == 0 || !g.carved) return;
     push_transform(model_transform(g));
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glPushMatrix();
@@ -217,16 +256,22 @@ void GlRenderer::draw_carved(const Geometry& g, const FrameSettings& s) const {
     glEnable(GL_COLOR_MATERIAL);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m.xyz.data());
-    glNormalPointer(GL_FLOAT, 0, m.normals.data());
+    // Offsets into the buffers, as upload() lays them out.
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glBindBuffer(GL_ARRAY_BUFFER, b.data);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glVertexPointer(3, GL_FLOAT, 0, at(0));
+    glNormalPointer(GL_FLOAT, 0, at(b.vertices * 3 * sizeof(float)));
     const bool stale = g.carved->stale(g);
-    if (!stale && !m.colours.empty()) {
+    if (!stale && b.coloured) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(std::uint32_t), m.colours.data());
+        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(std::uint32_t), at(b.vertices * 6 * sizeof(float)));
     } else {
         glColor3fv(stale ? kStaleColour : kWoodColour);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, m.indices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT, at(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
