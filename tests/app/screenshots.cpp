@@ -3,8 +3,8 @@
 // without and with the gouge-free relief, the settings window in English and Polish, the help
 // window.
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
