@@ -1,6 +1,6 @@
 // The 3D window's carved layer: its deviation colours read back from real frames, the stale
 // mark after a command changes the toolpath, the "Simulate" button and the simulation that
-// "Auto review 3D" adds with sim_auto.
+// "Auto review 3D" adds with sim_auto, the report in Polish and the box kept in window.ini.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +10,9 @@
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
 #include "app_test_support.h"
+#include "core/io/file_io.h"
 #include "core/model/toolpath_ops.h"
+#include "core/settings/language.h"
 #include "core/sim/carved_layer.h"
 #include "core/sim/simulate.h"
 #include "view_pixels.h"
@@ -152,6 +154,22 @@ class ViewCarvedTest : public QObject {
         QVERIFY(!v.g().carved->stale(v.g()));
         v.frame();
         QCOMPARE(v.form->renderer().carved_builds(), 2L);
+        // The report in the Polish language file's words, stale mark included.
+        velkaro::Job& job = v.f.window->job();
+        job.texts = velkaro::teksty_jezyka(velkaro::read_file(VELKARO_LANG_DIR "/pl.lng"), job.versja);
+        v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
+        QVERIFY(v.c().LabelSim->text().startsWith(
+            QString::fromUtf8("nieaktualne \u2014 symuluj ponownie \u00b7 komórki 131 x 131 po 0.1 mm")));
+    }
+
+    void carved_box_is_kept_in_window_ini() {
+        WindowFixture f;
+        f.start();
+        QVERIFY(!f.window->form_3d().controls().CheckBoxCarved->isChecked());
+        f.window->form_3d().controls().CheckBoxCarved->setChecked(true);
+        f.window->close();
+        f.start();
+        QVERIFY(f.window->form_3d().controls().CheckBoxCarved->isChecked());
     }
 
     void auto_review_simulates_when_sim_auto_is_on() {
