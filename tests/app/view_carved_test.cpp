@@ -1,10 +1,11 @@
 // The 3D window's carved layer: its deviation colours read back from real frames, the stale
 // mark after a command changes the toolpath, the "Simulate" button and the simulation that
-// "Auto review 3D" adds with sim_auto, the report in Polish and the box kept in window.ini.
+// "Auto review 3D" adds with sim_auto, the report in Polish, a cancel and the box kept in window.ini.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/view/form_3d.h"
@@ -74,6 +75,16 @@ struct View {
         form->sync_from_job();
         return c().Panel1->grabFramebuffer();
     }
+    // A square at 1 mm deep: with the job's 3 mm ball and no picture, a plain surface.
+    void square_toolpath() {
+        g().tabl_cnc = {{{0, 0, 5}, 1, 0},
+                        {{0, 0, -1}, 2, 100},
+                        {{10, 0, -1}, 2, 100},
+                        {{10, 10, -1}, 2, 100},
+                        {{0, 10, -1}, 2, 100}};
+        velkaro::minmax_tcnc(g());
+        velkaro::ustaw_trackbar3d(g());
+    }
     // The view's pixel of model point (x, y) in mm.
     QPoint at(const QImage& image, double x, double y) const {
         return pixel_of(image, 0.1 + x * 0.05, 0.1 + y * 0.05);
@@ -123,14 +134,7 @@ class ViewCarvedTest : public QObject {
 
     void simulate_button_simulates_the_toolpath_once_per_run() {
         View v;
-        // A square at 1 mm deep: the job's 3 mm ball, a plain surface without a picture.
-        v.g().tabl_cnc = {{{0, 0, 5}, 1, 0},
-                          {{0, 0, -1}, 2, 100},
-                          {{10, 0, -1}, 2, 100},
-                          {{10, 10, -1}, 2, 100},
-                          {{0, 10, -1}, 2, 100}};
-        velkaro::minmax_tcnc(v.g());
-        velkaro::ustaw_trackbar3d(v.g());
+        v.square_toolpath();
         v.show();
         v.c().ButtonSimulate->click();
         QVERIFY(v.g().carved);
@@ -160,6 +164,30 @@ class ViewCarvedTest : public QObject {
         v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
         QVERIFY(v.c().LabelSim->text().startsWith(
             QString::fromUtf8("nieaktualne \u2014 symuluj ponownie \u00b7 komórki 131 x 131 po 0.1 mm")));
+    }
+
+    void cancel_keeps_the_earlier_simulation() {
+        View v;
+        v.square_toolpath();
+        v.show();
+        v.c().ButtonSimulate->click();
+        const std::shared_ptr<const velkaro::CarvedLayer> first = v.g().carved;
+        QVERIFY(first);
+        v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
+        // The simulation's first pump, the pumps' interval after the last, runs the click on its
+        // own cancel button.
+        QTest::qWait(30);
+        bool shown = false;
+        QTimer::singleShot(0, v.form, [&] {
+            shown = v.c().ButtonSimCancel->isVisible();
+            v.c().ButtonSimCancel->click();
+        });
+        v.c().ButtonSimulate->click();
+        QVERIFY(shown);
+        QVERIFY(!v.c().ButtonSimCancel->isVisible());
+        QCOMPARE(v.g().carved, first);
+        QVERIFY(v.c().LabelSim->text().startsWith(QString::fromUtf8("stale \u2014 simulate again")));
+        QCOMPARE(v.f.window->controls().status->text(), QString("Cancelled"));
     }
 
     void carved_box_is_kept_in_window_ini() {
