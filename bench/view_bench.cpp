@@ -1,6 +1,7 @@
 // Frame times of the 3D view on the relief toolpath of the photo-like picture: point by point,
 // from the caches, while dragging; cache memory per point; time from a finished relief to its
-// first frame. Run under Xvfb: the frames are drawn by the system's OpenGL (Mesa's software
+// first frame; the same for the carved surface of the relief's simulation, coloured by its
+// deviation. Run under Xvfb: the frames are drawn by the system's OpenGL (Mesa's software
 // renderer here).
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -17,10 +18,14 @@
 #include <string>
 
 #include "app/view/gl_renderer.h"
+#include "core/formats/gcode_moves.h"
 #include "core/formats/model_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/relief/relief3d.h"
+#include "core/sim/carved_layer.h"
+#include "core/sim/deviation.h"
+#include "core/sim/simulate.h"
 #include "photo_picture.h"
 
 namespace {
@@ -93,6 +98,60 @@ void measure(const char* name, velkaro::Job& job, double relief_done_peak) {
     std::printf("  program's caches                            %.1f bytes/point\n",
                 static_cast<double>(r.cache_bytes()) / static_cast<double>(n));
     std::printf("  growth of peak memory at the first frame    %.0f MB\n", std::max(driver_mb, 0.0));
+}
+
+// The carved layer of the relief's program at cell = pixel with the job's ball, compared with the
+// picture's relief: its first frame (the meshes built), still frames and frames while dragging.
+void measure_carved(velkaro::Job& job, const std::filesystem::path& program) {
+    velkaro::NullUiPort quiet;
+    velkaro::Geometry& g = job.geometry;
+    auto start = Clock::now();
+    velkaro::Simulation sim = velkaro::simulate(velkaro::read_moves_file(program),
+                                                velkaro::job_cutter(job.params), job.params.coile, 0, quiet);
+    const double simulated = seconds_since(start);
+    const std::size_t cells = static_cast<std::size_t>(sim.field.width()) * sim.field.height();
+    g.carved = std::make_shared<const velkaro::CarvedLayer>(
+        velkaro::carved_layer(std::move(sim), velkaro::relief_target(job, quiet), g));
+    ++g.rev.carved;
+
+    start = Clock::now();
+    const velkaro::CarvedMesh full = velkaro::carved_mesh(*g.carved, velkaro::app::GlRenderer::kCarvedPoints);
+    const double built = seconds_since(start);
+
+    velkaro::app::GlRenderer r;
+    r.gl_init();
+    r.set_fog(false);
+    velkaro::app::FrameSettings s;
+    s.carved = true;
+    s.width = kWidth;
+    s.height = kHeight;
+    velkaro::Camera camera;
+    camera.kat = {-60, 0, -25};
+    start = Clock::now();
+    r.draw(job, camera, s);
+    glFinish();
+    const double first = seconds_since(start);
+    const double still = frame_seconds(r, job, s, 3);
+    velkaro::app::FrameSettings drag = s;
+    drag.reduced = true;
+    const double dragging = frame_seconds(r, job, drag, 5);
+    // A later simulation: the renderer builds its mesh again, the driver's state is known.
+    ++g.rev.carved;
+    start = Clock::now();
+    r.draw(job, camera, s);
+    glFinish();
+    const double again = seconds_since(start);
+    std::printf("carved surface: %zu cells (%d x %d), simulated in %.2f s\n", cells,
+                g.carved->sim.field.width(), g.carved->sim.field.height(), simulated);
+    std::printf("  whole frame's mesh alone built in           %.3f s (%zu vertices)\n", built,
+                full.vertices());
+    std::printf("  first frame (meshes built)                  %.3f s\n", first);
+    std::printf("  first frame of a later simulation           %.3f s\n", again);
+    std::printf("  still frame, a vertex every %d cells         %.3f s\n", r.carved_step(), still);
+    std::printf("  frame while dragging                        %.3f s (%.1f frames/s)\n", dragging,
+                1 / dragging);
+    std::printf("  meshes in the driver's buffers              %.0f MB\n",
+                static_cast<double>(r.carved_bytes()) / 1e6);
 }
 
 // One picture of the view as the window shows it, turned by `kat`, written as PNG.
@@ -178,7 +237,6 @@ int main(int argc, char** argv) {
     const auto out = folder / "view_bench.cnc";
     velkaro::kasuj_skale(job.geometry);
     velkaro::generuj_ufrez(job, quiet, out);
-    std::filesystem::remove(out);
     const double relief_peak = peak_mb();
 
     velkaro::Job cut;
@@ -189,5 +247,7 @@ int main(int argc, char** argv) {
     velkaro::minmax_tcnc(cut.geometry);
     measure("2 M-point cut", cut, relief_peak);
     measure("whole relief", job, peak_mb());
+    measure_carved(job, out);
+    std::filesystem::remove(out);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <stdexcept>
+#include <utility>
 
 #include "app/captions.h"
 #include "app/help_window.h"
@@ -174,8 +175,9 @@ bool TForm1::run_command(const std::function<void()>& body) {
         failure = e.what();
     }
     show_busy(false);
-    if (review_ && (!cancelled || review_->after_cancel)) auto_review();
-    review_.reset();
+    // Taken before the review, which may run a command of its own (the simulation).
+    const std::optional<PendingReview> review = std::exchange(review_, std::nullopt);
+    if (review && (!cancelled || review->after_cancel)) auto_review(*review);
     emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);
     if (close_pending_) {
@@ -203,11 +205,13 @@ void TForm1::review_after_command(bool set_slider, bool after_cancel) {
     review_ = PendingReview{set_slider, after_cancel};
 }
 
-void TForm1::auto_review() {
+void TForm1::auto_review(const PendingReview& review) {
     if (!job_.params.czy_auto_pokaz_3d) return;
     wylicz_skale(job_.geometry);
-    if (review_->set_slider) ustaw_trackbar3d(job_.geometry);
+    if (review.set_slider) ustaw_trackbar3d(job_.geometry);
     show_3d();
+    // With sim_auto the new toolpath is simulated too, as a command the user may cancel.
+    if (job_.params.sim_auto && !job_.geometry.tabl_cnc.empty()) form3d_->ButtonSimulateClick();
 }
 
 std::string TForm1::caption(const std::string& key, const std::string& fallback) const {

@@ -161,7 +161,11 @@ class TForm1 : public QMainWindow {
     void restore_placement();
     void save_placement() const;
     void show_busy(bool busy);
-    void auto_review();
+    struct PendingReview {
+        bool set_slider = false;
+        bool after_cancel = false;
+    };
+    void auto_review(const PendingReview& review);
 
     Job job_;
     std::unique_ptr<Dialogs> dialogs_;
@@ -174,10 +178,6 @@ class TForm1 : public QMainWindow {
     bool close_pending_ = false;
     bool live_picture_ = false;  ///< a picture command runs: pumps refresh the view now and then
     QElapsedTimer last_live_refresh_;
-    struct PendingReview {
-        bool set_slider = false;
-        bool after_cancel = false;
-    };
     std::optional<PendingReview> review_;
     std::unique_ptr<TForm_3d> form3d_;
     std::unique_ptr<TForm_fun> formfun_;

@@ -1,5 +1,5 @@
 // TForm1's wheel and keypad zoom, dropped files, and the window's place and the 3D view's
-// "Z colours" kept in window.ini.
+// "Z colours" and "Carved" kept in window.ini.
 #include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -109,6 +109,7 @@ void TForm1::restore_placement() {
     // Not job settings: the window's place lives in a file of its own beside kyv.ini.
     const QSettings file(placement_file(job_), QSettings::IniFormat);
     form3d_->controls().CheckBoxZColour->setChecked(file.value("view3d/z_colours", true).toBool());
+    form3d_->controls().CheckBoxCarved->setChecked(file.value("view3d/carved", false).toBool());
     if (restoreGeometry(file.value("window/geometry").toByteArray())) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -121,6 +122,7 @@ void TForm1::save_placement() const {
     QSettings file(placement_file(job_), QSettings::IniFormat);
     file.setValue("window/geometry", saveGeometry());
     file.setValue("view3d/z_colours", form3d_->controls().CheckBoxZColour->isChecked());
+    file.setValue("view3d/carved", form3d_->controls().CheckBoxCarved->isChecked());
 }
 
 }  // namespace velkaro::app

@@ -1,8 +1,10 @@
 // Writes the user guide's pictures of the windows into the folder given as the only argument:
-// the main window with a zoomed picture, a relief in the 3D window, the settings window in English
-// and Polish, the help window.
+// the main window with a zoomed picture, a relief in the 3D window, its carved surface simulated
+// without and with the gouge-free relief, the settings window in English and Polish, the help
+// window.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
@@ -38,6 +40,15 @@ void save(QWidget& window, const QString& file) {
     window.grab().save(file);
 }
 
+// The 3D window with its panel's frame: the window's grab leaves the panel's black transparent.
+void save_view(velkaro::app::TForm_3d& view, const QString& file) {
+    QTest::qWait(300);
+    QImage shot = view.grab().toImage();
+    const QImage frame = view.controls().Panel1->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QPainter(&shot).drawImage(view.controls().Panel1->pos(), frame);
+    shot.save(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,12 +80,21 @@ int main(int argc, char** argv) {
     view.resize(924, 675);
     view.controls().SpeedButtonFit->click();
     view.controls().SpeedButton4->click();
-    QTest::qWait(300);
-    // The window's grab leaves the panel's black transparent: the panel's own frame goes on top.
-    QImage shot = view.grab().toImage();
-    const QImage frame = view.controls().Panel1->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    QPainter(&shot).drawImage(view.controls().Panel1->pos(), frame);
-    shot.save(out + "/view-relief.png");
+    save_view(view, out + "/view-relief.png");
+
+    // The same relief simulated: made for no cutter shape, the 3 mm ball gouges the rings' steep
+    // sides; made gouge-free for that ball, it leaves material instead.
+    view.controls().CheckBox4->setChecked(false);
+    view.controls().ButtonSimulate->click();
+    save_view(view, out + "/view-carved-plain-relief.png");
+    w.job().params.tool_shape = velkaro::ToolShape::ball;
+    dialogs.answers.push_back(folder / "rings-ball.cnc");
+    w.findChild<QToolButton*>("Image13")->click();
+    view.controls().CheckBox4->setChecked(false);
+    view.controls().ButtonSimulate->click();
+    view.controls().SpeedButtonFit->click();
+    view.controls().SpeedButton4->click();
+    save_view(view, out + "/view-carved-gouge-free.png");
     view.close();
 
     w.ustaw().show();

@@ -23,21 +23,16 @@
 #include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/preview/scene.h"
+#include "view_pixels.h"
 
 using velkaro::Geometry;
 using velkaro::pkt_cnc;
 using velkaro::app::TForm_3d;
+using velkaro::test::has_colour;
+using velkaro::test::pixel_of;
 using velkaro::test::WindowFixture;
 
 namespace {
-
-// The view maps model-view point (x, y) after the camera's shift by (-0.5, -0.5) onto the panel,
-// the shorter side spanning -1..1 and a unit as long across as up.
-QPoint pixel_of(const QImage& image, double x, double y) {
-    const double w = image.width(), h = image.height();
-    const double nx = (x - 0.5) * std::min(1.0, h / w), ny = (y - 0.5) * std::min(1.0, w / h);
-    return {static_cast<int>((nx + 1) / 2 * w), static_cast<int>((1 - ny) / 2 * h)};
-}
 
 // The box around every pixel of colour (r, g, b), give or take 3.
 QRect colour_box(const QImage& image, int r, int g, int b) {
@@ -58,18 +53,6 @@ velkaro::Ttabl_cnc square(float side) {
             {{side, side, 0}, 2, 0},
             {{0, side, 0}, 2, 0},
             {{0, 0, 0}, 2, 0}};
-}
-
-// True when a pixel within one of `at` has the colour (r, g, b) give or take `tolerance`.
-bool has_colour(const QImage& image, QPoint at, int r, int g, int b, int tolerance = 3) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QColor c = image.pixelColor(at.x() + dx, at.y() + dy);
-            if (std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
-                std::abs(c.blue() - b) <= tolerance)
-                return true;
-        }
-    return false;
 }
 
 bool is_black_around(const QImage& image, QPoint at) {

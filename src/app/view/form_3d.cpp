@@ -77,6 +77,12 @@ void TForm_3d::connect_controls() {
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+    connect(c_.CheckBoxCarved, &QCheckBox::toggled, this, [this] {
+        show_simulation();
+        request_frame();
+    });
+    connect(c_.ButtonSimulate, &QPushButton::clicked, this, [this] { ButtonSimulateClick(); });
+    connect(c_.ButtonSimCancel, &QPushButton::clicked, this, [this] { main_.ui().request_cancel(); });
     connect(c_.TrackBar1, &QSlider::valueChanged, this, [this](int v) { TrackBar1Change(v); });
     c_.TrackBar1->installEventFilter(this);
     connect(&main_, &TForm1::command_ended, this, [this] { job_changed(); });
@@ -96,6 +102,7 @@ void TForm_3d::sync_from_job() {
     if (c_.TrackBar1->value() != t.position) c_.TrackBar1->setValue(t.position);
     syncing_ = false;
     show_time();
+    show_simulation();
     if (shown_scale_count_ != g.scale_count) {
         shown_scale_count_ = g.scale_count;
         const char sep = main_.job().regional.decimal_separator;
@@ -194,6 +201,7 @@ void TForm_3d::paint_frame() {
     s.p3d = c_.CheckBox3->isChecked();
     s.cnc = c_.CheckBox4->isChecked();
     s.z_colours = c_.CheckBoxZColour->isChecked();
+    s.carved = c_.CheckBoxCarved->isChecked();
     s.swing = c_.CheckBox1->isChecked() && !paused_by_error_;
     // The viewport covers the whole client area, as the panel's own size in device pixels.
     const qreal ratio = c_.Panel1->devicePixelRatioF();

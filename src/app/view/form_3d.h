@@ -49,7 +49,11 @@ class TForm_3d : public QWidget, private PanelOwner {
         QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
         QToolButton *SpeedButton6 = nullptr, *SpeedButton9 = nullptr, *SpeedButton5 = nullptr;
         QPushButton* BitBtn1 = nullptr;
-        QLabel* LabelTime = nullptr;  ///< machining time at the slider's point / the total
+        QLabel* LabelTime = nullptr;          ///< machining time at the slider's point / the total
+        QCheckBox* CheckBoxCarved = nullptr;  ///< the last simulation's carved surface
+        QPushButton *ButtonSimulate = nullptr, *ButtonSimCancel = nullptr;
+        QLabel* LabelSim = nullptr;     ///< the simulation's report, or that it is stale
+        QLabel* LabelLegend = nullptr;  ///< the deviation colours
     };
     const Controls& controls() const { return c_; }
     Camera& camera() { return camera_; }
@@ -80,6 +84,9 @@ class TForm_3d : public QWidget, private PanelOwner {
     void SpeedButton9Click();
     void SpeedButton6Click();
     void SpeedButton5Click();
+    /// Simulates the job's toolpath as a command, on this window's gauge with its own cancel
+    /// button, and shows the carved layer and its report.
+    void ButtonSimulateClick();
 
     void panel_mouse_down(MouseButton b, int x, int y) override;
     void panel_mouse_move(bool shift, int x, int y) override;
@@ -113,6 +120,8 @@ class TForm_3d : public QWidget, private PanelOwner {
     void TrackBar1Change(int position);
     /// Shows the machining time at the slider's point and the total; empty without a program.
     void show_time();
+    /// The simulation's report, stale mark and legend as the job's carved layer has them.
+    void show_simulation();
     void TrackBar1KeyPress(char key);
     void play_step();
     void export_range(bool plt);

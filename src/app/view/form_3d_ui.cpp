@@ -1,4 +1,4 @@
-// Building TForm_3d's controls: the panel above, two rows of boxes, buttons and fields below,
+// Building TForm_3d's controls: the panel above, rows of boxes, buttons and fields below,
 // each row keeping its controls usable at the window's smallest size.
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -41,7 +41,8 @@ void TForm_3d::build() {
     auto* top = new QHBoxLayout;
     auto* middle = new QHBoxLayout;
     auto* bottom = new QHBoxLayout;
-    for (QHBoxLayout* row : {top, middle, bottom}) rows->addLayout(row);
+    auto* carved = new QHBoxLayout;
+    for (QHBoxLayout* row : {top, middle, bottom, carved}) rows->addLayout(row);
     root->addWidget(strip);
 
     c_.CheckBox2 = box(strip, "CheckBox2", "Light");
@@ -77,6 +78,15 @@ void TForm_3d::build() {
     c_.SpeedButton5 = make<QToolButton>(strip, "SpeedButton5", "Functions", "move, resize, flip");
     c_.Edit2 = make<QLineEdit>(strip, "Edit2");
     c_.BitBtn1 = make<QPushButton>(strip, "BitBtn1", "Close");
+    c_.CheckBoxCarved = box(strip, "CheckBoxCarved", "Carved", "the simulated carved surface");
+    c_.ButtonSimulate =
+        make<QPushButton>(strip, "ButtonSimulate", "Simulate", "simulate what the toolpath carves");
+    c_.ButtonSimCancel = make<QPushButton>(strip, "ButtonSimCancel", "Cancel", "Esc");
+    c_.ButtonSimCancel->hide();
+    c_.LabelSim = make<QLabel>(strip, "LabelSim");
+    c_.LabelSim->setWordWrap(true);
+    c_.LabelLegend = make<QLabel>(strip, "LabelLegend");
+    c_.LabelLegend->hide();
 
     // Boxes and camera buttons on the first row, playback and the slider on the second, so the
     // slider keeps its width at the smallest window size.
@@ -96,6 +106,12 @@ void TForm_3d::build() {
         bottom->addWidget(w);
     bottom->addWidget(c_.Edit2, 1);
     bottom->addWidget(c_.BitBtn1);
+    // The simulation's row: its box and button, the report taking the room left, the legend.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c_.CheckBoxCarved, c_.ButtonSimulate, c_.ButtonSimCancel})
+        carved->addWidget(w);
+    carved->addWidget(c_.LabelSim, 1);
+    carved->addWidget(c_.LabelLegend);
 }
 
 }  // namespace velkaro::app

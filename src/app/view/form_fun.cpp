@@ -10,23 +10,13 @@
 
 #include "app/main_window.h"
 #include "app/view/form_3d.h"
+#include "app/view/gauge_port.h"
 #include "app/widgets.h"
 #include "core/preview/transforms.h"
 
 namespace velkaro::app {
 
 namespace {
-
-// The main window's port with the gauge moved to the 3D window's Gauge1.
-class GaugePort : public ForwardingUiPort {
-  public:
-    GaugePort(UiPort& main, QProgressBar* gauge) : ForwardingUiPort(main), gauge_(gauge) {}
-    void gauge_max(int maximum) override { gauge_->setMaximum(std::max(maximum, 0)); }
-    void gauge_pos(int position) override { gauge_->setValue(position); }
-
-  private:
-    QProgressBar* gauge_;
-};
 
 QLineEdit* labeled(QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
                    const char* label, const char* text) {

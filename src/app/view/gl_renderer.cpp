@@ -2,6 +2,8 @@
 // when its table's revision, or what it is built from, changes.
 #include "app/view/gl_renderer.h"
 
+// Buffer objects are core since OpenGL 1.5; the system's library exports their calls.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -10,6 +12,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/sim/carved_layer.h"
+
 namespace velkaro::app {
 
 namespace {
@@ -17,6 +21,13 @@ namespace {
 const GLfloat kAmbient[4] = {0.5f, 0.5f, 3.0f, 1};
 const GLfloat kDiffuse[4] = {0.7f, 0.7f, 0.7f, 1};
 const GLfloat kSpecular[4] = {0.9f, 0.9f, 0.9f, 1};
+// The carved surface's own light from the viewer: a face towards it shows its colour unchanged.
+const GLfloat kCarvedAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+const GLfloat kCarvedDiffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+const GLfloat kCarvedLightFromViewer[4] = {0, 0, 1, 0};
+const GLfloat kCarvedNone[4] = {0, 0, 0, 1};
+const GLfloat kWoodColour[3] = {0.85f, 0.72f, 0.5f};    // a surface without a target
+const GLfloat kStaleColour[3] = {0.45f, 0.45f, 0.45f};  // a toolpath changed since
 
 GLenum gl_primitive(Primitive p) {
     switch (p) {
@@ -28,6 +39,30 @@ GLenum gl_primitive(Primitive p) {
             break;
     }
     return GL_LINES;
+}
+
+// Hands the mesh to the driver in `b`'s buffer objects, made at the first call; an empty mesh
+// frees their memory.
+void upload(const CarvedMesh& m, GlRenderer::MeshBuffers& b) {
+    if (b.data == 0) {
+        glGenBuffers(1, &b.data);
+        glGenBuffers(1, &b.indices);
+    }
+    const auto bytes = [](const auto& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(v[0])); };
+    glBindBuffer(GL_ARRAY_BUFFER, b.data);
+    glBufferData(GL_ARRAY_BUFFER, bytes(m.xyz) + bytes(m.normals) + bytes(m.colours), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(m.xyz), m.xyz.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes(m.xyz), bytes(m.normals), m.normals.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes(m.xyz) + bytes(m.normals), bytes(m.colours), m.colours.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(m.indices), m.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    b.vertices = m.vertices();
+    b.index_count = m.indices.size();
+    b.coloured = !m.colours.empty();
+    b.step = m.step;
 }
 
 void push_transform(const Transform& t) {
@@ -98,6 +133,14 @@ std::size_t GlRenderer::cache_bytes() const {
     return bytes;
 }
 
+std::size_t GlRenderer::carved_bytes() const {
+    std::size_t bytes = 0;
+    for (const MeshBuffers& b : carved_gpu_)
+        bytes += b.vertices * (6 * sizeof(float) + (b.coloured ? sizeof(std::uint32_t) : 0)) +
+                 b.index_count * sizeof(std::uint32_t);
+    return bytes;
+}
+
 void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
     const Geometry& g = job.geometry;
     const PixelTable& px = job.relief.tabl_punktow;
@@ -115,6 +158,7 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
         mesh_ = mesh_layer(g);
         mesh_rev_ = g.rev.tabltrk;
     }
+    refresh_carved(g, s);
     const std::size_t cells = static_cast<std::size_t>(px.width()) * px.height();
     // The picture layers are built only while their box is ticked, and dropped otherwise.
     if (!s.bmp) {
@@ -133,6 +177,28 @@ void GlRenderer::refresh(const Job& job, const FrameSettings& s) {
         p3d_rev_ = g.rev.tabl_punktow;
         p3d_coile_ = job.params.coile;
     }
+}
+
+void GlRenderer::refresh_carved(const Geometry& g, const FrameSettings& s) {
+    // Built once per simulation: the whole frame's mesh the first time the layer is shown, the
+    // coarse one at the first drag; dropped with the simulation.
+    MeshBuffers& whole = carved_gpu_[0];
+    MeshBuffers& coarse = carved_gpu_[1];
+    if (!g.carved) {
+        for (MeshBuffers* b : {&whole, &coarse})
+            if (b->index_count > 0) upload({}, *b);
+        carved_rev_ = ~0ull;
+        return;
+    }
+    if (!s.carved) return;
+    if (carved_rev_ != g.rev.carved) {
+        upload(carved_mesh(*g.carved, kCarvedPoints), whole);
+        if (coarse.index_count > 0) upload({}, coarse);
+        carved_rev_ = g.rev.carved;
+        ++carved_builds_;
+    }
+    if (s.reduced && coarse.index_count == 0 && whole.vertices > kCarvedReducedPoints)
+        upload(carved_mesh(*g.carved, kCarvedReducedPoints), coarse);
 }
 
 void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
@@ -165,6 +231,52 @@ void GlRenderer::draw_layer(const Layer& l, const FrameSettings& s) const {
         // The current colour after an array draw is undefined; the next layer sets its own.
         glColor3fv(&l.rgb[(n - 1) * 3]);
     }
+}
+
+void GlRenderer::draw_carved(const Geometry& g, const FrameSettings& s) const {
+    // While dragging, the coarser mesh.
+    const MeshBuffers& b = carved_gpu_[s.reduced && carved_gpu_[1].index_count > 0 ? 1 : 0];
+    if (b.index_count == 0 || !g.carved) return;
+    push_transform(model_transform(g));
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT2, GL_POSITION, kCarvedLightFromViewer);
+    glPopMatrix();
+    glLightfv(GL_LIGHT2, GL_AMBIENT, kCarvedNone);
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, kCarvedDiffuse);
+    glLightfv(GL_LIGHT2, GL_SPECULAR, kCarvedNone);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kCarvedAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glEnable(GL_LIGHT2);
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    // Offsets into the buffers, as upload() lays them out.
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glBindBuffer(GL_ARRAY_BUFFER, b.data);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glVertexPointer(3, GL_FLOAT, 0, at(0));
+    glNormalPointer(GL_FLOAT, 0, at(b.vertices * 3 * sizeof(float)));
+    const bool stale = g.carved->stale(g);
+    if (!stale && b.coloured) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(std::uint32_t), at(b.vertices * 6 * sizeof(float)));
+    } else {
+        glColor3fv(stale ? kStaleColour : kWoodColour);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT, at(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+    glPopMatrix();
 }
 
 void GlRenderer::use_depth_ramp(bool on) {
@@ -273,7 +385,7 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
         glLightfv(GL_LIGHT0, GL_AMBIENT, kAmbient);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, kDiffuse);
         glLightfv(GL_LIGHT0, GL_SPECULAR, kSpecular);
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
         glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
         glEnable(GL_COLOR_MATERIAL);
         glEnable(GL_LIGHT0);
@@ -307,6 +419,7 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
         glEnable(GL_COLOR_MATERIAL);
         draw_placed(mesh_);
     }
+    if (s.carved) draw_carved(g, s);
     if (s.cnc && !g.tabl_cnc.empty()) {
         const DrawRange r = draw_range(g.trackbar, g.tabl_cnc.size());
         const Rgb entering =

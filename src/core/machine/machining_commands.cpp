@@ -12,8 +12,10 @@ namespace velkaro {
 namespace {
 
 // The program of a finished generator run, shown; a file that cannot be read back is reported.
+// The toolpath is marked as the relief's, for the simulation's comparison with the picture.
 ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, ReliefResult result) {
     if (!result.written) return result;
+    job.geometry.relief_toolpath_rev = job.geometry.rev.tabl_cnc;
     try {
         program_of_relief(job, path, result);
     } catch (const Error& e) {

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/model/move_stream.h"
 #include "core/model/records.h"
 
 namespace velkaro {
+
+/// The last carved-surface simulation (core/sim/carved_layer.h); only the simulation layer makes
+/// one, so the model holds it by pointer without knowing its parts.
+struct CarvedLayer;
 
 /// The 3D window's range slider and its "CNC" layer box, kept as data.
 struct TrackbarState {
@@ -26,6 +31,7 @@ struct TableRevisions {
     std::uint64_t tabl_plt3d = 0;
     std::uint64_t tabltrk = 0;
     std::uint64_t tabl_punktow = 0;  ///< the per-pixel table the picture layers draw
+    std::uint64_t carved = 0;        ///< the carved surface of the last simulation
 
     bool operator==(const TableRevisions&) const = default;
 };
@@ -46,6 +52,10 @@ struct Geometry {
     TrackbarState trackbar;
     bool p3d_layer = false;  ///< the 3D window's "P3D" box (picture points)
     TableRevisions rev;
+    /// rev.tabl_cnc as the last relief conversion left it: while the two agree, the toolpath is
+    /// that conversion's and the working picture's relief surface is its target.
+    std::uint64_t relief_toolpath_rev = ~0ull;
+    std::shared_ptr<const CarvedLayer> carved;  ///< the last simulation, none before the first
     std::uint64_t scale_count = 0;  ///< raised by wylicz_skale: the 3D window shows the bounds again
 };
 

@@ -8,7 +8,10 @@ namespace velkaro {
 
 CarvedLayer carved_layer(Simulation sim, const ReliefTarget& target, const Geometry& g) {
     CarvedLayer layer;
-    if (!target.empty()) layer.colours = deviation_colours(sim.field, target);
+    if (!target.empty()) {
+        layer.colours = deviation_colours(sim.field, target);
+        layer.deviation = deviation(sim.field, target);
+    }
     layer.sim = std::move(sim);
     layer.toolpath_rev = g.rev.tabl_cnc;
     return layer;

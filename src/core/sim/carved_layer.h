@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/model/toolpath.h"
@@ -19,7 +20,8 @@ struct CarvedLayer {
     /// Deviation colours per cell (0x00BBGGRR, row 0 first) when there was a target; else empty
     /// and the surface takes the layer's own colour.
     std::vector<std::uint32_t> colours;
-    std::uint64_t toolpath_rev = 0;  ///< Geometry::rev.tabl_cnc when the simulation ran
+    std::optional<Deviation> deviation;  ///< the report against the target, when there was one
+    std::uint64_t toolpath_rev = 0;      ///< Geometry::rev.tabl_cnc when the simulation ran
 
     /// True once a command has changed the toolpath since the simulation.
     bool stale(const Geometry& g) const { return g.rev.tabl_cnc != toolpath_rev; }
