@@ -26,6 +26,7 @@
 #include "core/machine/machine_program.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_form.h"
+#include "core/settings/velkaro_keys.h"
 
 using velkaro::app::TForm_ustaw;
 using velkaro::test::WindowFixture;
@@ -91,17 +92,71 @@ class SettingsWindowTest : public QObject {
     void every_control_the_rule_tables_name_exists() {
         WindowFixture f;
         start(f);
-        for (std::string_view name : velkaro::pola_liczbowe()) {
-            const std::string field(name);
-            in_settings<QLineEdit>(f, field.c_str());
-            in_settings<QLabel>(f, (field + "Error").c_str());
+        using C = velkaro::SettingsControl;
+        const velkaro::app::SettingsControls& c = f.window->ustaw().controls();
+        // Each control of the rule tables is the one its designer name finds.
+        const std::pair<C, const char*> names[] = {
+            {C::Edit30, "Edit30"},
+            {C::Edit41, "Edit41"},
+            {C::Edit37, "Edit37"},
+            {C::Edit40, "Edit40"},
+            {C::Edit1, "Edit1"},
+            {C::Edit4, "Edit4"},
+            {C::Edit2, "Edit2"},
+            {C::Edit3, "Edit3"},
+            {C::Edit5, "Edit5"},
+            {C::Edit8, "Edit8"},
+            {C::cb_usf, "cb_usf"},
+            {C::CheckBox1, "CheckBox1"},
+            {C::CheckBox2, "CheckBox2"},
+            {C::CheckBox3, "CheckBox3"},
+            {C::cb_krpoi, "cb_krpoi"},
+            {C::CheckBox5, "CheckBox5"},
+            {C::CheckBox4, "CheckBox4"},
+            {C::CheckBoxSimAuto, "CheckBoxSimAuto"},
+            {C::RadioGroup4, "RadioGroup4"},
+            {C::RadioGroup2, "RadioGroup2"},
+            {C::rg_znak, "rg_znak"},
+            {C::RG_sciezka, "RG_sciezka"},
+            {C::spe_proc, "spe_proc"},
+            {C::EditToolAngle, "EditToolAngle"},
+        };
+        for (const auto& [control, name] : names) QCOMPARE(c.ruled(control), in_settings<QWidget>(f, name));
+        for (C field : velkaro::pola_liczbowe()) {
+            QCOMPARE(c.number(field).edit, c.ruled(field));
+            QCOMPARE(c.number(field).error->objectName(), c.ruled(field)->objectName() + "Error");
         }
-        for (std::string_view name : velkaro::pola_wyboru())
-            in_settings<QCheckBox>(f, std::string(name).c_str());
-        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru())
-            QVERIFY(!in_settings<QGroupBox>(f, std::string(g.nazwa).c_str())
-                         ->findChildren<QRadioButton*>()
-                         .empty());
+        for (C box : velkaro::pola_wyboru()) QCOMPARE(c.check(box), c.ruled(box));
+        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru()) {
+            QCOMPARE(c.radio(g.grupa).box, c.ruled(g.grupa));
+            QCOMPARE(static_cast<int>(c.radio(g.grupa).items.size()), g.elementy);
+        }
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, c.number(C::CheckBox1));
+        // Every machine key of the settings file has its field, named by the key.
+        std::vector<std::string_view> keys;
+        for (const velkaro::app::MachineField& m : c.machine) {
+            QCOMPARE(m.field.edit->objectName().toStdString(), std::string(m.key));
+            keys.push_back(m.key);
+        }
+        std::vector<std::string_view> machine_keys;
+        for (std::string_view key : velkaro::kVelkaroKeys)
+            if (key.starts_with("machine_")) machine_keys.push_back(key);
+        QVERIFY(keys == machine_keys);
+    }
+
+    void sim_auto_box_sets_its_key() {
+        WindowFixture f;
+        write_text(f.folder() / "kyv.ini", "[velkaro]\r\nsim_auto=1\r\n");
+        start(f);
+        auto* box = in_settings<QCheckBox>(f, "CheckBoxSimAuto");
+        QVERIFY(box->isChecked());
+        box->click();
+        QVERIFY(!f.window->job().params.sim_auto);
+        box->click();
+        QVERIFY(f.window->job().params.sim_auto);
+        QTimer::singleShot(0, [&f] { in_settings<QPushButton>(f, "BitBtn2")->click(); });
+        f.window->findChild<QAction*>("Ustawienia1")->trigger();
+        QVERIFY(file_text(f.folder() / "kyv.ini").find("[velkaro]\r\nsim_auto=1\r\n") != std::string::npos);
     }
 
     void enabling_rules_follow_the_check_boxes() {
