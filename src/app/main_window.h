@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/dialogs.h"
+#include "app/info_field.h"
 #include "app/qt_ui_port.h"
 #include "core/model/job.h"
 
@@ -48,7 +49,7 @@ struct MainControls {
     QLineEdit* Edit51 = nullptr;  ///< Y pxl
     QLineEdit* Edit52 = nullptr;  ///< X mm
     QLineEdit* Edit53 = nullptr;  ///< Y mm
-    QLineEdit* e_opis = nullptr;
+    InfoField* e_opis = nullptr;  ///< a command's report, and the machining time under it
     QProgressBar* Gauge1 = nullptr;
     QFrame* Shape1 = nullptr;             ///< selected colour
     QFrame* Shape2 = nullptr;             ///< its grey
