@@ -17,6 +17,14 @@ InfoField::InfoField(QWidget* parent) : QPlainTextEdit(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QSize InfoField::minimumSizeHint() const {
+    return {8 * fontMetrics().averageCharWidth(), height()};
+}
+
+QSize InfoField::sizeHint() const {
+    return {40 * fontMetrics().averageCharWidth(), height()};
+}
+
 void InfoField::setText(const QString& text) {
     setPlainText(text);
     moveCursor(QTextCursor::Start);

@@ -14,6 +14,9 @@ class InfoField : public QPlainTextEdit {
     /// Shows `text` from its start; its tooltip holds the whole text, for lines too long to show.
     void setText(const QString& text);
     QString text() const { return toPlainText(); }
+    /// A few characters wide and exactly two lines high.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 };
 
 }  // namespace velkaro::app

@@ -116,8 +116,10 @@ void TForm_ustaw::build() {
     outer->addLayout(top);
 
     auto* columns = new QHBoxLayout;
+    // Four columns, so the window fits a screen 768 pixels high.
     auto* left = new QVBoxLayout;
-    auto* middle = new QVBoxLayout;
+    auto* second = new QVBoxLayout;
+    auto* third = new QVBoxLayout;
     auto* right = new QVBoxLayout;
 
     QGroupBox* cutter = grid_group(this, "GroupBox2", "Frez");
@@ -159,7 +161,7 @@ void TForm_ustaw::build() {
         angle_row->addStretch(1);
         static_cast<QVBoxLayout*>(shape->layout())->addLayout(angle_row);
     }
-    left->addWidget(shape);
+    second->addWidget(shape);
 
     QGroupBox* depth = grid_group(this, "GroupBox5", "Głębokość");
     c_.Edit37 = number_row(depth, "Label35", "Wysokość Z przy G00", "Edit37", "mm");
@@ -185,7 +187,7 @@ void TForm_ustaw::build() {
     QGroupBox* two_half = grid_group(this, "GroupBox7", "2.5 D");
     c_.Edit6 = number_row(two_half, nullptr, "Z >= 0", "Edit6", nullptr);
     c_.Edit7 = number_row(two_half, nullptr, "Z < 0", "Edit7", nullptr);
-    middle->addWidget(two_half);
+    second->addWidget(two_half);
 
     QGroupBox* decimal = group(this, "GroupBox6", "Poz.dzieś");
     auto* decimal_layout = new QVBoxLayout(decimal);
@@ -193,7 +195,7 @@ void TForm_ustaw::build() {
     decimal_layout->addWidget(c_.rg_znak.box);
     c_.cb_krpoi = check(decimal, "cb_krpoi", "znak po liczbie całk.");
     decimal_layout->addWidget(c_.cb_krpoi);
-    middle->addWidget(decimal);
+    second->addWidget(decimal);
 
     QGroupBox* cloud = grid_group(this, "gb_chm", "Chmura punktów");
     c_.ed_znrch = number_row(cloud, "labsephp", "Znak rozdzielający xyz", "ed_znrch", nullptr);
@@ -203,7 +205,8 @@ void TForm_ustaw::build() {
     c_.l_kodzn->setStyleSheet("QLabel { background: yellow; }");
     auto* cloud_grid = static_cast<QGridLayout*>(cloud->layout());
     cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 1, 2);
-    middle->addWidget(cloud);
+    second->addWidget(cloud);
+    second->addStretch(1);
 
     QGroupBox* frame = grid_group(this, "GroupBox1", "Ramka dookoła");
     c_.CheckBox1 = check(frame, "CheckBox1", "Czy dodać ramkę");
@@ -212,14 +215,14 @@ void TForm_ustaw::build() {
     c_.Edit4.edit->setToolTip(QString::fromUtf8("Głębokość ramki"));
     c_.Edit2 = number_row(frame, "Label8", "Odl.od obr.", "Edit2", nullptr);
     c_.Edit2.edit->setToolTip(QString::fromUtf8("Odległość ramki od obrazu"));
-    middle->addWidget(frame);
+    third->addWidget(frame);
 
     c_.RadioGroup4 = radio_group(this, "RadioGroup4", "Rodzaj analizy",
                                  {"biały=minZ, czarny=maxZ", "jasność max=minZ, jasn.min=maxZ"});
     c_.RadioGroup4.box->setToolTip(QString::fromUtf8("Ustawia rodzaj analizy pod wzgl. kolor/głębokość"));
-    middle->addWidget(c_.RadioGroup4.box);
+    third->addWidget(c_.RadioGroup4.box);
     c_.RadioGroup2 = radio_group(this, "RadioGroup2", "Czy generować nr linii", {"Nie", "Tak"});
-    middle->addWidget(c_.RadioGroup2.box);
+    third->addWidget(c_.RadioGroup2.box);
 
     // The machine's figures for the machining-time estimate; each field is named by its key.
     QGroupBox* machine = grid_group(this, "GroupBoxMachine", "Maszyna");
@@ -240,8 +243,8 @@ void TForm_ustaw::build() {
     c_.ButtonLoadGrbl =
         make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…"));
     machine_grid->addWidget(c_.ButtonLoadGrbl, machine_grid->rowCount(), 0, 1, 3);
-    middle->addWidget(machine);
-    middle->addStretch(1);
+    third->addWidget(machine);
+    third->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");
     {
@@ -279,7 +282,8 @@ void TForm_ustaw::build() {
     right->addStretch(1);
 
     columns->addLayout(left);
-    columns->addLayout(middle);
+    columns->addLayout(second);
+    columns->addLayout(third);
     columns->addLayout(right);
     outer->addLayout(columns, 1);
 

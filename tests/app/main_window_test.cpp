@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
@@ -367,6 +368,23 @@ class MainWindowTest : public QObject {
         QVERIFY(cancelled);
         QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(1));  // the running command still had them
         QVERIFY(!w.isVisible());
+    }
+
+    void main_and_functions_windows_stay_usable_at_their_smallest_size() {
+        WindowFixture f;
+        f.start();
+        for (QWidget* window :
+             {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(&f.window->form_fun())}) {
+            const QString clipped = velkaro::test::clipped_at_minimum(*window);
+            QVERIFY2(clipped.isEmpty(), qPrintable(window->objectName() + " " + clipped));
+        }
+        // The functions window's fields show a whole coordinate, not a sliver of it.
+        const auto& fun = f.window->form_fun().controls();
+        for (QLineEdit* field : {fun.LabeledEdit1, fun.LabeledEdit2, fun.LabeledEdit3, fun.LabeledEdit4,
+                                 fun.LabeledEdit5, fun.LabeledEdit6})
+            QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("-1234.567"),
+                     qPrintable(field->objectName()));
+        f.window->form_fun().close();
     }
 
     void window_renders_with_its_designed_size() {

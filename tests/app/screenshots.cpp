@@ -16,7 +16,6 @@
 #include "app/help_window.h"
 #include "app/settings_window.h"
 #include "app/view/form_3d.h"
-#include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/picture/bmp.h"
 
@@ -80,15 +79,6 @@ int main(int argc, char** argv) {
 
     w.ustaw().show();
     save(w.ustaw(), out + "/settings-en.png");
-    for (QWidget* win : {static_cast<QWidget*>(&w.ustaw()), static_cast<QWidget*>(&w.form_fun()), static_cast<QWidget*>(&w)}) {
-        win->show();
-        QApplication::processEvents();
-        const QSize m = win->minimumSize().isEmpty() ? win->minimumSizeHint() : win->minimumSize();
-        qInfo("%s min %dx%d hint %dx%d size %dx%d", qPrintable(win->objectName()), win->minimumSize().width(), win->minimumSize().height(), win->minimumSizeHint().width(), win->minimumSizeHint().height(), win->width(), win->height());
-        win->resize(m);
-        QApplication::processEvents();
-        save(*win, "/tmp/s20/min-" + win->objectName() + ".png");
-    }
     w.pomoc().show();
     w.pomoc().findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
     save(w.pomoc(), out + "/help.png");

@@ -76,6 +76,18 @@ class SettingsWindowTest : public QObject {
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    void fits_a_small_screen_with_every_control_usable() {
+        WindowFixture f;
+        start(f);
+        auto& window = f.window->ustaw();
+        const QString clipped = velkaro::test::clipped_at_minimum(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+        // A 1366 x 768 screen, less a task bar and the window's frame.
+        QVERIFY2(window.height() <= 700 && window.width() <= 1300,
+                 qPrintable(QString("%1 x %2").arg(window.width()).arg(window.height())));
+        window.hide();
+    }
+
     void filling_shows_the_loaded_job() {
         WindowFixture f;
         write_text(f.folder() / "kyv.ini", "[param]\r\npr_pracy=350\r\nczyramka=1\r\nsep_char_cloud=59\r\n");
