@@ -25,6 +25,7 @@
 #include "app/settings_window.h"
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
+#include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/settings/code_files.h"
@@ -81,7 +82,8 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     // The help and settings windows follow the main window, as the program creates them.
     pomoc_ = std::make_unique<TForm_pomoc>([this] { return job_.params.werjez; });
     ustaw_ = std::make_unique<TForm_ustaw>(
-        job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); });
+        job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); },
+        [this] { machine_changed(); });
     wire("Ustawienia1", [this] { Ustawienia1Click(); });
     if (auto* help = findChild<QAction*>("Pomoc2")) {
         help->setEnabled(true);
@@ -144,6 +146,23 @@ void TForm1::apply_language() {
         apply_captions(*window, job_.texts.captions);
 }
 
+void TForm1::machine_changed() {
+    estimate_machine_program(job_.geometry, job_.params.machine);
+    show_time_line();
+    emit estimate_changed();
+}
+
+void TForm1::show_time_line() {
+    // Only a field that shows a time line gets the new one; other reports stay as they are.
+    const QString label = QString::fromStdString(job_.texts.txt_machining_time);
+    QStringList lines = c_.e_opis->text().split('\n');
+    if (label.isEmpty() || !lines.back().startsWith(label)) return;
+    const std::optional<double> total = machining_total(job_.geometry);
+    lines.back() = total ? QString::fromStdString(machining_time_line(job_.texts.txt_machining_time, *total))
+                         : label + " \u2014";
+    c_.e_opis->setText(lines.join('\n'));
+}
+
 void TForm1::Ustawienia1Click() {
     if (ustaw_->exec() == QDialog::Accepted) (void)zapisz_ini(job_, *port_);
 }
@@ -176,6 +195,7 @@ bool TForm1::run_command(const std::function<void()>& body) {
     show_busy(false);
     if (review_ && (!cancelled || review_->after_cancel)) auto_review();
     review_.reset();
+    show_time_line();
     emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);
     if (close_pending_) {

@@ -134,6 +134,8 @@ class TForm1 : public QMainWindow {
     /// A command ended, finished or not; `revisions` are the tables' revisions after it, so a
     /// window rebuilds only what a changed table shows.
     void command_ended(const velkaro::TableRevisions& revisions);
+    /// The machining-time estimate changed outside a command (new machine figures).
+    void estimate_changed();
 
   protected:
     bool event(QEvent* event) override;
@@ -162,6 +164,11 @@ class TForm1 : public QMainWindow {
     void restore_placement();
     void save_placement() const;
     void show_busy(bool busy);
+    /// Estimates the program again with the job's machine and shows the new times.
+    void machine_changed();
+    /// The information field's machining-time line, where it shows one, shows the present
+    /// estimate ("—" when none is known any more).
+    void show_time_line();
     void auto_review();
 
     Job job_;

@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 #include "core/machine/grbl_settings.h"
-#include "core/machine/machine_program.h"
 #include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
 #include "core/settings/settings_form.h"
@@ -52,8 +51,12 @@ QString join_lines(const std::vector<std::string>& lines) {
 }  // namespace
 
 TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
-                         std::function<void()> language_chosen)
-    : job_(job), ui_(ui), dialogs_(std::move(dialogs)), language_chosen_(std::move(language_chosen)) {
+                         std::function<void()> language_chosen, std::function<void()> machine_changed)
+    : job_(job),
+      ui_(ui),
+      dialogs_(std::move(dialogs)),
+      language_chosen_(std::move(language_chosen)),
+      machine_changed_(std::move(machine_changed)) {
     setObjectName("TForm_ustaw");
     setWindowTitle("Ustawienia");
     setModal(true);
@@ -214,6 +217,7 @@ void TForm_ustaw::MachineFieldChange(const MachineField& m) {
         const std::string text = m.field.edit->text().toStdString();
         set_velkaro_key(job_.params, m.key, text, job_.regional.decimal_separator);
         m.field.error->hide();
+        machine_typed_ = true;  // estimated once, when the window closes, not at every key
     } catch (const Error& e) {
         FieldPort(ui_, m.field.error).kom(e.what());
     }
@@ -230,7 +234,15 @@ void TForm_ustaw::ButtonLoadGrblClick() {
         return;
     }
     show_machine();
-    estimate_machine_program(job_.geometry, job_.params.machine);
+    machine_typed_ = false;
+    machine_changed_();
+}
+
+void TForm_ustaw::done(int result) {
+    QDialog::done(result);
+    if (!machine_typed_) return;
+    machine_typed_ = false;
+    machine_changed_();
 }
 
 void TForm_ustaw::ed_znrchChange() {

@@ -15,9 +15,13 @@ class TForm_ustaw : public QDialog {
     Q_OBJECT
   public:
     /// A window over `job`; `language_chosen` runs after a language file was picked and loaded,
-    /// so the caller can put its texts on every window.
+    /// so the caller can put its texts on every window; `machine_changed` runs after a GRBL
+    /// listing was loaded, and when the window closes after a machine figure was typed, so the
+    /// caller can estimate the program again.
     TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
-                std::function<void()> language_chosen);
+                std::function<void()> language_chosen, std::function<void()> machine_changed);
+    /// Closes the window; a typed machine figure then runs `machine_changed`.
+    void done(int result) override;
 
     /// przypiszzini's part on this window: every control shows its parameter, and the change
     /// handling writes the shown values back and applies the enabling rules.
@@ -47,8 +51,8 @@ class TForm_ustaw : public QDialog {
     void show_machine();
     /// A typed machine figure sets its key; a refused one shows its error beside the field.
     void MachineFieldChange(const MachineField& field);
-    /// Reads a GRBL settings listing the user picks into the machine profile and estimates the
-    /// known program again; a refused listing is shown and leaves the profile as it was.
+    /// Reads a GRBL settings listing the user picks into the machine profile, then runs
+    /// `machine_changed`; a refused listing is shown and leaves the profile as it was.
     void ButtonLoadGrblClick();
     void ed_znrchChange();
     void spe_procChange(int value);
@@ -64,6 +68,8 @@ class TForm_ustaw : public QDialog {
     UiPort& ui_;
     std::function<Dialogs&()> dialogs_;
     std::function<void()> language_chosen_;
+    std::function<void()> machine_changed_;
+    bool machine_typed_ = false;  ///< a machine figure was taken since the last estimate
     bool filling_codes_ = false;
     SettingsControls c_;
 };

@@ -429,6 +429,8 @@ class SettingsWindowTest : public QObject {
         g.program.known = true;
         velkaro::estimate_machine_program(g, job.params.machine);
         const double slow_total = *velkaro::machining_total(g);
+        const std::string label = job.texts.txt_machining_time;
+        f.window->ui().e_opis("OK\n" + velkaro::machining_time_line(label, slow_total));
 
         write_text(
             f.folder() / "grbl.txt",
@@ -441,6 +443,11 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(in_settings<QLineEdit>(f, "machine_accel_y")->text(), QString("250"));
         QCOMPARE(in_settings<QLineEdit>(f, "machine_junction")->text(), QString("0.02"));
         QVERIFY(*velkaro::machining_total(g) < slow_total);  // estimated again with the new rates
+        // The 3D window's time label and the information field's time line show the new total.
+        const std::string fast = velkaro::clock_text(*velkaro::machining_total(g));
+        QVERIFY(f.window->form_3d().controls().LabelTime->text().endsWith(QString::fromStdString(fast)));
+        QCOMPARE(f.window->controls().e_opis->text().toStdString(),
+                 "OK\n" + velkaro::machining_time_line(label, *velkaro::machining_total(g)));
 
         const velkaro::MachineProfile before = job.params.machine;
         write_text(f.folder() / "bad.txt", "$110=6000\r\n$120=fast\r\n");
@@ -454,6 +461,17 @@ class SettingsWindowTest : public QObject {
         // A cancelled dialog changes nothing either.
         in_settings<QPushButton>(f, "ButtonLoadGrbl")->click();
         QVERIFY(job.params.machine == before);
+
+        // A typed figure is estimated when the window closes, not at every key.
+        const double loaded_total = *velkaro::machining_total(g);
+        f.window->ustaw().show();
+        auto* rate = in_settings<QLineEdit>(f, "machine_rate_x");
+        rate->selectAll();
+        QTest::keyClicks(rate, "900");
+        QCOMPARE(*velkaro::machining_total(g), loaded_total);
+        f.window->ustaw().reject();
+        QVERIFY(*velkaro::machining_total(g) > loaded_total);
+        QCOMPARE(g.program.machine.rate_x, 900.0);
     }
 };
 
