@@ -98,8 +98,11 @@ class TForm1 : public QMainWindow {
     /// command runs and again when it ends, finished or not; the picture before it is kept for
     /// undo, with `refills_table` telling whether the command refilled the per-pixel table.
     void wire_editing(const QString& name, std::function<void()> command, bool refills_table = false);
-    /// True once `name` was wired.
+    /// True once `name` was wired; throws std::logic_error as wire() does.
     bool is_built(const QString& name) const;
+    /// The menu item or button named `name`: the one place the window looks a control up by
+    /// name. Throws std::logic_error when it has none, so a renamed control fails every test.
+    QObject* command_control(const QString& name) const;
 
     /// Shows the working picture again (after a command changed its pixels or size).
     void show_picture();
@@ -147,6 +150,9 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// Enables the menu item or button `name` and runs `handler` on a click; throws as
+    /// command_control() does.
+    void on_click(const QString& name, std::function<void()> handler);
     void build_menus();
     void build_central();
     QWidget* build_bottom(QWidget* parent);

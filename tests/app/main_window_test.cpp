@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/file_drop.h"
 #include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
@@ -385,6 +386,17 @@ class MainWindowTest : public QObject {
             QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("-1234.567"),
                      qPrintable(field->objectName()));
         f.window->form_fun().close();
+    }
+
+    void a_name_no_control_has_fails_loudly() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.wire("NoSuchControl", [] {}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)w.is_built("NoSuchControl"));
+        // Every kind of file a drop opens names a menu item the window has.
+        for (const char* file : {"a.bmp", "a.gif", "a.cnc", "a.plt", "a.xyz", "a.stl"})
+            QVERIFY2(qobject_cast<QAction*>(w.command_control(velkaro::app::drop_command(file))), file);
     }
 
     void window_renders_with_its_designed_size() {
