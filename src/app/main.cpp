@@ -3,7 +3,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "app/view/form_3d.h"
+#include "app/program_exit.h"
 #include "app/view/gl_renderer.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velkaro");
     velkaro::app::TForm1 window(velkaro::app::to_path(QCoreApplication::applicationDirPath()));
-    // The 3D view cannot work without its context: the program ends with code 100.
-    QObject::connect(&window.form_3d(), &velkaro::app::TForm_3d::gl_failed, &app,
-                     [] { QCoreApplication::exit(100); });
+    // The 3D view cannot work without its context: the program ends with its own code.
+    velkaro::app::end_on_gl_failure(window.form_3d(), [](int code) { QCoreApplication::exit(code); });
     window.show();
     return QApplication::exec();
 }

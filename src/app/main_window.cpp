@@ -26,6 +26,7 @@
 #include "app/settings_window.h"
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
+#include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
 #include "core/settings/code_files.h"
@@ -82,12 +83,10 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     // The help and settings windows follow the main window, as the program creates them.
     pomoc_ = std::make_unique<TForm_pomoc>([this] { return job_.params.werjez; });
     ustaw_ = std::make_unique<TForm_ustaw>(
-        job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); });
+        job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); },
+        [this] { machine_changed(); });
     wire("Ustawienia1", [this] { Ustawienia1Click(); });
-    if (auto* help = findChild<QAction*>("Pomoc2")) {
-        help->setEnabled(true);
-        connect(help, &QAction::triggered, this, [this] { Pomoc2Click(); });
-    }
+    on_click("Pomoc2", [this] { Pomoc2Click(); });
     connect(c_.ButtonCancel, &QPushButton::clicked, this, [this] { port_->request_cancel(); });
     setAcceptDrops(true);
     c_.ScrollBox1->viewport()->installEventFilter(this);
@@ -145,6 +144,23 @@ void TForm1::apply_language() {
         apply_captions(*window, job_.texts.captions);
 }
 
+void TForm1::machine_changed() {
+    estimate_machine_program(job_.geometry, job_.params.machine);
+    show_time_line();
+    emit estimate_changed();
+}
+
+void TForm1::show_time_line() {
+    // Only a field that shows a time line gets the new one; other reports stay as they are.
+    const QString label = QString::fromStdString(job_.texts.txt_machining_time);
+    QStringList lines = c_.e_opis->text().split('\n');
+    if (label.isEmpty() || !lines.back().startsWith(label)) return;
+    const std::optional<double> total = machining_total(job_.geometry);
+    lines.back() = total ? QString::fromStdString(machining_time_line(job_.texts.txt_machining_time, *total))
+                         : label + " \u2014";
+    c_.e_opis->setText(lines.join('\n'));
+}
+
 void TForm1::Ustawienia1Click() {
     if (ustaw_->exec() == QDialog::Accepted) (void)zapisz_ini(job_, *port_);
 }
@@ -178,6 +194,7 @@ bool TForm1::run_command(const std::function<void()>& body) {
     // Taken before the review, which may run a command of its own (the simulation).
     const std::optional<PendingReview> review = std::exchange(review_, std::nullopt);
     if (review && (!cancelled || review->after_cancel)) auto_review(*review);
+    show_time_line();
     emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);
     if (close_pending_) {
@@ -262,20 +279,28 @@ void TForm1::zamknij() {
     close();
 }
 
-void TForm1::wire(const QString& name, std::function<void()> command) {
-    auto run = [this, command = std::move(command)] { run_command(command); };
-    if (auto* action = findChild<QAction*>(name)) {
-        action->setProperty("built", true);
+QObject* TForm1::command_control(const QString& name) const {
+    if (auto* action = findChild<QAction*>(name)) return action;
+    if (auto* button = findChild<QAbstractButton*>(name)) return button;
+    // A renamed control would otherwise leave its command unreachable without a word.
+    throw std::logic_error("no menu item or button named " + name.toStdString());
+}
+
+void TForm1::on_click(const QString& name, std::function<void()> handler) {
+    QObject* control = command_control(name);
+    if (auto* action = qobject_cast<QAction*>(control)) {
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, run);
-    } else if (auto* button = findChild<QAbstractButton*>(name)) {
-        button->setProperty("built", true);
-        button->setEnabled(true);
-        connect(button, &QAbstractButton::clicked, this, run);
+        connect(action, &QAction::triggered, this, std::move(handler));
     } else {
-        // A renamed control would otherwise leave its command unreachable without a word.
-        throw std::logic_error("no menu item or button named " + name.toStdString());
+        auto* button = static_cast<QAbstractButton*>(control);
+        button->setEnabled(true);
+        connect(button, &QAbstractButton::clicked, this, std::move(handler));
     }
+}
+
+void TForm1::wire(const QString& name, std::function<void()> command) {
+    on_click(name, [this, command = std::move(command)] { run_command(command); });
+    command_control(name)->setProperty("built", true);
 }
 
 void TForm1::wire_editing(const QString& name, std::function<void()> command, bool refills_table) {
@@ -309,9 +334,7 @@ void TForm1::undo() {
 }
 
 bool TForm1::is_built(const QString& name) const {
-    const QObject* object = findChild<QAction*>(name);
-    if (!object) object = findChild<QAbstractButton*>(name);
-    return object && object->property("built").toBool();
+    return command_control(name)->property("built").toBool();
 }
 
 void TForm1::show_picture() {
@@ -336,7 +359,7 @@ void TForm1::czy_wcztany_obr() {
     const Qt::CursorShape shape = loaded ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
     for (const char* name : {"Image13", "Image14", "Image15", "Image16", "Image17", "SpeedButton1", "Image8",
                              "Image6", "Image7", "Image4", "Image5", "Image2", "Image3", "Image10", "Image9"})
-        if (auto* w = findChild<QWidget*>(name)) w->setCursor(shape);
+        static_cast<QWidget*>(command_control(name))->setCursor(shape);
 }
 
 }  // namespace velkaro::app

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/dialogs.h"
+#include "app/info_field.h"
 #include "app/qt_ui_port.h"
 #include "core/model/job.h"
 
@@ -48,7 +49,7 @@ struct MainControls {
     QLineEdit* Edit51 = nullptr;  ///< Y pxl
     QLineEdit* Edit52 = nullptr;  ///< X mm
     QLineEdit* Edit53 = nullptr;  ///< Y mm
-    QLineEdit* e_opis = nullptr;
+    InfoField* e_opis = nullptr;  ///< a command's report, and the machining time under it
     QProgressBar* Gauge1 = nullptr;
     QFrame* Shape1 = nullptr;             ///< selected colour
     QFrame* Shape2 = nullptr;             ///< its grey
@@ -97,8 +98,11 @@ class TForm1 : public QMainWindow {
     /// command runs and again when it ends, finished or not; the picture before it is kept for
     /// undo, with `refills_table` telling whether the command refilled the per-pixel table.
     void wire_editing(const QString& name, std::function<void()> command, bool refills_table = false);
-    /// True once `name` was wired.
+    /// True once `name` was wired; throws std::logic_error as wire() does.
     bool is_built(const QString& name) const;
+    /// The menu item or button named `name`: the one place the window looks a control up by
+    /// name. Throws std::logic_error when it has none, so a renamed control fails every test.
+    QObject* command_control(const QString& name) const;
 
     /// Shows the working picture again (after a command changed its pixels or size).
     void show_picture();
@@ -133,6 +137,8 @@ class TForm1 : public QMainWindow {
     /// A command ended, finished or not; `revisions` are the tables' revisions after it, so a
     /// window rebuilds only what a changed table shows.
     void command_ended(const velkaro::TableRevisions& revisions);
+    /// The machining-time estimate changed outside a command (new machine figures).
+    void estimate_changed();
 
   protected:
     bool event(QEvent* event) override;
@@ -144,6 +150,9 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// Enables the menu item or button `name` and runs `handler` on a click; throws as
+    /// command_control() does.
+    void on_click(const QString& name, std::function<void()> handler);
     void build_menus();
     void build_central();
     QWidget* build_bottom(QWidget* parent);
@@ -166,6 +175,11 @@ class TForm1 : public QMainWindow {
         bool after_cancel = false;
     };
     void auto_review(const PendingReview& review);
+    /// Estimates the program again with the job's machine and shows the new times.
+    void machine_changed();
+    /// The information field's machining-time line, where it shows one, shows the present
+    /// estimate ("—" when none is known any more).
+    void show_time_line();
 
     Job job_;
     std::unique_ptr<Dialogs> dialogs_;

@@ -251,8 +251,7 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
     c_.SpeedButton1->setEnabled(false);
     buttons->addWidget(c_.SpeedButton1);
     buttons->addSpacing(8);
-    c_.e_opis = make<QLineEdit>(panel, "e_opis");
-    c_.e_opis->setReadOnly(true);
+    c_.e_opis = make<InfoField>(panel, "e_opis");
     buttons->addWidget(c_.e_opis, 1);
     c_.SpeedButton2 = make<QToolButton>(panel, "SpeedButton2", "?", "Min, Max, Size");
     c_.SpeedButton2->setMinimumSize(28, 28);

@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/info_field.h"
 
 namespace velkaro::app {
 
@@ -34,8 +34,6 @@ void QtUiPort::message(const std::string& text) {
 
 void QtUiPort::e_opis(const std::string& text) {
     c_.opis->setText(QString::fromStdString(text));
-    c_.opis->setCursorPosition(0);
-    c_.opis->setToolTip(c_.opis->text());  // the whole text where the field is too narrow for it
     // Commands write "Please wait" here before long work that pumps no events.
     c_.opis->repaint();
 }

@@ -7,19 +7,19 @@
 #include "core/model/ui_port.h"
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QWidget;
 
 namespace velkaro::app {
 
 class Dialogs;
+class InfoField;
 
 /// The controls the port writes to; all belong to the main window.
 struct PortControls {
     QWidget* window = nullptr;
     QLabel* status = nullptr;
-    QLineEdit* opis = nullptr;
+    InfoField* opis = nullptr;
     QProgressBar* gauge = nullptr;
     QWidget* preview_button = nullptr;
 };

@@ -8,11 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "core/machine/grbl_settings.h"
-#include "core/machine/machine_program.h"
 #include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
 #include "core/settings/settings_form.h"
@@ -23,10 +24,6 @@
 namespace velkaro::app {
 
 namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The main window's port whose status texts also show beside the field being checked.
 class FieldPort : public ForwardingUiPort {
@@ -45,14 +42,6 @@ class FieldPort : public ForwardingUiPort {
     bool shown_ = false;
 };
 
-// The keys of the machine profile, which also name their fields.
-std::vector<std::string_view> machine_keys() {
-    std::vector<std::string_view> keys;
-    for (std::string_view key : kVelkaroKeys)
-        if (key.starts_with("machine_")) keys.push_back(key);
-    return keys;
-}
-
 QString join_lines(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines) list << QString::fromStdString(line);
@@ -62,75 +51,70 @@ QString join_lines(const std::vector<std::string>& lines) {
 }  // namespace
 
 TForm_ustaw::TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
-                         std::function<void()> language_chosen)
-    : job_(job), ui_(ui), dialogs_(std::move(dialogs)), language_chosen_(std::move(language_chosen)) {
+                         std::function<void()> language_chosen, std::function<void()> machine_changed)
+    : job_(job),
+      ui_(ui),
+      dialogs_(std::move(dialogs)),
+      language_chosen_(std::move(language_chosen)),
+      machine_changed_(std::move(machine_changed)) {
     setObjectName("TForm_ustaw");
     setWindowTitle("Ustawienia");
     setModal(true);
     build();
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!w->objectName().isEmpty()) controls_.insert(w->objectName(), w);
 
     // The designed look before filling: frame off, single pass, feed not following depth, no
     // cutter diameter; shown without touching the job.
+    using C = SettingsControl;
     JobParams look;
-    for (const auto& [box, ticked] : {std::pair{"CheckBox1", false}, std::pair{"CheckBox2", false},
-                                      std::pair{"CheckBox3", true}, std::pair{"cb_usf", false}})
-        for (const StanKontrolki& s : zaznacz(look, box, ticked))
-            set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
-    control<QCheckBox>("CheckBox3")->setChecked(true);
-    for (const StanKontrolki& s : cutter_shape_look(look))
-        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+    for (const auto& [box, ticked] : {std::pair{C::CheckBox1, false}, std::pair{C::CheckBox2, false},
+                                      std::pair{C::CheckBox3, true}, std::pair{C::cb_usf, false}})
+        for (const StanKontrolki& s : zaznacz(look, box, ticked)) set_look(s);
+    c_.CheckBox3->setChecked(true);
+    for (const StanKontrolki& s : cutter_shape_look(look)) set_look(s);
+    connect_controls();
+}
 
-    for (std::string_view name : pola_liczbowe()) {
-        auto* edit = control<QLineEdit>(q(name));
-        connect(edit, &QLineEdit::textChanged, this, [this, name] { EditChange(name); });
+void TForm_ustaw::connect_controls() {
+    for (SettingsControl field : pola_liczbowe()) {
+        QLineEdit* edit = c_.number(field).edit;
+        connect(edit, &QLineEdit::textChanged, this, [this, field] { EditChange(field); });
         edit->installEventFilter(this);
     }
-    for (std::string_view name : pola_wyboru()) {
-        auto* box = control<QCheckBox>(q(name));
-        connect(box, &QCheckBox::clicked, this, [this, name] { CheckBoxClick(name); });
-    }
+    for (SettingsControl box : pola_wyboru())
+        connect(c_.check(box), &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
     for (const GrupaWyboru& g : grupy_wyboru()) {
-        const auto buttons = control<QGroupBox>(q(g.nazwa))->findChildren<QRadioButton*>();
-        for (int i = 0; i < buttons.size(); ++i)
-            connect(buttons[i], &QRadioButton::clicked, this,
-                    [this, name = g.nazwa, i] { RadioGroupClick(name, i); });
+        const auto& items = c_.radio(g.grupa).items;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            connect(items[i], &QRadioButton::clicked, this,
+                    [this, group = g.grupa, i] { RadioGroupClick(group, i); });
     }
-    const auto shapes = control<QGroupBox>("GroupBoxToolShape")->findChildren<QRadioButton*>();
-    for (int i = 0; i < shapes.size(); ++i)
+    const auto& shapes = c_.GroupBoxToolShape.items;
+    for (int i = 0; i < static_cast<int>(shapes.size()); ++i)
         connect(shapes[i], &QRadioButton::clicked, this, [this, i] { ToolShapeClick(i); });
-    auto* angle = control<QLineEdit>("EditToolAngle");
-    connect(angle, &QLineEdit::textEdited, this, [this] { ToolAngleChange(); });
-    for (std::string_view key : machine_keys())
-        connect(control<QLineEdit>(q(key)), &QLineEdit::textEdited, this,
-                [this, key] { MachineFieldChange(key); });
-    connect(control<QAbstractButton>("ButtonLoadGrbl"), &QAbstractButton::clicked, this,
-            [this] { ButtonLoadGrblClick(); });
-    auto* separator = control<QLineEdit>("ed_znrch");
-    connect(separator, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
-    separator->installEventFilter(this);
-    connect(control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this,
+    connect(c_.EditToolAngle, &QLineEdit::textEdited, this, [this] { ToolAngleChange(); });
+    for (const MachineField& field : c_.machine)
+        connect(field.field.edit, &QLineEdit::textEdited, this,
+                [this, &field] { MachineFieldChange(field); });
+    connect(c_.ButtonLoadGrbl, &QAbstractButton::clicked, this, [this] { ButtonLoadGrblClick(); });
+    connect(c_.ed_znrch.edit, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
+    c_.ed_znrch.edit->installEventFilter(this);
+    connect(c_.Edit6.edit, &QLineEdit::textChanged, this,
             [this](const QString& text) { job_.params.zd_nad = text.toStdString(); });
-    connect(control<QLineEdit>("Edit7"), &QLineEdit::textChanged, this,
+    connect(c_.Edit7.edit, &QLineEdit::textChanged, this,
             [this](const QString& text) { job_.params.zd_pod = text.toStdString(); });
-    connect(control<QSpinBox>("spe_proc"), &QSpinBox::valueChanged, this,
-            [this](int value) { spe_procChange(value); });
-    connect(control<QRadioButton>("rb_pl"), &QRadioButton::clicked, this, [this] { rb_plClick(); });
-    connect(control<QRadioButton>("rb_p"), &QRadioButton::clicked, this, [this] { rb_pClick(); });
+    connect(c_.spe_proc, &QSpinBox::valueChanged, this, [this](int value) { spe_procChange(value); });
+    connect(c_.rb_pl, &QRadioButton::clicked, this, [this] { rb_plClick(); });
+    connect(c_.rb_p, &QRadioButton::clicked, this, [this] { rb_pClick(); });
     // The pictures repeat the click of the direction button that is already selected.
-    for (const char* image : {"Image1", "Image2", "Image4", "Image5", "Image6"})
-        connect(control<QAbstractButton>(image), &QAbstractButton::clicked, this, [this] { rb_plClick(); });
-    connect(control<QAbstractButton>("Image3"), &QAbstractButton::clicked, this, [this] { rb_pClick(); });
-    for (const char* memo : {"Memo1", "Memo2"}) {
-        auto* edit = control<QPlainTextEdit>(memo);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { memo_changed(edit); });
-    }
-    connect(control<QAbstractButton>("Button1"), &QAbstractButton::clicked, this, [this] { Button1Click(); });
-    connect(control<QAbstractButton>("SpeedButton1"), &QAbstractButton::clicked, this,
-            [this] { SpeedButton1Click(); });
-    connect(control<QAbstractButton>("BitBtn2"), &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(control<QAbstractButton>("BitBtn1"), &QAbstractButton::clicked, this, &QDialog::reject);
+    for (QAbstractButton* image : c_.zig_zag_pictures)
+        connect(image, &QAbstractButton::clicked, this, [this] { rb_plClick(); });
+    connect(c_.Image3, &QAbstractButton::clicked, this, [this] { rb_pClick(); });
+    for (QPlainTextEdit* memo : {c_.Memo1, c_.Memo2})
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { memo_changed(memo); });
+    connect(c_.Button1, &QAbstractButton::clicked, this, [this] { Button1Click(); });
+    connect(c_.SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(c_.BitBtn2, &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(c_.BitBtn1, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 bool TForm_ustaw::eventFilter(QObject* watched, QEvent* event) {
@@ -138,12 +122,11 @@ bool TForm_ustaw::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const std::string name = watched->objectName().toStdString();
-            if (name == "ed_znrch")
+            if (watched == c_.ed_znrch.edit)
                 ed_znrchChange();
             else
-                for (std::string_view field : pola_liczbowe())
-                    if (field == name) EditExit(field);
+                for (SettingsControl field : pola_liczbowe())
+                    if (watched == c_.number(field).edit) EditExit(field);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -152,100 +135,91 @@ bool TForm_ustaw::eventFilter(QObject* watched, QEvent* event) {
 void TForm_ustaw::przypiszzini() {
     const JobParams& p = job_.params;
     const char sep = job_.regional.decimal_separator;
-    for (std::string_view name : pola_liczbowe())
-        control<QLineEdit>(q(name))->setText(QString::fromStdString(tekst_pola(p, name, sep)));
-    for (std::string_view name : pola_wyboru()) {
-        control<QCheckBox>(q(name))->setChecked(zaznaczony(p, name));
-        CheckBoxClick(name);
+    for (SettingsControl field : pola_liczbowe())
+        c_.number(field).edit->setText(QString::fromStdString(tekst_pola(p, field, sep)));
+    for (SettingsControl box : pola_wyboru()) {
+        c_.check(box)->setChecked(zaznaczony(p, box));
+        CheckBoxClick(box);
     }
     for (const GrupaWyboru& g : grupy_wyboru()) {
-        const int index = wybrany(p, g.nazwa);
-        control<QGroupBox>(q(g.nazwa))->findChildren<QRadioButton*>()[index]->setChecked(true);
-        RadioGroupClick(g.nazwa, index);
+        const int index = wybrany(p, g.grupa);
+        c_.radio(g.grupa).items.at(index)->setChecked(true);
+        RadioGroupClick(g.grupa, index);
     }
-    control<QGroupBox>("GroupBoxToolShape")
-        ->findChildren<QRadioButton*>()[cutter_shape_item(p)]
-        ->setChecked(true);
-    control<QLineEdit>("EditToolAngle")->setText(QString::fromStdString(cutter_angle_text(p, sep)));
-    for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+    c_.GroupBoxToolShape.items.at(cutter_shape_item(p))->setChecked(true);
+    c_.EditToolAngle->setText(QString::fromStdString(cutter_angle_text(p, sep)));
+    for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s);
     show_machine();
-    control<QSpinBox>("spe_proc")->setValue(p.proc_rob_sr_freza);
-    spe_procChange(control<QSpinBox>("spe_proc")->value());
-    control<QLineEdit>("ed_znrch")->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
-    control<QLabel>("l_kodzn")->setText(QString::number(static_cast<unsigned char>(p.znrozdzhp)));
-    control<QLineEdit>("elang")->setText(QString::fromStdString(p.werjez));
-    control<QLineEdit>("Edit6")->setText(QString::fromStdString(p.zd_nad));
-    control<QLineEdit>("Edit7")->setText(QString::fromStdString(p.zd_pod));
-    auto* plus_minus = control<QRadioButton>("rb_pl");
-    auto* plus = control<QRadioButton>("rb_p");
-    plus_minus->setAutoExclusive(false);
-    plus->setAutoExclusive(false);
-    plus->setChecked(p.direction == 1);
-    plus_minus->setChecked(p.direction == 2);
-    plus_minus->setAutoExclusive(true);
-    plus->setAutoExclusive(true);
+    c_.spe_proc->setValue(p.proc_rob_sr_freza);
+    spe_procChange(c_.spe_proc->value());
+    c_.ed_znrch.edit->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
+    c_.l_kodzn->setText(QString::number(static_cast<unsigned char>(p.znrozdzhp)));
+    c_.elang->setText(QString::fromStdString(p.werjez));
+    c_.Edit6.edit->setText(QString::fromStdString(p.zd_nad));
+    c_.Edit7.edit->setText(QString::fromStdString(p.zd_pod));
+    for (QRadioButton* b : {c_.rb_pl, c_.rb_p}) b->setAutoExclusive(false);
+    c_.rb_p->setChecked(p.direction == 1);
+    c_.rb_pl->setChecked(p.direction == 2);
+    for (QRadioButton* b : {c_.rb_pl, c_.rb_p}) b->setAutoExclusive(true);
 }
 
 void TForm_ustaw::show_codes() {
     filling_codes_ = true;
-    control<QPlainTextEdit>("Memo1")->setPlainText(join_lines(job_.start_codes));
-    control<QPlainTextEdit>("Memo2")->setPlainText(join_lines(job_.stop_codes));
+    c_.Memo1->setPlainText(join_lines(job_.start_codes));
+    c_.Memo2->setPlainText(join_lines(job_.stop_codes));
     filling_codes_ = false;
 }
 
-void TForm_ustaw::EditChange(std::string_view name) {
-    check_field(name, pole_zmienione);
+void TForm_ustaw::EditChange(SettingsControl field) {
+    check_field(field, pole_zmienione);
 }
 
-void TForm_ustaw::EditExit(std::string_view name) {
-    check_field(name, pole_opuszczone);
+void TForm_ustaw::EditExit(SettingsControl field) {
+    check_field(field, pole_opuszczone);
 }
 
-void TForm_ustaw::check_field(std::string_view name, FieldRule rule) {
-    const QString text = control<QLineEdit>(q(name))->text();
-    auto* error = control<QLabel>(q(name) + "Error");
-    FieldPort port(ui_, error);
-    const bool ok = rule(job_.params, port, name, text.toStdString(), job_.regional.decimal_separator);
+void TForm_ustaw::check_field(SettingsControl field, FieldRule rule) {
+    const NumberField& f = c_.number(field);
+    FieldPort port(ui_, f.error);
+    const bool ok =
+        rule(job_.params, port, field, f.edit->text().toStdString(), job_.regional.decimal_separator);
     // A number that reads again clears the error beside its field.
-    if (ok && !port.shown()) error->hide();
+    if (ok && !port.shown()) f.error->hide();
 }
 
-void TForm_ustaw::CheckBoxClick(std::string_view name) {
-    const bool ticked = control<QCheckBox>(q(name))->isChecked();
-    for (const StanKontrolki& s : zaznacz(job_.params, name, ticked))
-        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+void TForm_ustaw::CheckBoxClick(SettingsControl box) {
+    for (const StanKontrolki& s : zaznacz(job_.params, box, c_.check(box)->isChecked())) set_look(s);
 }
 
-void TForm_ustaw::RadioGroupClick(std::string_view name, int index) {
-    wybierz(job_.params, name, index);
+void TForm_ustaw::RadioGroupClick(SettingsControl group, int index) {
+    wybierz(job_.params, group, index);
 }
 
 void TForm_ustaw::ToolShapeClick(int index) {
-    for (const StanKontrolki& s : choose_cutter_shape(job_.params, index))
-        set_look(s.nazwa, s.wlaczona, s.edytowalna, s.szara);
+    for (const StanKontrolki& s : choose_cutter_shape(job_.params, index)) set_look(s);
 }
 
 void TForm_ustaw::ToolAngleChange() {
-    const QString text = control<QLineEdit>("EditToolAngle")->text();
+    const QString text = c_.EditToolAngle->text();
     (void)cutter_angle_entered(job_.params, ui_, text.toStdString(), job_.regional.decimal_separator);
 }
 
 void TForm_ustaw::show_machine() {
-    for (std::string_view key : machine_keys()) {
-        const std::string text = velkaro_key_text(job_.params, key, job_.regional.decimal_separator);
-        control<QLineEdit>(q(key))->setText(QString::fromStdString(text));
-        control<QLabel>(q(key) + "Error")->hide();
+    for (const MachineField& m : c_.machine) {
+        const std::string text = velkaro_key_text(job_.params, m.key, job_.regional.decimal_separator);
+        m.field.edit->setText(QString::fromStdString(text));
+        m.field.error->hide();
     }
 }
 
-void TForm_ustaw::MachineFieldChange(std::string_view key) {
-    auto* error = control<QLabel>(q(key) + "Error");
+void TForm_ustaw::MachineFieldChange(const MachineField& m) {
     try {
-        const std::string text = control<QLineEdit>(q(key))->text().toStdString();
-        set_velkaro_key(job_.params, key, text, job_.regional.decimal_separator);
-        error->hide();
+        const std::string text = m.field.edit->text().toStdString();
+        set_velkaro_key(job_.params, m.key, text, job_.regional.decimal_separator);
+        m.field.error->hide();
+        machine_typed_ = true;  // estimated once, when the window closes, not at every key
     } catch (const Error& e) {
-        FieldPort(ui_, error).kom(e.what());
+        FieldPort(ui_, m.field.error).kom(e.what());
     }
 }
 
@@ -260,12 +234,20 @@ void TForm_ustaw::ButtonLoadGrblClick() {
         return;
     }
     show_machine();
-    estimate_machine_program(job_.geometry, job_.params.machine);
+    machine_typed_ = false;
+    machine_changed_();
+}
+
+void TForm_ustaw::done(int result) {
+    QDialog::done(result);
+    if (!machine_typed_) return;
+    machine_typed_ = false;
+    machine_changed_();
 }
 
 void TForm_ustaw::ed_znrchChange() {
-    if (auto code = ustaw_separator(job_.params, control<QLineEdit>("ed_znrch")->text().toStdString()))
-        control<QLabel>("l_kodzn")->setText(QString::number(*code));
+    if (auto code = ustaw_separator(job_.params, c_.ed_znrch.edit->text().toStdString()))
+        c_.l_kodzn->setText(QString::number(*code));
 }
 
 void TForm_ustaw::spe_procChange(int value) {
@@ -273,8 +255,8 @@ void TForm_ustaw::spe_procChange(int value) {
 }
 
 void TForm_ustaw::rb_plClick() {
-    if (control<QRadioButton>("rb_pl")->isChecked()) job_.params.direction = 2;
-    if (control<QRadioButton>("rb_p")->isChecked()) job_.params.direction = 1;
+    if (c_.rb_pl->isChecked()) job_.params.direction = 2;
+    if (c_.rb_p->isChecked()) job_.params.direction = 1;
 }
 
 void TForm_ustaw::rb_pClick() {
@@ -287,7 +269,7 @@ void TForm_ustaw::Button1Click() {
     const std::filesystem::path chosen = dialogs_().open_file(this, request);
     if (chosen.empty()) return;
     job_.params.werjez = chosen.filename().string();
-    control<QLineEdit>("elang")->setText(QString::fromStdString(job_.params.werjez));
+    c_.elang->setText(QString::fromStdString(job_.params.werjez));
     wczytajwjez(job_, ui_, job_.params.werjez);
     language_chosen_();
 }
@@ -303,18 +285,18 @@ void TForm_ustaw::BitBtn2Click() {
 
 void TForm_ustaw::memo_changed(QPlainTextEdit* memo) {
     if (filling_codes_) return;
-    auto& codes = memo->objectName() == "Memo1" ? job_.start_codes : job_.stop_codes;
+    auto& codes = memo == c_.Memo1 ? job_.start_codes : job_.stop_codes;
     codes = linie_tekstu(memo->toPlainText().toStdString());
 }
 
-void TForm_ustaw::set_look(std::string_view name, bool enabled, bool editable, bool grey) {
-    auto* widget = control<QWidget>(q(name));
-    widget->setEnabled(enabled);
+void TForm_ustaw::set_look(const StanKontrolki& look) {
+    QWidget* widget = c_.ruled(look.kontrolka);
+    widget->setEnabled(look.wlaczona);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setReadOnly(!editable);
-        edit->setStyleSheet(grey ? "QLineEdit { background: palette(window); }" : QString());
+        edit->setReadOnly(!look.edytowalna);
+        edit->setStyleSheet(look.szara ? "QLineEdit { background: palette(window); }" : QString());
     }
-    widget->setProperty("greyed", grey);
+    widget->setProperty("greyed", look.szara);
 }
 
 }  // namespace velkaro::app

@@ -2,19 +2,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <functional>
-#include <stdexcept>
-#include <string_view>
 
 #include "app/dialogs.h"
+#include "app/settings_controls.h"
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
 
 namespace velkaro::app {
 
@@ -22,44 +15,44 @@ class TForm_ustaw : public QDialog {
     Q_OBJECT
   public:
     /// A window over `job`; `language_chosen` runs after a language file was picked and loaded,
-    /// so the caller can put its texts on every window.
+    /// so the caller can put its texts on every window; `machine_changed` runs after a GRBL
+    /// listing was loaded, and when the window closes after a machine figure was typed, so the
+    /// caller can estimate the program again.
     TForm_ustaw(Job& job, UiPort& ui, std::function<Dialogs&()> dialogs,
-                std::function<void()> language_chosen);
+                std::function<void()> language_chosen, std::function<void()> machine_changed);
+    /// Closes the window; a typed machine figure then runs `machine_changed`.
+    void done(int result) override;
 
     /// przypiszzini's part on this window: every control shows its parameter, and the change
     /// handling writes the shown values back and applies the enabling rules.
     void przypiszzini();
     /// The two memos show the start and stop code lists.
     void show_codes();
+    /// The window's controls, as built.
+    const SettingsControls& controls() const { return c_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// Makes every control, each under its designer name, and fills c_.
     void build();
-    /// The control named `name`, as built; throws std::logic_error when there is none of type T,
-    /// so a renamed control fails the first test that opens the window.
-    template <class T>
-    T* control(const QString& name) const {
-        T* c = qobject_cast<T*>(controls_.value(name));
-        if (!c) throw std::logic_error("settings window has no control " + name.toStdString());
-        return c;
-    }
-    void EditChange(std::string_view name);
-    void EditExit(std::string_view name);
-    using FieldRule = bool (*)(JobParams&, UiPort&, std::string_view, std::string_view, char);
-    /// Checks number field `name` by `rule`; its status text also shows beside the field.
-    void check_field(std::string_view name, FieldRule rule);
-    void CheckBoxClick(std::string_view name);
-    void RadioGroupClick(std::string_view name, int index);
+    void connect_controls();
+    void EditChange(SettingsControl field);
+    void EditExit(SettingsControl field);
+    using FieldRule = bool (*)(JobParams&, UiPort&, SettingsControl, std::string_view, char);
+    /// Checks number field `field` by `rule`; its status text also shows beside the field.
+    void check_field(SettingsControl field, FieldRule rule);
+    void CheckBoxClick(SettingsControl box);
+    void RadioGroupClick(SettingsControl group, int index);
     void ToolShapeClick(int index);
     void ToolAngleChange();
     /// The machine fields show the job's machine profile, their errors hidden.
     void show_machine();
     /// A typed machine figure sets its key; a refused one shows its error beside the field.
-    void MachineFieldChange(std::string_view key);
-    /// Reads a GRBL settings listing the user picks into the machine profile and estimates the
-    /// known program again; a refused listing is shown and leaves the profile as it was.
+    void MachineFieldChange(const MachineField& field);
+    /// Reads a GRBL settings listing the user picks into the machine profile, then runs
+    /// `machine_changed`; a refused listing is shown and leaves the profile as it was.
     void ButtonLoadGrblClick();
     void ed_znrchChange();
     void spe_procChange(int value);
@@ -69,14 +62,16 @@ class TForm_ustaw : public QDialog {
     void SpeedButton1Click();
     void BitBtn2Click();
     void memo_changed(QPlainTextEdit* memo);
-    void set_look(std::string_view name, bool enabled, bool editable, bool grey);
+    void set_look(const StanKontrolki& look);
 
     Job& job_;
     UiPort& ui_;
     std::function<Dialogs&()> dialogs_;
     std::function<void()> language_chosen_;
+    std::function<void()> machine_changed_;
+    bool machine_typed_ = false;  ///< a machine figure was taken since the last estimate
     bool filling_codes_ = false;
-    QHash<QString, QWidget*> controls_;  ///< every named control, gathered once after building
+    SettingsControls c_;
 };
 
 }  // namespace velkaro::app

@@ -29,9 +29,9 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
     return make<QLabel>(parent, name ? name : "", QString::fromUtf8(text));
 }
 
-// One row of a group: the field's label, the field and its unit.
-QLineEdit* number_row(QGroupBox* box, const char* label_name, const char* caption, const char* name,
-                      const char* unit) {
+// One row of a group: the field's label, the field and its unit, with its error below.
+NumberField number_row(QGroupBox* box, const char* label_name, const char* caption, const char* name,
+                       const char* unit) {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int row = grid->rowCount();
     grid->addWidget(label(box, label_name, caption), row, 0);
@@ -45,20 +45,23 @@ QLineEdit* number_row(QGroupBox* box, const char* label_name, const char* captio
     error->setWordWrap(true);
     grid->addWidget(error, row + 1, 0, 1, 3);
     error->hide();
-    return edit;
+    return {edit, error};
 }
 
 QCheckBox* check(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
     return make<QCheckBox>(parent, name, QString::fromUtf8(caption), QString::fromUtf8(hint));
 }
 
-QGroupBox* radio_group(QWidget* parent, const char* name, const char* caption,
+RadioGroup radio_group(QWidget* parent, const char* name, const char* caption,
                        std::initializer_list<const char*> items) {
-    QGroupBox* box = group(parent, name, caption);
-    auto* layout = new QVBoxLayout(box);
+    RadioGroup g{group(parent, name, caption), {}};
+    auto* layout = new QVBoxLayout(g.box);
     layout->setContentsMargins(6, 2, 6, 2);
-    for (const char* item : items) layout->addWidget(new QRadioButton(QString::fromUtf8(item), box));
-    return box;
+    for (const char* item : items) {
+        g.items.push_back(new QRadioButton(QString::fromUtf8(item), g.box));
+        layout->addWidget(g.items.back());
+    }
+    return g;
 }
 
 QGroupBox* grid_group(QWidget* parent, const char* name, const char* caption) {
@@ -98,121 +101,128 @@ QToolButton* picture(QWidget* parent, const char* name, bool zig_zag) {
 void TForm_ustaw::build() {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* elang = make<QLineEdit>(this, "elang");
-    elang->setReadOnly(true);
-    elang->setEnabled(false);
-    elang->setFixedWidth(90);
+    c_.elang = make<QLineEdit>(this, "elang");
+    c_.elang->setReadOnly(true);
+    c_.elang->setEnabled(false);
+    c_.elang->setFixedWidth(90);
     top->addWidget(label(this, nullptr, "Language=Język=Sprache"));
-    top->addWidget(elang);
-    auto* language = make<QPushButton>(this, "Button1", QString::fromUtf8("Wybierz język (select language)"));
-    top->addWidget(language);
+    top->addWidget(c_.elang);
+    c_.Button1 = make<QPushButton>(this, "Button1", QString::fromUtf8("Wybierz język (select language)"));
+    top->addWidget(c_.Button1);
     top->addStretch(1);
-    auto* folders = make<QToolButton>(this, "SpeedButton1", QString::fromUtf8("Katalogi domyślne"),
-                                      QString::fromUtf8("Ustawia domyslne katalogi dla programu"));
-    top->addWidget(folders);
+    c_.SpeedButton1 = make<QToolButton>(this, "SpeedButton1", QString::fromUtf8("Katalogi domyślne"),
+                                        QString::fromUtf8("Ustawia domyslne katalogi dla programu"));
+    top->addWidget(c_.SpeedButton1);
     outer->addLayout(top);
 
     auto* columns = new QHBoxLayout;
+    // Four columns, so the window fits a screen 768 pixels high.
     auto* left = new QVBoxLayout;
-    auto* middle = new QVBoxLayout;
+    auto* second = new QVBoxLayout;
+    auto* third = new QVBoxLayout;
     auto* right = new QVBoxLayout;
 
     QGroupBox* cutter = grid_group(this, "GroupBox2", "Frez");
-    static_cast<QGridLayout*>(cutter->layout())
-        ->addWidget(check(cutter, "cb_usf", "Czy uwzgl.średn.freza", "Czy uwzględniać średnicę freza ?"), 0,
-                    0, 1, 3);
-    number_row(cutter, "Label29", "Średnica freza", "Edit30", "mm");
+    c_.cb_usf = check(cutter, "cb_usf", "Czy uwzgl.średn.freza", "Czy uwzględniać średnicę freza ?");
+    static_cast<QGridLayout*>(cutter->layout())->addWidget(c_.cb_usf, 0, 0, 1, 3);
+    c_.Edit30 = number_row(cutter, "Label29", "Średnica freza", "Edit30", "mm");
     {
         auto* grid = static_cast<QGridLayout*>(cutter->layout());
         const int row = grid->rowCount();
         grid->addWidget(label(cutter, "Label10", "jakim % średnicy frezować ?"), row, 0);
-        auto* spin = make<QSpinBox>(cutter, "spe_proc");
-        spin->setRange(1, 100);
-        spin->setSingleStep(10);
-        grid->addWidget(spin, row, 1);
-        grid->addWidget(
-            radio_group(cutter, "RG_sciezka", "Z z wielu Y", {"najwyżej", "uśrednić", "najniżej"}), row + 1,
-            0, 1, 3);
+        c_.spe_proc = make<QSpinBox>(cutter, "spe_proc");
+        c_.spe_proc->setRange(1, 100);
+        c_.spe_proc->setSingleStep(10);
+        grid->addWidget(c_.spe_proc, row, 1);
+        c_.RG_sciezka =
+            radio_group(cutter, "RG_sciezka", "Z z wielu Y", {"najwyżej", "uśrednić", "najniżej"});
+        grid->addWidget(c_.RG_sciezka.box, row + 1, 0, 1, 3);
         auto* pictures = new QHBoxLayout;
-        for (const char* name : {"Image1", "Image4", "Image5", "Image6"})
-            pictures->addWidget(picture(cutter, name, true));
+        for (const char* name : {"Image1", "Image4", "Image5", "Image6"}) {
+            c_.zig_zag_pictures.push_back(picture(cutter, name, true));
+            pictures->addWidget(c_.zig_zag_pictures.back());
+        }
         pictures->addStretch(1);
         grid->addLayout(pictures, row + 2, 0, 1, 3);
     }
     left->addWidget(cutter);
 
     // The cutter's shape, which the 3D relief keeps clear of the target surface, and the V angle.
-    QGroupBox* shape =
+    c_.GroupBoxToolShape =
         radio_group(this, "GroupBoxToolShape", "Kształt freza", {"brak", "płaski", "kulisty", "V"});
+    QGroupBox* shape = c_.GroupBoxToolShape.box;
     {
         auto* angle_row = new QHBoxLayout;
         angle_row->addWidget(label(shape, "LabelToolAngle", "kąt V"));
-        auto* angle = make<QLineEdit>(shape, "EditToolAngle");
-        angle->setFixedWidth(70);
-        angle_row->addWidget(angle);
+        c_.EditToolAngle = make<QLineEdit>(shape, "EditToolAngle");
+        c_.EditToolAngle->setFixedWidth(70);
+        angle_row->addWidget(c_.EditToolAngle);
         angle_row->addWidget(label(shape, nullptr, "°"));
         angle_row->addStretch(1);
         static_cast<QVBoxLayout*>(shape->layout())->addLayout(angle_row);
     }
-    left->addWidget(shape);
+    second->addWidget(shape);
 
     QGroupBox* depth = grid_group(this, "GroupBox5", "Głębokość");
-    number_row(depth, "Label35", "Wysokość Z przy G00", "Edit37", "mm");
-    number_row(depth, "Label6", "Głębokość Z minimalna", "Edit1", "mm");
-    number_row(depth, "Label38", "Głębokość Z maksymalna", "Edit41", "mm");
+    c_.Edit37 = number_row(depth, "Label35", "Wysokość Z przy G00", "Edit37", "mm");
+    c_.Edit1 = number_row(depth, "Label6", "Głębokość Z minimalna", "Edit1", "mm");
+    c_.Edit41 = number_row(depth, "Label38", "Głębokość Z maksymalna", "Edit41", "mm");
     left->addWidget(depth);
 
     QGroupBox* feed = grid_group(this, "GroupBox3", "Prędkość G01");
-    number_row(feed, "Label39", "Prędkość maksymalna F", "Edit40", "mm/min");
-    static_cast<QGridLayout*>(feed->layout())
-        ->addWidget(check(feed, "CheckBox2", "Uwzględnić głębokość", "Im głębiej tym wolniej"), 2, 0, 1, 3);
-    number_row(feed, "Label5", "Prędkość minimalna F", "Edit3", "mm/min");
+    c_.Edit40 = number_row(feed, "Label39", "Prędkość maksymalna F", "Edit40", "mm/min");
+    c_.CheckBox2 = check(feed, "CheckBox2", "Uwzględnić głębokość", "Im głębiej tym wolniej");
+    static_cast<QGridLayout*>(feed->layout())->addWidget(c_.CheckBox2, 2, 0, 1, 3);
+    c_.Edit3 = number_row(feed, "Label5", "Prędkość minimalna F", "Edit3", "mm/min");
     left->addWidget(feed);
 
     QGroupBox* passes = grid_group(this, "GroupBox4", "Ilość przebiegów");
-    static_cast<QGridLayout*>(passes->layout())
-        ->addWidget(check(passes, "CheckBox3", "Czy 1 przebieg"), 0, 0, 1, 3);
-    number_row(passes, "Label12", "Max głębokość 1 przebiegu", "Edit5", "mm")
-        ->setToolTip(QString::fromUtf8("Głębokość ramki"));
+    c_.CheckBox3 = check(passes, "CheckBox3", "Czy 1 przebieg");
+    static_cast<QGridLayout*>(passes->layout())->addWidget(c_.CheckBox3, 0, 0, 1, 3);
+    c_.Edit5 = number_row(passes, "Label12", "Max głębokość 1 przebiegu", "Edit5", "mm");
+    c_.Edit5.edit->setToolTip(QString::fromUtf8("Głębokość ramki"));
     left->addWidget(passes);
     left->addStretch(1);
 
     QGroupBox* two_half = grid_group(this, "GroupBox7", "2.5 D");
-    number_row(two_half, nullptr, "Z >= 0", "Edit6", nullptr);
-    number_row(two_half, nullptr, "Z < 0", "Edit7", nullptr);
-    middle->addWidget(two_half);
+    c_.Edit6 = number_row(two_half, nullptr, "Z >= 0", "Edit6", nullptr);
+    c_.Edit7 = number_row(two_half, nullptr, "Z < 0", "Edit7", nullptr);
+    second->addWidget(two_half);
 
     QGroupBox* decimal = group(this, "GroupBox6", "Poz.dzieś");
     auto* decimal_layout = new QVBoxLayout(decimal);
-    decimal_layout->addWidget(
-        radio_group(decimal, "rg_znak", "Znak poz.dziesiętnej", {". (kropka)", ", (przecinek)"}));
-    decimal_layout->addWidget(check(decimal, "cb_krpoi", "znak po liczbie całk."));
-    middle->addWidget(decimal);
+    c_.rg_znak = radio_group(decimal, "rg_znak", "Znak poz.dziesiętnej", {". (kropka)", ", (przecinek)"});
+    decimal_layout->addWidget(c_.rg_znak.box);
+    c_.cb_krpoi = check(decimal, "cb_krpoi", "znak po liczbie całk.");
+    decimal_layout->addWidget(c_.cb_krpoi);
+    second->addWidget(decimal);
 
     QGroupBox* cloud = grid_group(this, "gb_chm", "Chmura punktów");
-    QLineEdit* separator = number_row(cloud, "labsephp", "Znak rozdzielający xyz", "ed_znrch", nullptr);
-    separator->setMaxLength(1);
-    separator->setFixedWidth(30);
-    auto* code = label(cloud, "l_kodzn", "???");
-    code->setStyleSheet("QLabel { background: yellow; }");
+    c_.ed_znrch = number_row(cloud, "labsephp", "Znak rozdzielający xyz", "ed_znrch", nullptr);
+    c_.ed_znrch.edit->setMaxLength(1);
+    c_.ed_znrch.edit->setFixedWidth(30);
+    c_.l_kodzn = label(cloud, "l_kodzn", "???");
+    c_.l_kodzn->setStyleSheet("QLabel { background: yellow; }");
     auto* cloud_grid = static_cast<QGridLayout*>(cloud->layout());
-    cloud_grid->addWidget(code, cloud_grid->rowCount() - 1, 2);
-    middle->addWidget(cloud);
+    cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 1, 2);
+    second->addWidget(cloud);
+    second->addStretch(1);
 
     QGroupBox* frame = grid_group(this, "GroupBox1", "Ramka dookoła");
-    static_cast<QGridLayout*>(frame->layout())
-        ->addWidget(check(frame, "CheckBox1", "Czy dodać ramkę"), 0, 0, 1, 3);
-    number_row(frame, "Label9", "Z Ramki (mm)", "Edit4", nullptr)
-        ->setToolTip(QString::fromUtf8("Głębokość ramki"));
-    number_row(frame, "Label8", "Odl.od obr.", "Edit2", nullptr)
-        ->setToolTip(QString::fromUtf8("Odległość ramki od obrazu"));
-    middle->addWidget(frame);
+    c_.CheckBox1 = check(frame, "CheckBox1", "Czy dodać ramkę");
+    static_cast<QGridLayout*>(frame->layout())->addWidget(c_.CheckBox1, 0, 0, 1, 3);
+    c_.Edit4 = number_row(frame, "Label9", "Z Ramki (mm)", "Edit4", nullptr);
+    c_.Edit4.edit->setToolTip(QString::fromUtf8("Głębokość ramki"));
+    c_.Edit2 = number_row(frame, "Label8", "Odl.od obr.", "Edit2", nullptr);
+    c_.Edit2.edit->setToolTip(QString::fromUtf8("Odległość ramki od obrazu"));
+    third->addWidget(frame);
 
-    QGroupBox* analysis = radio_group(this, "RadioGroup4", "Rodzaj analizy",
-                                      {"biały=minZ, czarny=maxZ", "jasność max=minZ, jasn.min=maxZ"});
-    analysis->setToolTip(QString::fromUtf8("Ustawia rodzaj analizy pod wzgl. kolor/głębokość"));
-    middle->addWidget(analysis);
-    middle->addWidget(radio_group(this, "RadioGroup2", "Czy generować nr linii", {"Nie", "Tak"}));
+    c_.RadioGroup4 = radio_group(this, "RadioGroup4", "Rodzaj analizy",
+                                 {"biały=minZ, czarny=maxZ", "jasność max=minZ, jasn.min=maxZ"});
+    c_.RadioGroup4.box->setToolTip(QString::fromUtf8("Ustawia rodzaj analizy pod wzgl. kolor/głębokość"));
+    third->addWidget(c_.RadioGroup4.box);
+    c_.RadioGroup2 = radio_group(this, "RadioGroup2", "Czy generować nr linii", {"Nie", "Tak"});
+    third->addWidget(c_.RadioGroup2.box);
 
     // The machine's figures for the machining-time estimate; each field is named by its key.
     QGroupBox* machine = grid_group(this, "GroupBoxMachine", "Maszyna");
@@ -227,55 +237,63 @@ void TForm_ustaw::build() {
         {"LabelMachineAccelZ", "Przyspieszenie Z", "machine_accel_z", "mm/s²"},
         {"LabelMachineJunction", "Odchyłka na złączu", "machine_junction", "mm"},
     };
-    for (const auto& row : kMachineRows) number_row(machine, row.label, row.caption, row.edit, row.unit);
+    for (const auto& row : kMachineRows)
+        c_.machine.push_back({row.edit, number_row(machine, row.label, row.caption, row.edit, row.unit)});
     auto* machine_grid = static_cast<QGridLayout*>(machine->layout());
-    machine_grid->addWidget(
-        make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…")),
-        machine_grid->rowCount(), 0, 1, 3);
-    middle->addWidget(machine);
-    middle->addStretch(1);
+    c_.ButtonLoadGrbl =
+        make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…"));
+    machine_grid->addWidget(c_.ButtonLoadGrbl, machine_grid->rowCount(), 0, 1, 3);
+    third->addWidget(machine);
+    third->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");
     {
         auto* grid = static_cast<QGridLayout*>(direction->layout());
-        auto* both = make<QRadioButton>(direction, "rb_pl", "X+ and X-");
-        auto* plus = make<QRadioButton>(direction, "rb_p", "X+");
-        grid->addWidget(both, 0, 0);
-        grid->addWidget(picture(direction, "Image2", true), 0, 1);
-        grid->addWidget(plus, 1, 0);
-        grid->addWidget(picture(direction, "Image3", false), 1, 1);
+        c_.rb_pl = make<QRadioButton>(direction, "rb_pl", "X+ and X-");
+        c_.rb_p = make<QRadioButton>(direction, "rb_p", "X+");
+        c_.zig_zag_pictures.push_back(picture(direction, "Image2", true));
+        c_.Image3 = picture(direction, "Image3", false);
+        grid->addWidget(c_.rb_pl, 0, 0);
+        grid->addWidget(c_.zig_zag_pictures.back(), 0, 1);
+        grid->addWidget(c_.rb_p, 1, 0);
+        grid->addWidget(c_.Image3, 1, 1);
     }
     right->addWidget(direction);
-    for (const auto& [box_name, memo_name, caption] :
-         {std::tuple{"GroupBox9", "Memo1", "Start codes"}, std::tuple{"GroupBox10", "Memo2", "End codes"}}) {
+    for (const auto& [box_name, memo, memo_name, caption] :
+         {std::tuple{"GroupBox9", &c_.Memo1, "Memo1", "Start codes"},
+          std::tuple{"GroupBox10", &c_.Memo2, "Memo2", "End codes"}}) {
         QGroupBox* box = group(this, box_name, caption);
         auto* layout = new QVBoxLayout(box);
-        auto* memo = make<QPlainTextEdit>(box, memo_name);
-        memo->setMinimumHeight(70);
-        layout->addWidget(memo);
+        *memo = make<QPlainTextEdit>(box, memo_name);
+        (*memo)->setMinimumHeight(70);
+        layout->addWidget(*memo);
         right->addWidget(box);
     }
-    right->addWidget(check(this, "CheckBox4", "Auto review 3D", "Auto Review"));
-    right->addWidget(check(this, "CheckBox5", "Review the progress", "Review work"));
+    c_.CheckBox4 = check(this, "CheckBox4", "Auto review 3D", "Auto Review");
+    right->addWidget(c_.CheckBox4);
+    // Beside "Auto review 3D": the review also simulates the carved surface.
+    c_.CheckBoxSimAuto = check(this, "CheckBoxSimAuto", "Auto review 3D also simulates");
+    right->addWidget(c_.CheckBoxSimAuto);
+    c_.CheckBox5 = check(this, "CheckBox5", "Review the progress", "Review work");
+    right->addWidget(c_.CheckBox5);
     QGroupBox* plotter = grid_group(this, "GroupBox11", "Conversion of plotter unit ");
-    number_row(plotter, nullptr, "", "Edit8", nullptr);
+    c_.Edit8 = number_row(plotter, nullptr, "", "Edit8", nullptr);
     right->addWidget(plotter);
     right->addStretch(1);
 
     columns->addLayout(left);
-    columns->addLayout(middle);
+    columns->addLayout(second);
+    columns->addLayout(third);
     columns->addLayout(right);
     outer->addLayout(columns, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    auto* save = new QPushButton(QString::fromUtf8("Zapisz i zamknij"), this);
-    save->setObjectName("BitBtn2");
-    save->setDefault(true);
-    auto* close = new QPushButton(QString::fromUtf8("Zamknij"), this);
-    close->setObjectName("BitBtn1");
-    bottom->addWidget(save);
-    bottom->addWidget(close);
+    c_.BitBtn2 = make<QPushButton>(this, "BitBtn2", QString::fromUtf8("Zapisz i zamknij"));
+    c_.BitBtn2->setDefault(true);
+    c_.BitBtn1 = make<QPushButton>(this, "BitBtn1", QString::fromUtf8("Zamknij"));
+    bottom->addWidget(c_.BitBtn2);
+    bottom->addWidget(c_.BitBtn1);
     outer->addLayout(bottom);
 }
 

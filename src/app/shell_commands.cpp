@@ -17,15 +17,7 @@ void TForm1::connect_shell() {
     wire("SpeedButton2", [this] { SpeedButton2Click(); });
     wire("SpeedButton1", [this] { SpeedButton1Click(); });
     c_.SpeedButton1->setEnabled(false);
-    for (const char* name : {"Koniec1", "Image12"}) {
-        if (auto* action = findChild<QAction*>(name)) {
-            action->setEnabled(true);
-            connect(action, &QAction::triggered, this, [this] { zamknij(); });
-        } else if (auto* button = findChild<QToolButton*>(name)) {
-            button->setEnabled(true);
-            connect(button, &QToolButton::clicked, this, [this] { zamknij(); });
-        }
-    }
+    for (const char* name : {"Koniec1", "Image12"}) on_click(name, [this] { zamknij(); });
 }
 
 void TForm1::Edit39Change() {

@@ -94,7 +94,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::open_dropped_file(const QString& file) {
     const QString command = drop_command(file);
-    auto* action = command.isEmpty() ? nullptr : findChild<QAction*>(command);
+    auto* action = command.isEmpty() ? nullptr : qobject_cast<QAction*>(command_control(command));
     if (!action || !action->isEnabled()) return false;
     std::unique_ptr<Dialogs> own = std::move(dialogs_);
     dialogs_ = std::make_unique<DroppedFile>(*own, to_path(file));

@@ -57,6 +57,27 @@ struct WindowFixture {
     }
 };
 
+/// Shows `window` at its smallest size and returns the name of the first named control shown
+/// smaller than it needs (clipped text, a collapsed field); empty when every one fits.
+inline QString clipped_at_minimum(QWidget& window) {
+    window.show();
+    window.resize(window.minimumSizeHint().expandedTo(window.minimumSize()));
+    QTest::qWait(20);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        // Qt's own inner parts (a spin box's line edit) are laid out by their control.
+        if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        const QSize need = w->minimumSizeHint();
+        if (w->width() < need.width() || w->height() < need.height())
+            return QString("%1 %2 x %3 < %4 x %5")
+                .arg(w->objectName())
+                .arg(w->width())
+                .arg(w->height())
+                .arg(need.width())
+                .arg(need.height());
+    }
+    return {};
+}
+
 }  // namespace velkaro::test
 
 /// A window test's main: the OpenGL surface format is set before the application, as the program

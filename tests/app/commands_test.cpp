@@ -216,6 +216,9 @@ class CommandsTest : public QObject {
         QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(2));
         // The G01 line has no feed, so the machine runs only the 5 mm rapid: well under a second.
         QCOMPARE(w.controls().e_opis->text(), QString("OK\nMachining time \u2248 0 s"));
+        // Both lines show: the field is as high as two lines of its font.
+        const velkaro::app::InfoField* opis = w.controls().e_opis;
+        QVERIFY(opis->viewport()->height() >= 2 * opis->fontMetrics().lineSpacing());
     }
 
     void stl_export_saves_its_folder_and_import_reads_it_back() {

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/file_drop.h"
+#include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
@@ -367,6 +369,34 @@ class MainWindowTest : public QObject {
         QVERIFY(cancelled);
         QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(1));  // the running command still had them
         QVERIFY(!w.isVisible());
+    }
+
+    void main_and_functions_windows_stay_usable_at_their_smallest_size() {
+        WindowFixture f;
+        f.start();
+        for (QWidget* window :
+             {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(&f.window->form_fun())}) {
+            const QString clipped = velkaro::test::clipped_at_minimum(*window);
+            QVERIFY2(clipped.isEmpty(), qPrintable(window->objectName() + " " + clipped));
+        }
+        // The functions window's fields show a whole coordinate, not a sliver of it.
+        const auto& fun = f.window->form_fun().controls();
+        for (QLineEdit* field : {fun.LabeledEdit1, fun.LabeledEdit2, fun.LabeledEdit3, fun.LabeledEdit4,
+                                 fun.LabeledEdit5, fun.LabeledEdit6})
+            QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("-1234.567"),
+                     qPrintable(field->objectName()));
+        f.window->form_fun().close();
+    }
+
+    void a_name_no_control_has_fails_loudly() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.wire("NoSuchControl", [] {}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)w.is_built("NoSuchControl"));
+        // Every kind of file a drop opens names a menu item the window has.
+        for (const char* file : {"a.bmp", "a.gif", "a.cnc", "a.plt", "a.xyz", "a.stl"})
+            QVERIFY2(qobject_cast<QAction*>(w.command_control(velkaro::app::drop_command(file))), file);
     }
 
     void window_renders_with_its_designed_size() {

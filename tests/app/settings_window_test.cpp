@@ -26,6 +26,7 @@
 #include "core/machine/machine_program.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_form.h"
+#include "core/settings/velkaro_keys.h"
 
 using velkaro::app::TForm_ustaw;
 using velkaro::test::WindowFixture;
@@ -75,6 +76,18 @@ class SettingsWindowTest : public QObject {
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    void fits_a_small_screen_with_every_control_usable() {
+        WindowFixture f;
+        start(f);
+        auto& window = f.window->ustaw();
+        const QString clipped = velkaro::test::clipped_at_minimum(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+        // A 1366 x 768 screen, less a task bar and the window's frame.
+        QVERIFY2(window.height() <= 700 && window.width() <= 1300,
+                 qPrintable(QString("%1 x %2").arg(window.width()).arg(window.height())));
+        window.hide();
+    }
+
     void filling_shows_the_loaded_job() {
         WindowFixture f;
         write_text(f.folder() / "kyv.ini", "[param]\r\npr_pracy=350\r\nczyramka=1\r\nsep_char_cloud=59\r\n");
@@ -91,17 +104,71 @@ class SettingsWindowTest : public QObject {
     void every_control_the_rule_tables_name_exists() {
         WindowFixture f;
         start(f);
-        for (std::string_view name : velkaro::pola_liczbowe()) {
-            const std::string field(name);
-            in_settings<QLineEdit>(f, field.c_str());
-            in_settings<QLabel>(f, (field + "Error").c_str());
+        using C = velkaro::SettingsControl;
+        const velkaro::app::SettingsControls& c = f.window->ustaw().controls();
+        // Each control of the rule tables is the one its designer name finds.
+        const std::pair<C, const char*> names[] = {
+            {C::Edit30, "Edit30"},
+            {C::Edit41, "Edit41"},
+            {C::Edit37, "Edit37"},
+            {C::Edit40, "Edit40"},
+            {C::Edit1, "Edit1"},
+            {C::Edit4, "Edit4"},
+            {C::Edit2, "Edit2"},
+            {C::Edit3, "Edit3"},
+            {C::Edit5, "Edit5"},
+            {C::Edit8, "Edit8"},
+            {C::cb_usf, "cb_usf"},
+            {C::CheckBox1, "CheckBox1"},
+            {C::CheckBox2, "CheckBox2"},
+            {C::CheckBox3, "CheckBox3"},
+            {C::cb_krpoi, "cb_krpoi"},
+            {C::CheckBox5, "CheckBox5"},
+            {C::CheckBox4, "CheckBox4"},
+            {C::CheckBoxSimAuto, "CheckBoxSimAuto"},
+            {C::RadioGroup4, "RadioGroup4"},
+            {C::RadioGroup2, "RadioGroup2"},
+            {C::rg_znak, "rg_znak"},
+            {C::RG_sciezka, "RG_sciezka"},
+            {C::spe_proc, "spe_proc"},
+            {C::EditToolAngle, "EditToolAngle"},
+        };
+        for (const auto& [control, name] : names) QCOMPARE(c.ruled(control), in_settings<QWidget>(f, name));
+        for (C field : velkaro::pola_liczbowe()) {
+            QCOMPARE(c.number(field).edit, c.ruled(field));
+            QCOMPARE(c.number(field).error->objectName(), c.ruled(field)->objectName() + "Error");
         }
-        for (std::string_view name : velkaro::pola_wyboru())
-            in_settings<QCheckBox>(f, std::string(name).c_str());
-        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru())
-            QVERIFY(!in_settings<QGroupBox>(f, std::string(g.nazwa).c_str())
-                         ->findChildren<QRadioButton*>()
-                         .empty());
+        for (C box : velkaro::pola_wyboru()) QCOMPARE(c.check(box), c.ruled(box));
+        for (const velkaro::GrupaWyboru& g : velkaro::grupy_wyboru()) {
+            QCOMPARE(c.radio(g.grupa).box, c.ruled(g.grupa));
+            QCOMPARE(static_cast<int>(c.radio(g.grupa).items.size()), g.elementy);
+        }
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, c.number(C::CheckBox1));
+        // Every machine key of the settings file has its field, named by the key.
+        std::vector<std::string_view> keys;
+        for (const velkaro::app::MachineField& m : c.machine) {
+            QCOMPARE(m.field.edit->objectName().toStdString(), std::string(m.key));
+            keys.push_back(m.key);
+        }
+        std::vector<std::string_view> machine_keys;
+        for (std::string_view key : velkaro::kVelkaroKeys)
+            if (key.starts_with("machine_")) machine_keys.push_back(key);
+        QVERIFY(keys == machine_keys);
+    }
+
+    void sim_auto_box_sets_its_key() {
+        WindowFixture f;
+        write_text(f.folder() / "kyv.ini", "[velkaro]\r\nsim_auto=1\r\n");
+        start(f);
+        auto* box = in_settings<QCheckBox>(f, "CheckBoxSimAuto");
+        QVERIFY(box->isChecked());
+        box->click();
+        QVERIFY(!f.window->job().params.sim_auto);
+        box->click();
+        QVERIFY(f.window->job().params.sim_auto);
+        QTimer::singleShot(0, [&f] { in_settings<QPushButton>(f, "BitBtn2")->click(); });
+        f.window->findChild<QAction*>("Ustawienia1")->trigger();
+        QVERIFY(file_text(f.folder() / "kyv.ini").find("[velkaro]\r\nsim_auto=1\r\n") != std::string::npos);
     }
 
     void enabling_rules_follow_the_check_boxes() {
@@ -362,6 +429,8 @@ class SettingsWindowTest : public QObject {
         g.program.known = true;
         velkaro::estimate_machine_program(g, job.params.machine);
         const double slow_total = *velkaro::machining_total(g);
+        const std::string label = job.texts.txt_machining_time;
+        f.window->ui().e_opis("OK\n" + velkaro::machining_time_line(label, slow_total));
 
         write_text(
             f.folder() / "grbl.txt",
@@ -374,6 +443,11 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(in_settings<QLineEdit>(f, "machine_accel_y")->text(), QString("250"));
         QCOMPARE(in_settings<QLineEdit>(f, "machine_junction")->text(), QString("0.02"));
         QVERIFY(*velkaro::machining_total(g) < slow_total);  // estimated again with the new rates
+        // The 3D window's time label and the information field's time line show the new total.
+        const std::string fast = velkaro::clock_text(*velkaro::machining_total(g));
+        QVERIFY(f.window->form_3d().controls().LabelTime->text().endsWith(QString::fromStdString(fast)));
+        QCOMPARE(f.window->controls().e_opis->text().toStdString(),
+                 "OK\n" + velkaro::machining_time_line(label, *velkaro::machining_total(g)));
 
         const velkaro::MachineProfile before = job.params.machine;
         write_text(f.folder() / "bad.txt", "$110=6000\r\n$120=fast\r\n");
@@ -387,6 +461,17 @@ class SettingsWindowTest : public QObject {
         // A cancelled dialog changes nothing either.
         in_settings<QPushButton>(f, "ButtonLoadGrbl")->click();
         QVERIFY(job.params.machine == before);
+
+        // A typed figure is estimated when the window closes, not at every key.
+        const double loaded_total = *velkaro::machining_total(g);
+        f.window->ustaw().show();
+        auto* rate = in_settings<QLineEdit>(f, "machine_rate_x");
+        rate->selectAll();
+        QTest::keyClicks(rate, "900");
+        QCOMPARE(*velkaro::machining_total(g), loaded_total);
+        f.window->ustaw().reject();
+        QVERIFY(*velkaro::machining_total(g) > loaded_total);
+        QCOMPARE(g.program.machine.rate_x, 900.0);
     }
 };
 

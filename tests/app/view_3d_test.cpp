@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/program_exit.h"
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
 #include "app/view/gl_start.h"
@@ -352,6 +353,66 @@ class View3dTest : public QObject {
         QVERIFY(drawn.format_found && drawn.format_set);
         const GlStartFacts probe = velkaro::app::probe_gl_start();
         QVERIFY(probe.format_found && probe.format_set && probe.created && probe.current);
+    }
+
+    void a_failed_context_ends_the_program_with_100_and_a_format_warning_does_not() {
+        using velkaro::app::GlStartFacts;
+        const struct {
+            GlStartFacts facts;
+            std::vector<int> ends;
+        } cases[] = {
+            {{true, true, false, false}, {100}},
+            {{true, true, true, false}, {100}},
+            {{false, true, true, true}, {}},
+        };
+        for (const auto& c : cases) {
+            View v;
+            std::vector<int> ends;
+            velkaro::app::end_on_gl_failure(*v.form, [&ends](int code) { ends.push_back(code); });
+            v.form->report_gl_start(c.facts);
+            QCOMPARE(ends, c.ends);
+            QCOMPARE(v.f.dialogs->messages.size(), std::size_t(1));  // the step's message first
+        }
+    }
+
+    void the_wheel_thins_the_frame_while_it_turns_and_the_full_one_follows() {
+        View v;
+        // A zig-zag between Y 0 and Y 100 with more points than a thinned frame draws: every
+        // second point alone lies on Y 0, so the thinned frame draws hardly any of the area.
+        const std::size_t n = 2 * velkaro::app::GlRenderer::kReducedPoints;
+        v.g().tabl_cnc.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v.g().tabl_cnc[i] = {
+                {100.0f * static_cast<float>(i) / static_cast<float>(n), i % 2 ? 100.0f : 0.0f, 0},
+                velkaro::kTypFeed,
+                0};
+        velkaro::minmax_tcnc(v.g());
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        v.fog_off();
+        v.form->controls().SpeedButtonFit->click();
+        const auto lit = [&v] {
+            const QImage image = v.frame();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+            return count;
+        };
+        const int full = lit();
+        const auto turn = [&v] {
+            QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(v.form, &wheel);
+        };
+        // A turn asks for a frame now and for the full one once the wheel rests.
+        turn();
+        const long turned = v.form->frames_drawn();
+        QTRY_VERIFY(v.form->frames_drawn() >= turned + 2);
+        turn();
+        const int thinned = lit();
+        QVERIFY2(thinned < full / 4, qPrintable(QString("%1 of %2").arg(thinned).arg(full)));
+        QTest::qWait(400);
+        QVERIFY(lit() > full / 2);
     }
 
     void slider_keys_and_buttons_set_the_range() {

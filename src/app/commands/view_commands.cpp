@@ -51,7 +51,8 @@ void connect_view_commands(TForm1& w) {
     });
     w.wire("Image7", [&w] { zoom(w, maxymalizuj, true); });
     w.wire("Image8", [&w] { zoom(w, optymalizuj, true); });
-    if (auto* opt = w.findChild<QToolButton*>("Image8")) opt->installEventFilter(new HoverMark(opt));
+    auto* opt = static_cast<QToolButton*>(w.command_control("Image8"));
+    opt->installEventFilter(new HoverMark(opt));
 }
 
 }  // namespace velkaro::app

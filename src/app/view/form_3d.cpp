@@ -86,6 +86,7 @@ void TForm_3d::connect_controls() {
     connect(c_.TrackBar1, &QSlider::valueChanged, this, [this](int v) { TrackBar1Change(v); });
     c_.TrackBar1->installEventFilter(this);
     connect(&main_, &TForm1::command_ended, this, [this] { job_changed(); });
+    connect(&main_, &TForm1::estimate_changed, this, [this] { show_time(); });
 }
 
 bool TForm_3d::idle() const {

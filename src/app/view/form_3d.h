@@ -73,6 +73,9 @@ class TForm_3d : public QWidget, private PanelOwner {
     bool playing() const { return play_.has_value(); }
     /// Stops playback, if any, with the whole table selected.
     void stop_play();
+    /// Shows the messages of an OpenGL start that found `facts`; a failed context step is
+    /// reported as gl_failed.
+    void report_gl_start(const GlStartFacts& facts);
 
     /// Event handlers of the window's controls.
     void SpeedButton1Click();
@@ -113,8 +116,6 @@ class TForm_3d : public QWidget, private PanelOwner {
     void connect_controls();
     /// After a showing: a panel that still has no context reports a failed start.
     void check_gl_started();
-    /// Shows the start's messages; a failed context step is reported as gl_failed.
-    void report_gl_start(const GlStartFacts& facts);
     void pokaz_ustaw_3d();
     void camera_changed();
     void TrackBar1Change(int position);

@@ -21,6 +21,8 @@ namespace {
 QLineEdit* labeled(QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
                    const char* label, const char* text) {
     auto* edit = make<QLineEdit>(parent, name, text);
+    // Wide enough for a coordinate such as -1234.567 at the window's smallest size.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("-1234.567") + 12);
     auto* caption = new QLabel(label, parent);
     caption->setBuddy(edit);
     grid->addWidget(caption, row * 2, column);

@@ -12,6 +12,7 @@ namespace velkaro {
 void estimate_machine_program(Geometry& g, const MachineProfile& machine) {
     MachineProgram& p = g.program;
     if (!p.known) return;
+    p.machine = machine;
     p.total_s = estimate_time(p.stream, machine, &p.move_end_s).total_s;
 }
 

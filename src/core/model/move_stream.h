@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/model/machine_profile.h"
+
 namespace velkaro {
 
 enum class MotionMode : std::uint8_t { rapid, feed };
@@ -47,6 +49,7 @@ struct MachineProgram {
     std::vector<float> move_end_s;  ///< time at the end of each move, seconds from the start
     double total_s = 0;             ///< the whole program, dwells included
     bool known = false;             ///< false: no program stands behind the table
+    MachineProfile machine;         ///< the machine's figures the times were estimated with
 };
 
 }  // namespace velkaro

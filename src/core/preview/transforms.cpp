@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -13,18 +14,34 @@ namespace velkaro {
 
 namespace {
 
-// Applies `change` to every point with the gauge running from 0 to n - 1.
+// The program behind the table follows its points: each move's end takes the same `change`
+// (at the table's float precision), and the times are estimated again with the same machine.
+template <typename Change>
+void follow_program(Geometry& g, Change change) {
+    MachineProgram& p = g.program;
+    if (!p.known) return;
+    for (MachineMove& m : p.stream.moves) {
+        blxyz end{static_cast<float>(m.x_mm), static_cast<float>(m.y_mm), static_cast<float>(m.z_mm)};
+        change(end);
+        m.x_mm = end.x;
+        m.y_mm = end.y;
+        m.z_mm = end.z;
+    }
+    estimate_machine_program(g, p.machine);
+}
+
+// Applies `change` to every point with the gauge running from 0 to n - 1, and to the program.
 template <typename Change>
 void each_point(Geometry& g, UiPort& ui, Change change) {
     const int n = static_cast<int>(g.tabl_cnc.size());
     ++g.rev.tabl_cnc;
-    g.program = {};  // the moved points are no longer the program's
     ui.gauge_max(n - 1);
     ui.gauge_pos(0);
     for (int i = 0; i < n; ++i) {
         change(g.tabl_cnc[static_cast<std::size_t>(i)].p1);
         ui.gauge_pos(i);
     }
+    follow_program(g, change);
 }
 
 // Sets the bounds to the toolpath's own smallest and largest coordinates, so a transform works
@@ -100,11 +117,12 @@ CentreFields wysrodkuj(Geometry& g, char separator) {
     const double e = -std::fabs(static_cast<double>(g.pmax.x) - g.pmin.x) / 2;
     const double f = -std::fabs(static_cast<double>(g.pmax.y) - g.pmin.y) / 2;
     ++g.rev.tabl_cnc;
-    g.program = {};
-    for (pkt_cnc& p : g.tabl_cnc) {
-        p.p1.x = add(p.p1.x, e);
-        p.p1.y = add(p.p1.y, f);
-    }
+    const auto centre = [e, f](blxyz& p) {
+        p.x = add(p.x, e);
+        p.y = add(p.y, f);
+    };
+    for (pkt_cnc& p : g.tabl_cnc) centre(p.p1);
+    follow_program(g, centre);
     if (!g.tabl_cnc.empty()) {
         true_bounds(g);
         wylicz_skale(g);

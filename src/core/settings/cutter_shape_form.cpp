@@ -24,7 +24,8 @@ std::vector<StanKontrolki> cutter_shape_look(const JobParams& p) {
     // The diameter matters to a shaped cutter even when the rows are not sampled across it.
     const bool diameter = p.czyuwzgl_frez != 0 || p.tool_shape != ToolShape::none;
     const bool angle = p.tool_shape == ToolShape::v;
-    return {{"Edit30", diameter, true, !diameter}, {"EditToolAngle", angle, true, !angle}};
+    return {{SettingsControl::Edit30, diameter, true, !diameter},
+            {SettingsControl::EditToolAngle, angle, true, !angle}};
 }
 
 std::vector<StanKontrolki> choose_cutter_shape(JobParams& p, int index) {

@@ -167,6 +167,7 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "LabelMachineAccelZ"] = get("machine_accel_z", "Z acceleration");
     c[U + "LabelMachineJunction"] = get("machine_junction", "junction deviation");
     c[U + "ButtonLoadGrbl"] = get("machine_load_grbl", "Load GRBL settings…");
+    c[U + "CheckBoxSimAuto"] = get("sim_auto", "Auto review 3D also simulates");
     // The 3D and functions windows, undo, cancel and the other captions the program adds.
     static constexpr struct {
         const char* target;

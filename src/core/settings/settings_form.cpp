@@ -14,11 +14,12 @@ namespace velkaro {
 namespace {
 
 using P = JobParams;
+using C = SettingsControl;
 using PoleLiczby = std::variant<double P::*, std::int32_t P::*>;
 
 // A message of nullptr: the field is not read at that moment; "" is read but shows nothing.
 struct PoleUstawien {
-    std::string_view nazwa;
+    SettingsControl kontrolka;
     PoleLiczby pole;
     const char* przy_pisaniu;
     const char* przy_wyjsciu;
@@ -26,23 +27,23 @@ struct PoleUstawien {
 };
 
 const PoleUstawien kPola[] = {
-    {"Edit30", &P::srfreza, "Error diameter cut", "Błędna liczba w średnicy freza"},
-    {"Edit41", &P::z_maxgleb, "Error number max.depth", "Błędna liczba w max.głębokości"},
-    {"Edit37", &P::z_wysnad, "Error number", "Błędna liczba w wysokości"},
-    {"Edit40", &P::predkpracy, "Error number feed", "Błędna liczba w prędkości"},
-    {"Edit1", &P::z_mingleb, "Error number min.depth", "Błędna liczba w min.głębokości"},
-    {"Edit4", &P::glebramki, "Error depth frame", "Błędna głębokość ramki dookoła"},
-    {"Edit2", &P::odlramki, "Błędna liczba w odl.ramki", nullptr},
-    {"Edit3", &P::predkpracymin, "Błędna liczba (całkowita) w minimalnej prędkości",
+    {C::Edit30, &P::srfreza, "Error diameter cut", "Błędna liczba w średnicy freza"},
+    {C::Edit41, &P::z_maxgleb, "Error number max.depth", "Błędna liczba w max.głębokości"},
+    {C::Edit37, &P::z_wysnad, "Error number", "Błędna liczba w wysokości"},
+    {C::Edit40, &P::predkpracy, "Error number feed", "Błędna liczba w prędkości"},
+    {C::Edit1, &P::z_mingleb, "Error number min.depth", "Błędna liczba w min.głębokości"},
+    {C::Edit4, &P::glebramki, "Error depth frame", "Błędna głębokość ramki dookoła"},
+    {C::Edit2, &P::odlramki, "Błędna liczba w odl.ramki", nullptr},
+    {C::Edit3, &P::predkpracymin, "Błędna liczba (całkowita) w minimalnej prędkości",
      "Błędna liczba (całkowita) w minimalnej prędkości"},
-    {"Edit5", &P::maxgl1przeb, "", "Błędna wartość max.głeb.przebiegu", true},
-    {"Edit8", &P::jednplt, nullptr, "Error plt"},
+    {C::Edit5, &P::maxgl1przeb, "", "Błędna wartość max.głeb.przebiegu", true},
+    {C::Edit8, &P::jednplt, nullptr, "Error plt"},
 };
 
-const PoleUstawien& pole(std::string_view nazwa) {
+const PoleUstawien& pole(SettingsControl kontrolka) {
     for (const PoleUstawien& p : kPola)
-        if (p.nazwa == nazwa) return p;
-    throw Error("no settings field " + std::string(nazwa));
+        if (p.kontrolka == kontrolka) return p;
+    throw Error("no settings field " + std::to_string(static_cast<int>(kontrolka)));
 }
 
 // Parses `tekst` into the field's parameter; false (parameter unchanged) when it is no number of
@@ -56,27 +57,27 @@ bool przyjmij(JobParams& p, const PoleUstawien& f, std::string_view tekst, char 
     }
     std::int32_t v = 0;
     if (!parse_int(tekst, v)) return false;
-    if (f.nazwa == "Edit8" && v <= 0) return false;
+    if (f.kontrolka == C::Edit8 && v <= 0) return false;
     p.*std::get<std::int32_t P::*>(f.pole) = v;
     return true;
 }
 
 struct PoleWyboru {
-    std::string_view nazwa;
+    SettingsControl kontrolka;
     std::variant<std::int32_t P::*, bool P::*> pole;
 };
 
 const PoleWyboru kWybory[] = {
-    {"cb_usf", &P::czyuwzgl_frez},        {"CheckBox1", &P::czyramka},
-    {"CheckBox2", &P::czyuwzglgl},        {"CheckBox3", &P::czy1przebieg},
-    {"cb_krpoi", &P::czykrpocalk},        {"CheckBox5", &P::czy_pok_post_pracy},
-    {"CheckBox4", &P::czy_auto_pokaz_3d},
+    {C::cb_usf, &P::czyuwzgl_frez},        {C::CheckBox1, &P::czyramka},
+    {C::CheckBox2, &P::czyuwzglgl},        {C::CheckBox3, &P::czy1przebieg},
+    {C::cb_krpoi, &P::czykrpocalk},        {C::CheckBox5, &P::czy_pok_post_pracy},
+    {C::CheckBox4, &P::czy_auto_pokaz_3d}, {C::CheckBoxSimAuto, &P::sim_auto},
 };
 
-const PoleWyboru& wybor(std::string_view nazwa) {
+const PoleWyboru& wybor(SettingsControl kontrolka) {
     for (const PoleWyboru& w : kWybory)
-        if (w.nazwa == nazwa) return w;
-    throw Error("no settings check box " + std::string(nazwa));
+        if (w.kontrolka == kontrolka) return w;
+    throw Error("no settings check box " + std::to_string(static_cast<int>(kontrolka)));
 }
 
 struct Grupa {
@@ -85,30 +86,30 @@ struct Grupa {
 };
 
 const Grupa kGrupy[] = {
-    {{"RadioGroup4", 2}, &P::rodz_anal},
-    {{"RadioGroup2", 2}, &P::czy_gennrl},
-    {{"rg_znak", 2}, &P::znakpozdzies},
-    {{"RG_sciezka", 3}, &P::rodz_usredn_y},
+    {{C::RadioGroup4, 2}, &P::rodz_anal},
+    {{C::RadioGroup2, 2}, &P::czy_gennrl},
+    {{C::rg_znak, 2}, &P::znakpozdzies},
+    {{C::RG_sciezka, 3}, &P::rodz_usredn_y},
 };
 
-const Grupa& grupa_wyboru(std::string_view nazwa) {
+const Grupa& grupa_wyboru(SettingsControl grupa) {
     for (const Grupa& g : kGrupy)
-        if (g.opis.nazwa == nazwa) return g;
-    throw Error("no settings radio group " + std::string(nazwa));
+        if (g.opis.grupa == grupa) return g;
+    throw Error("no settings radio group " + std::to_string(static_cast<int>(grupa)));
 }
 
 }  // namespace
 
-const std::vector<std::string_view>& pola_liczbowe() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> n;
-        for (const PoleUstawien& p : kPola) n.push_back(p.nazwa);
+const std::vector<SettingsControl>& pola_liczbowe() {
+    static const std::vector<SettingsControl> names = [] {
+        std::vector<SettingsControl> n;
+        for (const PoleUstawien& p : kPola) n.push_back(p.kontrolka);
         return n;
     }();
     return names;
 }
 
-bool pole_zmienione(JobParams& p, UiPort& ui, std::string_view kontrolka, std::string_view tekst,
+bool pole_zmienione(JobParams& p, UiPort& ui, SettingsControl kontrolka, std::string_view tekst,
                     char separator) {
     const PoleUstawien& f = pole(kontrolka);
     if (!f.przy_pisaniu) return true;
@@ -117,7 +118,7 @@ bool pole_zmienione(JobParams& p, UiPort& ui, std::string_view kontrolka, std::s
     return false;
 }
 
-bool pole_opuszczone(JobParams& p, UiPort& ui, std::string_view kontrolka, std::string_view tekst,
+bool pole_opuszczone(JobParams& p, UiPort& ui, SettingsControl kontrolka, std::string_view tekst,
                      char separator) {
     const PoleUstawien& f = pole(kontrolka);
     if (!f.przy_wyjsciu) return true;
@@ -129,45 +130,45 @@ bool pole_opuszczone(JobParams& p, UiPort& ui, std::string_view kontrolka, std::
     return false;
 }
 
-std::string tekst_pola(const JobParams& p, std::string_view kontrolka, char separator) {
+std::string tekst_pola(const JobParams& p, SettingsControl kontrolka, char separator) {
     const PoleUstawien& f = pole(kontrolka);
     if (auto* d = std::get_if<double P::*>(&f.pole)) return format_general(p.**d, separator);
     return std::to_string(p.*std::get<std::int32_t P::*>(f.pole));
 }
 
-const std::vector<std::string_view>& pola_wyboru() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> n;
-        for (const PoleWyboru& w : kWybory) n.push_back(w.nazwa);
+const std::vector<SettingsControl>& pola_wyboru() {
+    static const std::vector<SettingsControl> names = [] {
+        std::vector<SettingsControl> n;
+        for (const PoleWyboru& w : kWybory) n.push_back(w.kontrolka);
         return n;
     }();
     return names;
 }
 
-std::vector<StanKontrolki> zaznacz(JobParams& p, std::string_view kontrolka, bool on) {
+std::vector<StanKontrolki> zaznacz(JobParams& p, SettingsControl kontrolka, bool on) {
     const PoleWyboru& w = wybor(kontrolka);
     if (auto* i = std::get_if<std::int32_t P::*>(&w.pole))
         p.** i = on ? 1 : 0;
     else
         p.*std::get<bool P::*>(w.pole) = on;
-    if (kontrolka == "cb_usf") {
+    if (kontrolka == C::cb_usf) {
         // A chosen cutter shape needs the diameter even without sampling across the cutter.
         const bool diameter = on || p.tool_shape != ToolShape::none;
-        return {{"Edit30", diameter, true, !diameter},
-                {"spe_proc", on, true, !on},
-                {"RG_sciezka", on, true, !on}};
+        return {{C::Edit30, diameter, true, !diameter},
+                {C::spe_proc, on, true, !on},
+                {C::RG_sciezka, on, true, !on}};
     }
-    if (kontrolka == "CheckBox2") return {{"Edit3", true, on, !on}};
-    if (kontrolka == "CheckBox3") return {{"Edit5", !on, true, on}};
-    if (kontrolka == "CheckBox1") return {{"Edit4", on, on, !on}, {"Edit2", on, on, !on}};
+    if (kontrolka == C::CheckBox2) return {{C::Edit3, true, on, !on}};
+    if (kontrolka == C::CheckBox3) return {{C::Edit5, !on, true, on}};
+    if (kontrolka == C::CheckBox1) return {{C::Edit4, on, on, !on}, {C::Edit2, on, on, !on}};
     return {};
 }
 
-bool zaznaczony(const JobParams& p, std::string_view kontrolka) {
+bool zaznaczony(const JobParams& p, SettingsControl kontrolka) {
     const PoleWyboru& w = wybor(kontrolka);
     if (auto* b = std::get_if<bool P::*>(&w.pole)) return p.**b;
     const std::int32_t v = p.*std::get<std::int32_t P::*>(w.pole);
-    return kontrolka == "CheckBox1" ? v == 1 : v != 0;
+    return kontrolka == C::CheckBox1 ? v == 1 : v != 0;
 }
 
 const std::vector<GrupaWyboru>& grupy_wyboru() {
@@ -179,11 +180,11 @@ const std::vector<GrupaWyboru>& grupy_wyboru() {
     return groups;
 }
 
-void wybierz(JobParams& p, std::string_view grupa, int indeks) {
+void wybierz(JobParams& p, SettingsControl grupa, int indeks) {
     p.*grupa_wyboru(grupa).pole = indeks;
 }
 
-int wybrany(const JobParams& p, std::string_view grupa) {
+int wybrany(const JobParams& p, SettingsControl grupa) {
     const Grupa& g = grupa_wyboru(grupa);
     const std::int32_t v = p.*g.pole;
     return v >= 0 && v < g.opis.elementy ? v : JobParams{}.*g.pole;

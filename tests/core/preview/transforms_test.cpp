@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 
+#include "core/machine/machine_program.h"
+#include "core/machine/time_model.h"
 #include "core/model/toolpath_ops.h"
 #include "support/fake_ui.h"
 
@@ -174,6 +176,50 @@ TEST(Transforms, BoundsAreTheTrueExtremesAfterEverySequence) {
             ASSERT_EQ(g.pmax, hi) << "run " << run << " step " << step;
         }
     }
+}
+
+// The program behind the table follows every transform and is timed again with the machine it
+// was timed with: the total equals the estimate of the program moved by hand.
+TEST(Transforms, TheProgramFollowsAndIsTimedAgain) {
+    MachineProfile slow;
+    slow.rate_x = slow.rate_y = slow.rate_z = 600;
+    const auto timed = [&](const Geometry& g) {
+        const MoveStream moved = moves_of_table(g.tabl_cnc, 300);
+        return estimate_time(moved, slow, nullptr).total_s;
+    };
+    const struct {
+        const char* name;
+        void (*transform)(Geometry&, UiPort&);
+    } cases[] = {
+        {"move", [](Geometry& g, UiPort& ui) { move_cnc_to(g, 5, 7, 1, ui); }},
+        {"scale", [](Geometry& g, UiPort& ui) { scale_cnc_to(g, 2, 0.5, 3, ui); }},
+        {"invert Y", [](Geometry& g, UiPort& ui) { odwr_pion(g, ui); }},
+        {"invert X", [](Geometry& g, UiPort& ui) { odwr_poziom(g, ui); }},
+        {"centre", [](Geometry& g, UiPort&) { (void)wysrodkuj(g, '.'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Geometry g = path_0_100();
+        g.program.stream = moves_of_table(g.tabl_cnc, 300);
+        g.program.known = true;
+        estimate_machine_program(g, slow);
+        test::FakeUi ui;
+        c.transform(g, ui);
+        ASSERT_TRUE(g.program.known);
+        EXPECT_EQ(g.program.machine, slow);
+        EXPECT_EQ(g.program.stream.moves.size(), g.tabl_cnc.size());
+        EXPECT_DOUBLE_EQ(*machining_total(g), timed(g));
+        EXPECT_EQ(g.program.move_end_s.size(), g.tabl_cnc.size());
+    }
+    // Twice the size takes longer.
+    Geometry g = path_0_100();
+    g.program.stream = moves_of_table(g.tabl_cnc, 300);
+    g.program.known = true;
+    estimate_machine_program(g, slow);
+    const double before = *machining_total(g);
+    test::FakeUi ui;
+    scale_cnc_to(g, 2, 2, 2, ui);
+    EXPECT_GT(*machining_total(g), before);
 }
 
 TEST(TransformFields, BadFieldChangesNoPoint) {

@@ -26,9 +26,9 @@ TEST(CutterShapeForm, ItemsSetTheShapeAndTheLookOfDiameterAndAngle) {
         const std::vector<StanKontrolki> look = choose_cutter_shape(p, c.index);
         EXPECT_EQ(p.tool_shape, c.shape) << c.index;
         ASSERT_EQ(look.size(), 2u);
-        EXPECT_EQ(look[0].nazwa, "Edit30");
+        EXPECT_EQ(look[0].kontrolka, SettingsControl::Edit30);
         EXPECT_EQ(look[0].wlaczona, c.diameter) << c.index;
-        EXPECT_EQ(look[1].nazwa, "EditToolAngle");
+        EXPECT_EQ(look[1].kontrolka, SettingsControl::EditToolAngle);
         EXPECT_EQ(look[1].wlaczona, c.angle) << c.index;
         EXPECT_EQ(cutter_shape_item(p), c.index == 7 ? 2 : c.index);
     }
@@ -37,9 +37,9 @@ TEST(CutterShapeForm, ItemsSetTheShapeAndTheLookOfDiameterAndAngle) {
 TEST(CutterShapeForm, UntickingTheDiameterBoxKeepsItForAShapedCutter) {
     JobParams p;
     p.tool_shape = ToolShape::flat;
-    const std::vector<StanKontrolki> look = zaznacz(p, "cb_usf", false);
+    const std::vector<StanKontrolki> look = zaznacz(p, SettingsControl::cb_usf, false);
     ASSERT_FALSE(look.empty());
-    EXPECT_EQ(look[0].nazwa, "Edit30");
+    EXPECT_EQ(look[0].kontrolka, SettingsControl::Edit30);
     EXPECT_TRUE(look[0].wlaczona);
     EXPECT_EQ(p.czyuwzgl_frez, 0);
 }

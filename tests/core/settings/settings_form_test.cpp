@@ -17,11 +17,12 @@ using test::FakeUi;
 using test::read_bytes;
 using test::TempFolder;
 using test::write_bytes;
+using C = SettingsControl;
 
 TEST(SettingsForm, NumberFieldsTakeGoodTextsAndReportBadOnes) {
     enum When { typing, leaving };
     struct Case {
-        const char* field;
+        SettingsControl field;
         When when;
         char separator;
         const char* text;
@@ -30,33 +31,33 @@ TEST(SettingsForm, NumberFieldsTakeGoodTextsAndReportBadOnes) {
         bool taken;
     };
     const Case cases[] = {
-        {"Edit37", typing, ',', "2,5", "", "", true},
-        {"Edit37", typing, ',', "2.5", "Error number", "", false},
-        {"Edit37", leaving, '.', "x", "Błędna liczba w wysokości", "", false},
-        {"Edit30", typing, '.', "-", "Error diameter cut", "", false},
-        {"Edit30", leaving, '.', "", "Błędna liczba w średnicy freza", "", false},
-        {"Edit1", typing, '.', "a", "Error number min.depth", "", false},
-        {"Edit41", leaving, '.', "a", "Błędna liczba w max.głębokości", "", false},
-        {"Edit40", typing, '.', "", "Error number feed", "", false},
-        {"Edit40", leaving, '.', "", "Błędna liczba w prędkości", "", false},
-        {"Edit40", typing, '.', "350.5", "Error number feed", "", false},
-        {"Edit40", typing, '.', "-7", "", "", true},
-        {"Edit3", typing, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
-        {"Edit3", leaving, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
-        {"Edit4", typing, '.', "?", "Error depth frame", "", false},
-        {"Edit4", leaving, '.', "?", "Błędna głębokość ramki dookoła", "", false},
-        {"Edit2", typing, '.', "?", "Błędna liczba w odl.ramki", "", false},
-        {"Edit2", leaving, '.', "?", "", "", true},
-        {"Edit5", typing, '.', "abc", "", "", false},
-        {"Edit5", leaving, '.', "abc", "", "Błędna wartość max.głeb.przebiegu", false},
-        {"Edit8", typing, '.', "abc", "", "", true},
-        {"Edit8", leaving, '.', "abc", "Error plt", "", false},
-        {"Edit8", leaving, '.', "0", "Error plt", "", false},
-        {"Edit8", leaving, '.', "99999999999", "Error plt", "", false},
-        {"Edit8", leaving, '.', "40", "", "", true},
+        {C::Edit37, typing, ',', "2,5", "", "", true},
+        {C::Edit37, typing, ',', "2.5", "Error number", "", false},
+        {C::Edit37, leaving, '.', "x", "Błędna liczba w wysokości", "", false},
+        {C::Edit30, typing, '.', "-", "Error diameter cut", "", false},
+        {C::Edit30, leaving, '.', "", "Błędna liczba w średnicy freza", "", false},
+        {C::Edit1, typing, '.', "a", "Error number min.depth", "", false},
+        {C::Edit41, leaving, '.', "a", "Błędna liczba w max.głębokości", "", false},
+        {C::Edit40, typing, '.', "", "Error number feed", "", false},
+        {C::Edit40, leaving, '.', "", "Błędna liczba w prędkości", "", false},
+        {C::Edit40, typing, '.', "350.5", "Error number feed", "", false},
+        {C::Edit40, typing, '.', "-7", "", "", true},
+        {C::Edit3, typing, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
+        {C::Edit3, leaving, '.', "5x", "Błędna liczba (całkowita) w minimalnej prędkości", "", false},
+        {C::Edit4, typing, '.', "?", "Error depth frame", "", false},
+        {C::Edit4, leaving, '.', "?", "Błędna głębokość ramki dookoła", "", false},
+        {C::Edit2, typing, '.', "?", "Błędna liczba w odl.ramki", "", false},
+        {C::Edit2, leaving, '.', "?", "", "", true},
+        {C::Edit5, typing, '.', "abc", "", "", false},
+        {C::Edit5, leaving, '.', "abc", "", "Błędna wartość max.głeb.przebiegu", false},
+        {C::Edit8, typing, '.', "abc", "", "", true},
+        {C::Edit8, leaving, '.', "abc", "Error plt", "", false},
+        {C::Edit8, leaving, '.', "0", "Error plt", "", false},
+        {C::Edit8, leaving, '.', "99999999999", "Error plt", "", false},
+        {C::Edit8, leaving, '.', "40", "", "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.field)) + " '" + c.text + "'");
         FakeUi ui;
         JobParams p;
         const JobParams before = p;
@@ -74,55 +75,62 @@ TEST(SettingsForm, NumberFieldsTakeGoodTextsAndReportBadOnes) {
 TEST(SettingsForm, GoodTextsReachTheirParameters) {
     FakeUi ui;
     JobParams p;
-    EXPECT_TRUE(pole_zmienione(p, ui, "Edit37", "2,5", ','));
+    EXPECT_TRUE(pole_zmienione(p, ui, C::Edit37, "2,5", ','));
     EXPECT_EQ(p.z_wysnad, 2.5);
-    EXPECT_TRUE(pole_opuszczone(p, ui, "Edit8", "40", '.'));
+    EXPECT_TRUE(pole_opuszczone(p, ui, C::Edit8, "40", '.'));
     EXPECT_EQ(p.jednplt, 40);
-    EXPECT_TRUE(pole_zmienione(p, ui, "Edit4", "-3.25", '.'));
+    EXPECT_TRUE(pole_zmienione(p, ui, C::Edit4, "-3.25", '.'));
     EXPECT_EQ(p.glebramki, -3.25);
-    EXPECT_EQ(tekst_pola(p, "Edit4", ','), "-3,25");
+    EXPECT_EQ(tekst_pola(p, C::Edit4, ','), "-3,25");
 }
 
 TEST(SettingsForm, CheckBoxesSetTheirParameterAndSwitchControls) {
     struct Case {
-        const char* box;
+        SettingsControl box;
         bool on;
-        std::vector<std::tuple<std::string, bool, bool, bool>> controls;  // enabled, editable, grey
+        std::vector<std::tuple<SettingsControl, bool, bool, bool>> controls;  // enabled, editable, grey
     };
     const Case cases[] = {
-        {"cb_usf",
+        {C::cb_usf,
          false,
-         {{"Edit30", false, true, true}, {"spe_proc", false, true, true}, {"RG_sciezka", false, true, true}}},
-        {"cb_usf",
+         {{C::Edit30, false, true, true},
+          {C::spe_proc, false, true, true},
+          {C::RG_sciezka, false, true, true}}},
+        {C::cb_usf,
          true,
-         {{"Edit30", true, true, false}, {"spe_proc", true, true, false}, {"RG_sciezka", true, true, false}}},
-        {"CheckBox2", false, {{"Edit3", true, false, true}}},
-        {"CheckBox2", true, {{"Edit3", true, true, false}}},
-        {"CheckBox3", true, {{"Edit5", false, true, true}}},
-        {"CheckBox3", false, {{"Edit5", true, true, false}}},
-        {"CheckBox1", true, {{"Edit4", true, true, false}, {"Edit2", true, true, false}}},
-        {"CheckBox1", false, {{"Edit4", false, false, true}, {"Edit2", false, false, true}}},
-        {"CheckBox4", false, {}},
+         {{C::Edit30, true, true, false},
+          {C::spe_proc, true, true, false},
+          {C::RG_sciezka, true, true, false}}},
+        {C::CheckBox2, false, {{C::Edit3, true, false, true}}},
+        {C::CheckBox2, true, {{C::Edit3, true, true, false}}},
+        {C::CheckBox3, true, {{C::Edit5, false, true, true}}},
+        {C::CheckBox3, false, {{C::Edit5, true, true, false}}},
+        {C::CheckBox1, true, {{C::Edit4, true, true, false}, {C::Edit2, true, true, false}}},
+        {C::CheckBox1, false, {{C::Edit4, false, false, true}, {C::Edit2, false, false, true}}},
+        {C::CheckBox4, false, {}},
+        {C::CheckBoxSimAuto, true, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + (c.on ? " on" : " off"));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.box)) + (c.on ? " on" : " off"));
         JobParams p;
         const auto states = zaznacz(p, c.box, c.on);
         EXPECT_EQ(zaznaczony(p, c.box), c.on);
         ASSERT_EQ(states.size(), c.controls.size());
         for (std::size_t i = 0; i < states.size(); ++i) {
             const auto& [name, enabled, editable, grey] = c.controls[i];
-            EXPECT_EQ(states[i].nazwa, name);
+            EXPECT_EQ(states[i].kontrolka, name);
             EXPECT_EQ(states[i].wlaczona, enabled);
             EXPECT_EQ(states[i].edytowalna, editable);
             EXPECT_EQ(states[i].szara, grey);
         }
     }
     JobParams p;
-    zaznacz(p, "CheckBox1", true);
+    zaznacz(p, C::CheckBox1, true);
     EXPECT_EQ(p.czyramka, 1);
-    zaznacz(p, "CheckBox3", false);
+    zaznacz(p, C::CheckBox3, false);
     EXPECT_FALSE(p.czy1przebieg);
+    zaznacz(p, C::CheckBoxSimAuto, true);
+    EXPECT_TRUE(p.sim_auto);
 }
 
 TEST(SettingsForm, StoredValuesNoControlShows) {
@@ -130,14 +138,14 @@ TEST(SettingsForm, StoredValuesNoControlShows) {
     p.czyramka = 5;
     p.czyuwzgl_frez = 5;
     p.rodz_anal = 3;
-    EXPECT_FALSE(zaznaczony(p, "CheckBox1"));
-    EXPECT_TRUE(zaznaczony(p, "cb_usf"));
-    EXPECT_EQ(wybrany(p, "RadioGroup4"), 0);
+    EXPECT_FALSE(zaznaczony(p, C::CheckBox1));
+    EXPECT_TRUE(zaznaczony(p, C::cb_usf));
+    EXPECT_EQ(wybrany(p, C::RadioGroup4), 0);
     p.czy_gennrl = 7;
-    EXPECT_EQ(wybrany(p, "RadioGroup2"), 1);
-    wybierz(p, "RG_sciezka", 2);
+    EXPECT_EQ(wybrany(p, C::RadioGroup2), 1);
+    wybierz(p, C::RG_sciezka, 2);
     EXPECT_EQ(p.rodz_usredn_y, 2);
-    EXPECT_EQ(wybrany(p, "RG_sciezka"), 2);
+    EXPECT_EQ(wybrany(p, C::RG_sciezka), 2);
 }
 
 TEST(SettingsForm, SeparatorFieldTakesItsFirstCharacter) {
