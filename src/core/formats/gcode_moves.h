@@ -14,6 +14,12 @@ namespace velkaro {
 /// The controller's arc tolerance ($12) when none is given, mm.
 inline constexpr double kArcToleranceMm = 0.002;
 
+/// Reads a number of a G-code word as the controller does, from `s` at `i`: blanks, an optional
+/// sign, digits with at most one decimal mark ("." or ","; blanks between them skipped), the
+/// first 18 significant digits kept. Moves `i` past it. False when it has no digit or its value
+/// is not finite; `value` is then not to be used.
+bool read_gcode_number(std::string_view s, std::size_t& i, double& value);
+
 /// Reads G-code one source line at a time into a MoveStream, with the controller's rules:
 /// comments in parentheses and after ";", N words, a line the controller would refuse (unknown
 /// word, bad number, arc with no centre) contributes nothing, G20/G21, G90/G91, G17/G18/G19,

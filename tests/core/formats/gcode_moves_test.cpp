@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,135 @@ TEST(GcodeMoves, AnyBytesReadWithoutHarm) {
         for (const MachineMove& m : s.moves) EXPECT_TRUE(std::isfinite(m.x_mm + m.y_mm + m.z_mm));
     } catch (const Error&) {
     }
+}
+
+// The number reader in its plainest form: the kept digits as an integer, scaled by a power of
+// ten from the library. The reader must give the same value, bit for bit.
+bool reference_number(std::string_view s, std::size_t& i, double& value) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0, kept = 0;
+    bool mark = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (kept < 18) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                if (mantissa != 0) ++kept;
+                if (mark) ++scale;
+            } else if (!mark) {
+                --scale;
+            }
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    double v = static_cast<double>(mantissa);
+    if (scale > 0)
+        v /= std::pow(10.0, scale);
+    else if (scale < 0)
+        v *= std::pow(10.0, -scale);
+    value = negative ? -v : v;
+    return std::isfinite(value);
+}
+
+TEST(GcodeMoves, NumbersReadAsThePlainReferenceDoes) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+7",
+                                      "1.",
+                                      ".5",
+                                      ",25",
+                                      "12,5",
+                                      "1.2.3",
+                                      "1..2",
+                                      "- 3",
+                                      "1 2. 5\t6",
+                                      "",
+                                      "-",
+                                      ".",
+                                      "X1",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1e5",
+                                      "9007199254740993",
+                                      "123456789012345678901",
+                                      "0.000000000000000000000000123",
+                                      "99999999999999999999.99",
+                                      "1" + std::string(320, '0'),
+                                      "0." + std::string(400, '0') + "1",
+                                      "0." + std::string(30, '9'),
+                                      "800.1234",
+                                      "-0.0001"};
+    std::mt19937 rng(7);
+    const char pool[] = "0123456789012345678901234567890123456789.,.,  \t-+X;";
+    for (int n = 0; n < 200000; ++n) {
+        std::string t;
+        const int length = 1 + static_cast<int>(rng() % 26);
+        for (int k = 0; k < length; ++k) t += pool[rng() % (sizeof pool - 1)];
+        texts.push_back(t);
+    }
+    for (int n = 0; n < 100000; ++n) {  // well-formed, of the sizes programs hold
+        char t[64];
+        const double v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40)) - 1000;
+        std::snprintf(t, sizeof t, "%.*f", static_cast<int>(rng() % 9), v);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        std::size_t i = 0, j = 0;
+        double v = 0, w = 0;
+        const bool ok = read_gcode_number(t, i, v), want = reference_number(t, j, w);
+        ASSERT_EQ(ok, want) << t;
+        ASSERT_EQ(i, j) << t;
+        if (ok) {
+            ASSERT_EQ(std::memcmp(&v, &w, sizeof v), 0) << t << ": " << v << " against " << w;
+        }
+    }
+}
+
+// A file is read in pieces and its moves reserved ahead; the moves must be those of the same
+// text read whole, for well-formed and malformed lines alike, with every kind of line end.
+TEST(GcodeMoves, FileReadsAsTheSameTextWhole) {
+    std::mt19937 rng(11);
+    const char* words[] = {"G0",   "G1",     "G01",     "G1.0", "G0.5", "G2",     "G3",  "G91",  "G90",
+                           "G20",  "G21",    "G4 P0.5", "M3",   "M5",   "M8",     "M9",  "F300", "F1,5",
+                           "X",    "Y",      "Z",       "I",    "J",    "R",      "N12", "(c)",  ";x",
+                           "S900", "G92 X0", "G28",     "Q",    "X1X2", "G1000.5"};
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    while (text.size() < (3u << 20)) {
+        const int count = static_cast<int>(rng() % 5);
+        for (int k = 0; k < count; ++k) {
+            const std::string w = words[rng() % std::size(words)];
+            text += w;
+            if (w.size() == 1)
+                text += std::to_string(static_cast<int>(rng() % 2000) - 1000) + "." +
+                        std::to_string(rng() % 10000);
+            text += ' ';
+        }
+        text += ends[rng() % 3];
+    }
+    const auto file = std::filesystem::path(testing::TempDir()) / "gcode_moves_file.cnc";
+    std::ofstream(file, std::ios::binary) << text;
+    const MoveStream whole = read_moves(text), read = read_moves_file(file);
+    ASSERT_GT(whole.moves.size(), 100000u);
+    ASSERT_EQ(read.moves.size(), whole.moves.size());
+    for (std::size_t k = 0; k < whole.moves.size(); ++k) {
+        const MachineMove &a = read.moves[k], &b = whole.moves[k];
+        ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm &&
+                    a.feed_mm_per_min == b.feed_mm_per_min && a.line == b.line && a.mode == b.mode &&
+                    a.stop_before == b.stop_before && a.dwell_s == b.dwell_s)
+            << "move " << k << ", line " << b.line;
+    }
+    EXPECT_EQ(read.end_dwell_s, whole.end_dwell_s);
+    std::filesystem::remove(file);
 }
 
 }  // namespace
