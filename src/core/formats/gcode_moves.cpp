@@ -33,9 +33,16 @@ double power_of_ten(int n) {
     return n < static_cast<int>(std::size(kExactTens)) ? kExactTens[n] : std::pow(10.0, n);
 }
 
-}  // namespace
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// read_gcode_number of any text, one character at a time.
+bool read_number_slowly(std::string_view s, std::size_t& i, double& value) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
@@ -65,6 +72,35 @@ bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
         v /= power_of_ten(scale);
     else if (scale < 0)
         v *= power_of_ten(-scale);
+    value = negative ? -v : v;
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
+    // The usual number, digits with perhaps one mark and at most 18 digits in all, in one pass;
+    // anything else (blanks inside the number, more digits, no digit) the slow way.
+    const std::size_t n = s.size();
+    std::size_t k = i;
+    while (k < n && is_blank(s[k])) ++k;
+    bool negative = false;
+    if (k < n && (s[k] == '-' || s[k] == '+')) negative = s[k++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    for (; k < n && is_digit(s[k]); ++k, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
+    if (k < n && (s[k] == '.' || s[k] == ',')) {
+        for (++k; k < n && is_digit(s[k]); ++k, ++digits, ++scale)
+            mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
+    }
+    std::size_t end = k;  // blanks after the number belong to it
+    while (end < n && is_blank(s[end])) ++end;
+    const bool goes_on = end < n && (is_digit(s[end]) || s[end] == '.' || s[end] == ',');
+    if (digits == 0 || digits > 18 || goes_on) return read_number_slowly(s, i, value);
+    i = end;
+    double v = static_cast<double>(mantissa);
+    if (scale > 0) v /= kExactTens[scale];
     value = negative ? -v : v;
     return std::isfinite(value);
 }
