@@ -50,8 +50,10 @@ class Planner {
         idle_s_ = m.idle_delay_ms == 255 ? 0 : 2 * m.idle_delay_ms / 1000;
     }
 
-    void add(const MachineMove& m, std::size_t index, double dx, double dy, double dz) {
-        if (m.stop_before) {
+    // Inlined into the estimate's loop: the call alone cost a tenth of the time of a move.
+    [[gnu::always_inline]] void add(const MachineMove& m, bool stop_before, std::size_t index, double dx,
+                                    double dy, double dz) {
+        if (stop_before) {
             stop();
             clock_ += m.dwell_s;
             est_.dwell_s += m.dwell_s;
@@ -209,14 +211,13 @@ struct TimeEstimator::State {
 namespace {
 
 // The next move from the position (x, y, z), which becomes its end.
-inline void add_move(Planner& planner, const MachineMove& move, std::size_t index, TimeOptions options,
-                     double& x, double& y, double& z) {
-    MachineMove m = move;
-    if (options.stop_at_every_move) m.stop_before = true;
-    planner.add(m, index, m.x_mm - x, m.y_mm - y, m.z_mm - z);
-    x = m.x_mm;
-    y = m.y_mm;
-    z = m.z_mm;
+[[gnu::always_inline]] inline void add_move(Planner& planner, const MachineMove& move, std::size_t index,
+                                            TimeOptions options, double& x, double& y, double& z) {
+    planner.add(move, move.stop_before || options.stop_at_every_move, index, move.x_mm - x, move.y_mm - y,
+                move.z_mm - z);
+    x = move.x_mm;
+    y = move.y_mm;
+    z = move.z_mm;
 }
 
 // Runs the planned moves out: the estimate of the program `planner` was given, which wrote its
