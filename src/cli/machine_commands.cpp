@@ -79,9 +79,10 @@ int run_time(CliContext& ctx, const std::string& file) {
     TimeEstimator estimator(machine, 0, 0, 0, &starts);
     std::size_t handed = 0;
     const auto hand_over = [&] {
-        for (const MachineMove& m : batch.moves) estimator.add(m);
+        for (const MachineMove& m : batch.moves) estimator.add(m, batch.settings[m.setting]);
         handed += batch.moves.size();
         batch.moves.clear();
+        batch.settings.clear();
     };
     std::vector<std::string> labels;
     std::string label;

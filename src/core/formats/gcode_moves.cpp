@@ -256,15 +256,22 @@ void GcodeMoveReader::stop(float dwell_s) {
 }
 
 void GcodeMoveReader::add_move(double x, double y, double z, bool rapid, double feed) {
+    const MoveSetting setting{rapid ? 0 : feed, pending_dwell_};
+    std::vector<MoveSetting>& settings = out_.settings;
+    if (settings.empty() || settings.back().feed_mm_per_min != setting.feed_mm_per_min ||
+        settings.back().dwell_s != setting.dwell_s) {
+        if (settings.size() >= kMaxMoveSettings)
+            throw Error("G-code line " + std::to_string(line_) + ": too many changes of feed");
+        settings.push_back(setting);
+    }
     MachineMove m;
     m.x_mm = x;
     m.y_mm = y;
     m.z_mm = z;
-    m.feed_mm_per_min = rapid ? 0 : feed;
     m.line = line_;
-    m.mode = rapid ? MotionMode::rapid : MotionMode::feed;
+    m.setting = static_cast<std::uint32_t>(settings.size() - 1);
+    m.rapid = rapid;
     m.stop_before = pending_stop_;
-    m.dwell_s = pending_dwell_;
     out_.moves.push_back(m);
     pending_stop_ = false;
     pending_dwell_ = 0;

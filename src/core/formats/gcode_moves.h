@@ -33,9 +33,11 @@ class GcodeMoveReader {
     /// default).
     explicit GcodeMoveReader(MoveStream& out, double arc_tolerance_mm = kArcToleranceMm);
 
-    /// Reads the next source line (lines are numbered from 1 in call order). Throws Error only
-    /// when arcs would cut into far more chords than the text's size explains; the moves of the
-    /// lines before stay.
+    /// Reads the next source line (lines are numbered from 1 in call order) into the stream's
+    /// moves, and its settings when they change (the stream's last setting is compared, so a
+    /// caller may empty both between lines). Throws Error only when arcs would cut into far more
+    /// chords than the text's size explains, or the feed changes more than kMaxMoveSettings
+    /// times; the moves of the lines before stay.
     void line(std::string_view text);
     /// Ends the program: a stop still pending after the last move becomes the end's dwell.
     void finish();

@@ -51,12 +51,12 @@ class Planner {
     }
 
     // Inlined into the estimate's loop: the call alone cost a tenth of the time of a move.
-    [[gnu::always_inline]] void add(const MachineMove& m, bool stop_before, std::size_t index, double dx,
-                                    double dy, double dz) {
+    [[gnu::always_inline]] void add(const MachineMove& m, const MoveSetting& setting, bool stop_before,
+                                    std::size_t index, double dx, double dy, double dz) {
         if (stop_before) {
             stop();
-            clock_ += m.dwell_s;
-            est_.dwell_s += m.dwell_s;
+            clock_ += setting.dwell_s;
+            est_.dwell_s += setting.dwell_s;
         }
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(length > 0)) {
@@ -71,10 +71,10 @@ class Planner {
         Block b;
         b.length = length;
         b.first_move = b.last_move = index;
-        b.rapid = m.mode == MotionMode::rapid;
+        b.rapid = m.rapid;
         b.accel = limit(sluggishness_, unit);
         const double rapid_rate = limit(slowness_, unit);
-        double nominal = b.rapid ? rapid_rate : std::min(static_cast<double>(m.feed_mm_per_min), rapid_rate);
+        double nominal = b.rapid ? rapid_rate : std::min(setting.feed_mm_per_min, rapid_rate);
         if (!(nominal >= kMinFeed)) nominal = kMinFeed;
         b.nominal = nominal;
         b.nominal_sqr = nominal * nominal;
@@ -211,10 +211,11 @@ struct TimeEstimator::State {
 namespace {
 
 // The next move from the position (x, y, z), which becomes its end.
-[[gnu::always_inline]] inline void add_move(Planner& planner, const MachineMove& move, std::size_t index,
+[[gnu::always_inline]] inline void add_move(Planner& planner, const MachineMove& move,
+                                            const MoveSetting& setting, std::size_t index,
                                             TimeOptions options, double& x, double& y, double& z) {
-    planner.add(move, move.stop_before || options.stop_at_every_move, index, move.x_mm - x, move.y_mm - y,
-                move.z_mm - z);
+    planner.add(move, setting, move.stop_before || options.stop_at_every_move, index, move.x_mm - x,
+                move.y_mm - y, move.z_mm - z);
     x = move.x_mm;
     y = move.y_mm;
     z = move.z_mm;
@@ -238,8 +239,8 @@ TimeEstimator::TimeEstimator(const MachineProfile& machine, double x_mm, double 
 
 TimeEstimator::~TimeEstimator() = default;
 
-void TimeEstimator::add(const MachineMove& move) {
-    add_move(state_->planner, move, count_++, options_, x_, y_, z_);
+void TimeEstimator::add(const MachineMove& move, const MoveSetting& setting) {
+    add_move(state_->planner, move, setting, count_++, options_, x_, y_, z_);
 }
 
 TimeEstimate TimeEstimator::finish(double end_dwell_s) {
@@ -257,8 +258,12 @@ TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machi
     TimeEstimate est;
     Planner planner(machine, ends ? &*ends : nullptr, est);
     double x = stream.start_x_mm, y = stream.start_y_mm, z = stream.start_z_mm;
-    for (std::size_t i = 0; i < stream.moves.size(); ++i)
-        add_move(planner, stream.moves[i], i, options, x, y, z);
+    const MoveSetting none;
+    for (std::size_t i = 0; i < stream.moves.size(); ++i) {
+        const MachineMove& m = stream.moves[i];
+        add_move(planner, m, m.setting < stream.settings.size() ? stream.settings[m.setting] : none, i,
+                 options, x, y, z);
+    }
     return finish_estimate(planner, est, stream.end_dwell_s);
 }
 

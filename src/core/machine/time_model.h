@@ -52,8 +52,8 @@ class TimeEstimator {
     TimeEstimator(const TimeEstimator&) = delete;
     TimeEstimator& operator=(const TimeEstimator&) = delete;
 
-    /// Adds the program's next move.
-    void add(const MachineMove& move);
+    /// Adds the program's next move, with its feed and dwell.
+    void add(const MachineMove& move, const MoveSetting& setting);
     /// Ends the program, with `end_dwell_s` of dwell after its last move, and gives its estimate;
     /// call it once, and add nothing after it.
     TimeEstimate finish(double end_dwell_s);
@@ -66,7 +66,8 @@ class TimeEstimator {
     double x_, y_, z_;
 };
 
-/// The time the controller takes for `stream` on `machine`, linear in the number of moves. When
+/// The time the controller takes for `stream` on `machine`, linear in the number of moves (a
+/// move whose setting is missing counts as a feed of 0 without dwell). When
 /// `move_end_s` is given it is resized to the moves and gets the time at the end of each move
 /// (a move of no length ends with the one before it). Changes nothing else; never throws but for
 /// lack of memory.

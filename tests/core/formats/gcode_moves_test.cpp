@@ -31,16 +31,18 @@ void expect_moves(const std::string& text, const std::vector<Expected>& want, fl
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
         const MachineMove& m = s.moves[i];
+        ASSERT_LT(m.setting, s.settings.size());
+        const MoveSetting& setting = s.settings[m.setting];
         EXPECT_NEAR(m.x_mm, want[i].x, 1e-9);
         EXPECT_NEAR(m.y_mm, want[i].y, 1e-9);
         EXPECT_NEAR(m.z_mm, want[i].z, 1e-9);
-        EXPECT_EQ(m.mode, want[i].mode);
-        if (m.mode == MotionMode::feed) {
-            EXPECT_NEAR(m.feed_mm_per_min, want[i].feed, 1e-9);
+        EXPECT_EQ(m.mode(), want[i].mode);
+        if (m.mode() == MotionMode::feed) {
+            EXPECT_NEAR(setting.feed_mm_per_min, want[i].feed, 1e-9);
         }
         EXPECT_EQ(m.line, want[i].line);
         EXPECT_EQ(m.stop_before, want[i].stop);
-        EXPECT_FLOAT_EQ(m.dwell_s, want[i].dwell);
+        EXPECT_FLOAT_EQ(setting.dwell_s, want[i].dwell);
     }
     EXPECT_FLOAT_EQ(s.end_dwell_s, end_dwell);
 }
@@ -146,7 +148,7 @@ TEST(GcodeMoves, ArcsAreCutIntoChordsWithinTheTolerance) {
             travelled += std::remainder(angle - prev_angle, 2 * pi);
             prev_angle = angle;
             for (int a = 0; a < 3; ++a) prev[a] = p[a];
-            EXPECT_EQ(m.feed_mm_per_min, 100);
+            EXPECT_EQ(s.settings[m.setting].feed_mm_per_min, 100);
         }
         EXPECT_NEAR(travelled, c.turn, 1e-9);
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(prev[a], c.end[a], 1e-9);
@@ -300,10 +302,14 @@ TEST(GcodeMoves, FileReadsAsTheSameTextWhole) {
     ASSERT_EQ(read.moves.size(), whole.moves.size());
     for (std::size_t k = 0; k < whole.moves.size(); ++k) {
         const MachineMove &a = read.moves[k], &b = whole.moves[k];
-        ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm &&
-                    a.feed_mm_per_min == b.feed_mm_per_min && a.line == b.line && a.mode == b.mode &&
-                    a.stop_before == b.stop_before && a.dwell_s == b.dwell_s)
+        ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm && a.setting == b.setting &&
+                    a.line == b.line && a.rapid == b.rapid && a.stop_before == b.stop_before)
             << "move " << k << ", line " << b.line;
+    }
+    ASSERT_EQ(read.settings.size(), whole.settings.size());
+    for (std::size_t k = 0; k < whole.settings.size(); ++k) {
+        EXPECT_EQ(read.settings[k].feed_mm_per_min, whole.settings[k].feed_mm_per_min);
+        EXPECT_EQ(read.settings[k].dwell_s, whole.settings[k].dwell_s);
     }
     EXPECT_EQ(read.end_dwell_s, whole.end_dwell_s);
     std::filesystem::remove(file);
