@@ -7,8 +7,8 @@
 
 #include "cli/cli_context.h"
 #include "core/formats/gcode_moves.h"
+#include "core/formats/line_file.h"
 #include "core/formats/text_scan.h"
-#include "core/io/file_io.h"
 #include "core/machine/machine_program.h"
 #include "core/machine/time_model.h"
 
@@ -16,12 +16,8 @@ namespace velkaro::cli {
 
 namespace {
 
-// A pass's comment line: "; ******** <course> k / n", in either language, perhaps numbered.
-struct Pass {
-    std::uint32_t line = 0;
-    std::string label;  // "k / n"
-};
-
+// Whether `line` is a pass's comment line, "; ******** <course> k / n" in either language,
+// perhaps numbered; `label` then gets its "k / n".
 bool pass_label(std::string_view line, std::string& label) {
     const std::size_t stars = line.find("; ******** ");
     if (stars == std::string_view::npos) return false;
@@ -39,44 +35,79 @@ bool pass_label(std::string_view line, std::string& label) {
     return true;
 }
 
-std::vector<Pass> find_passes(std::string_view bytes) {
-    std::vector<Pass> passes;
-    std::uint32_t number = 0;
-    std::string label;
-    for_each_line(bytes, [&](std::string_view l) {
-        ++number;
-        if (l.find("********") != std::string_view::npos && pass_label(l, label))
-            passes.push_back({number, label});
-        return true;
-    });
-    return passes;
-}
+// The time at which each pass starts: the end of the last move read before its line. The moves
+// end in order, so a pass either starts after moves that have all ended, or waits for the end
+// of its last move.
+class PassStarts final : public MoveEndSink {
+  public:
+    /// A pass starts after the program's first `moves` moves, all of them handed to the estimator.
+    void start(std::size_t moves) {
+        after_.push_back(moves);
+        times_.push_back(0);
+        if (moves == 0 || moves <= ended_) {
+            times_.back() = moves == 0 ? 0.0f : last_seconds_;
+            pending_ = after_.size();
+        }
+    }
+    void ended(std::size_t, std::size_t last, double seconds) override {
+        ended_ = last + 1;
+        last_seconds_ = static_cast<float>(seconds);
+        for (; pending_ < after_.size() && after_[pending_] <= ended_; ++pending_)
+            times_[pending_] = last_seconds_;
+    }
+    /// Seconds from the program's start to the start of each pass, in the order given.
+    const std::vector<float>& times() const { return times_; }
 
-// Seconds at the end of the last move read from a line before `line`.
-double time_before_line(const MoveStream& s, const std::vector<float>& ends, std::uint32_t line) {
-    const auto it = std::lower_bound(s.moves.begin(), s.moves.end(), line,
-                                     [](const MachineMove& m, std::uint32_t l) { return m.line < l; });
-    if (it == s.moves.begin()) return 0;
-    return ends[static_cast<std::size_t>(it - s.moves.begin()) - 1];
-}
+  private:
+    std::vector<std::size_t> after_;
+    std::vector<float> times_;
+    std::size_t pending_ = 0;  // the first pass whose time is not known yet
+    std::size_t ended_ = 0;    // moves ended so far
+    float last_seconds_ = 0;   // when the last of them ended
+};
+
+// Moves are handed to the estimator in batches of this many, so the program is never kept whole.
+constexpr std::size_t kBatch = 4096;
 
 int run_time(CliContext& ctx, const std::string& file) {
     ctx.load();
     const MachineProfile& machine = ctx.job.params.machine;
-    const std::string bytes = read_file(file);
-    const MoveStream stream = read_moves(bytes, machine.arc_tolerance);
-    std::vector<float> ends;
-    const TimeEstimate e = estimate_time(stream, machine, &ends);
+    MoveStream batch;
+    batch.moves.reserve(kBatch);
+    GcodeMoveReader reader(batch, machine.arc_tolerance);
+    PassStarts starts;
+    TimeEstimator estimator(machine, 0, 0, 0, &starts);
+    std::size_t handed = 0;
+    const auto hand_over = [&] {
+        for (const MachineMove& m : batch.moves) estimator.add(m, batch.settings[m.setting]);
+        handed += batch.moves.size();
+        batch.moves.clear();
+        batch.settings.clear();
+    };
+    std::vector<std::string> labels;
+    std::string label;
+    for_each_file_line(file, [&](std::string_view l) {
+        if (l.find("********") != std::string_view::npos && pass_label(l, label)) {
+            labels.push_back(label);
+            hand_over();
+            starts.start(handed);
+        }
+        reader.line(l);
+        if (batch.moves.size() >= kBatch) hand_over();
+        return true;
+    });
+    reader.finish();
+    hand_over();
+    const TimeEstimate e = estimator.finish(batch.end_dwell_s);
     std::printf("total %s\n", duration_text(e.total_s).c_str());
     std::printf("cutting %s, %.1f mm\n", duration_text(e.cutting_s).c_str(), e.cutting_mm);
     std::printf("rapid %s, %.1f mm\n", duration_text(e.rapid_s).c_str(), e.rapid_mm);
     if (e.dwell_s > 0) std::printf("dwell %s\n", duration_text(e.dwell_s).c_str());
-    const std::vector<Pass> passes = find_passes(bytes);
-    for (std::size_t i = 0; i < passes.size(); ++i) {
-        const double from = time_before_line(stream, ends, passes[i].line);
-        const double to =
-            i + 1 < passes.size() ? time_before_line(stream, ends, passes[i + 1].line) : e.total_s;
-        std::printf("pass %s %s\n", passes[i].label.c_str(), duration_text(to - from).c_str());
+    const std::vector<float>& times = starts.times();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const double from = times[i];
+        const double to = i + 1 < labels.size() ? times[i + 1] : e.total_s;
+        std::printf("pass %s %s\n", labels[i].c_str(), duration_text(to - from).c_str());
     }
     return 0;
 }

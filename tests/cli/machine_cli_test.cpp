@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
+#include "core/formats/gcode_moves.h"
 #include "core/io/file_io.h"
+#include "core/machine/machine_program.h"
+#include "core/machine/time_model.h"
 #include "core/relief/relief_fixture.h"
 
 namespace velkaro {
@@ -48,6 +54,58 @@ TEST(MachineCli, TimePrintsTotalCuttingRapidAndPasses) {
             "total 0:00:14 (13.7 s)\ncutting 0:00:10 (10.2 s), 200.0 mm\nrapid 0:00:02 (1.5 s), 100.0 mm\n"
             "dwell 0:00:02 (2.0 s)\npass 1 / 2 0:00:05 (5.1 s)\npass 2 / 2 0:00:07 (7.1 s)\n");
     }
+}
+
+// The command reads the program in batches and never keeps it whole; its passes must still get
+// the times of the whole program's estimate: each pass starts when the last move read before its
+// line ends. Passes stand before any move, right after stops and zero-length moves, and far
+// beyond one batch of moves.
+TEST(MachineCli, PassTimesOfALongProgramMatchTheWholeEstimate) {
+    const auto dir = test::temp_folder("cli_time_long");
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> coord(0, 50);
+    std::string text = "G21 F900\n; ******** course 1 / 6\n";
+    int pass = 1;
+    for (int i = 0; i < 30000; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "G%d X%.4f Y%.4f Z%.3f\n", i % 7 == 0 ? 0 : 1, coord(rng),
+                      coord(rng), -coord(rng) / 25);
+        text += line;
+        if (i % 5000 == 4999 && pass < 6) {
+            if (pass % 2 == 0) text += "G1 X0 Y0 Z0\nM5\nM3\nG1 X0 Y0 Z0\n";  // a stop, then standing still
+            text += "; ******** course " + std::to_string(++pass) + " / 6\n";
+        }
+    }
+    write(dir / "a.cnc", text);
+
+    // The reference: every move's end time from the whole stream, looked up by source line.
+    const MoveStream stream = read_moves(text);
+    std::vector<float> ends;
+    const TimeEstimate e = estimate_time(stream, MachineProfile{}, &ends);
+    std::vector<double> starts;
+    std::uint32_t number = 0;
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        ++number;
+        if (text.compare(at, 11, "; ******** ") != 0) continue;
+        const auto it = std::lower_bound(stream.moves.begin(), stream.moves.end(), number,
+                                         [](const MachineMove& m, std::uint32_t l) { return m.line < l; });
+        starts.push_back(
+            it == stream.moves.begin() ? 0.0 : ends[static_cast<std::size_t>(it - stream.moves.begin()) - 1]);
+    }
+    ASSERT_EQ(starts.size(), 6u);
+    std::string want = "total " + duration_text(e.total_s) + "\ncutting " + duration_text(e.cutting_s) + ", ";
+    char mm[64];
+    std::snprintf(mm, sizeof mm, "%.1f mm\nrapid ", e.cutting_mm);
+    want += mm + duration_text(e.rapid_s);
+    std::snprintf(mm, sizeof mm, ", %.1f mm\n", e.rapid_mm);
+    want += mm;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        want += "pass " + std::to_string(i + 1) + " / 6 " +
+                duration_text((i + 1 < starts.size() ? starts[i + 1] : e.total_s) - starts[i]) + "\n";
+
+    const CliResult r = run_cli(dir, "time a.cnc");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, want);
 }
 
 TEST(MachineCli, MalformedListingIsRefusedWithItsLine) {

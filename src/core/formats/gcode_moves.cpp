@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <optional>
 
 #include "core/formats/line_file.h"
 #include "core/formats/text_scan.h"
+#include "core/io/big_memory.h"
 #include "core/text/error.h"
 
 namespace velkaro {
@@ -22,8 +25,24 @@ constexpr std::uint64_t kMaxChordsPerArc = 65535;
 constexpr std::uint64_t kFreeChords = 1 << 16;
 constexpr std::uint64_t kChordsPerByte = 256;
 
-// Reads a number as the controller does: optional sign, digits, at most one decimal mark.
-bool read_number(std::string_view s, std::size_t& i, double& value) {
+// The powers of ten a double holds exactly; std::pow returns these same values for them.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double power_of_ten(int n) {
+    return n < static_cast<int>(std::size(kExactTens)) ? kExactTens[n] : std::pow(10.0, n);
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// read_gcode_number of any text, one character at a time.
+bool read_number_slowly(std::string_view s, std::size_t& i, double& value) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
@@ -50,14 +69,41 @@ bool read_number(std::string_view s, std::size_t& i, double& value) {
     if (digits == 0) return false;
     double v = static_cast<double>(mantissa);
     if (scale > 0)
-        v /= std::pow(10.0, scale);
+        v /= power_of_ten(scale);
     else if (scale < 0)
-        v *= std::pow(10.0, -scale);
+        v *= power_of_ten(-scale);
     value = negative ? -v : v;
     return std::isfinite(value);
 }
 
 }  // namespace
+
+bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
+    // The usual number, digits with perhaps one mark and at most 18 digits in all, in one pass;
+    // anything else (blanks inside the number, more digits, no digit) the slow way.
+    const std::size_t n = s.size();
+    std::size_t k = i;
+    while (k < n && is_blank(s[k])) ++k;
+    bool negative = false;
+    if (k < n && (s[k] == '-' || s[k] == '+')) negative = s[k++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    for (; k < n && is_digit(s[k]); ++k, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
+    if (k < n && (s[k] == '.' || s[k] == ',')) {
+        for (++k; k < n && is_digit(s[k]); ++k, ++digits, ++scale)
+            mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
+    }
+    std::size_t end = k;  // blanks after the number belong to it
+    while (end < n && is_blank(s[end])) ++end;
+    const bool goes_on = end < n && (is_digit(s[end]) || s[end] == '.' || s[end] == ',');
+    if (digits == 0 || digits > 18 || goes_on) return read_number_slowly(s, i, value);
+    i = end;
+    double v = static_cast<double>(mantissa);
+    if (scale > 0) v /= kExactTens[scale];
+    value = negative ? -v : v;
+    return std::isfinite(value);
+}
 
 struct GcodeMoveReader::Block {
     double xyz[3] = {0, 0, 0};
@@ -101,7 +147,7 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) const {
         if (c < 'A' || c > 'Z') return false;
         ++i;
         double v = 0;
-        if (!read_number(text, i, v)) return false;
+        if (!read_gcode_number(text, i, v)) return false;
         if (c != 'G' && c != 'M') {
             const unsigned bit = 1u << (c - 'A');
             if (seen & bit) return false;
@@ -109,9 +155,14 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) const {
         }
         switch (c) {
             case 'G': {
-                const double whole = std::trunc(v);
-                const int g = static_cast<int>(std::fmin(std::fabs(whole), 1000.0));
-                const int tenth = static_cast<int>(std::lround((std::fabs(v) - std::fabs(whole)) * 10));
+                int g = 0, tenth = 0;
+                if (v >= 0 && v < 1000 && v == static_cast<int>(v)) {
+                    g = static_cast<int>(v);  // the common whole code, without the library's rounding
+                } else {
+                    const double whole = std::trunc(v);
+                    g = static_cast<int>(std::fmin(std::fabs(whole), 1000.0));
+                    tenth = static_cast<int>(std::lround((std::fabs(v) - std::fabs(whole)) * 10));
+                }
                 if (tenth != 0 && !(g == 92 && tenth == 1) && !(g == 28 && tenth == 1) &&
                     !(g == 30 && tenth == 1) && !(g == 91 && tenth == 1) && !(g == 43 && tenth == 1))
                     return false;
@@ -205,15 +256,22 @@ void GcodeMoveReader::stop(float dwell_s) {
 }
 
 void GcodeMoveReader::add_move(double x, double y, double z, bool rapid, double feed) {
+    const MoveSetting setting{rapid ? 0 : feed, pending_dwell_};
+    std::vector<MoveSetting>& settings = out_.settings;
+    if (settings.empty() || settings.back().feed_mm_per_min != setting.feed_mm_per_min ||
+        settings.back().dwell_s != setting.dwell_s) {
+        if (settings.size() >= kMaxMoveSettings)
+            throw Error("G-code line " + std::to_string(line_) + ": too many changes of feed");
+        settings.push_back(setting);
+    }
     MachineMove m;
     m.x_mm = x;
     m.y_mm = y;
     m.z_mm = z;
-    m.feed_mm_per_min = rapid ? 0 : feed;
     m.line = line_;
-    m.mode = rapid ? MotionMode::rapid : MotionMode::feed;
+    m.setting = static_cast<std::uint32_t>(settings.size() - 1);
+    m.rapid = rapid;
     m.stop_before = pending_stop_;
-    m.dwell_s = pending_dwell_;
     out_.moves.push_back(m);
     pending_stop_ = false;
     pending_dwell_ = 0;
@@ -394,14 +452,31 @@ void GcodeMoveReader::finish() {
     pending_dwell_ = 0;
 }
 
-MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
+namespace {
+
+// Moves one line may add: the chords of an arc, or the two rapids of G28 and G30.
+constexpr std::size_t kMostMovesPerLine = kMaxChordsPerArc + 2;
+constexpr std::size_t kPrefaultWindow = 64u << 20;
+
+// The moves of the lines `each_line` hands over, in a stream reserved for `reserve` moves: fresh
+// memory asked for huge pages and made present ahead of the reader by a second thread, which
+// stops before a line could make the moves outgrow their block.
+template <typename EachLine>
+MoveStream read_reserved(std::size_t reserve, double arc_tolerance_mm, EachLine each_line) {
     MoveStream stream;
-    // About a move a line: reserved once instead of copied as the vector grows; a move needs at
-    // least two bytes ("X1"), so a text of blank lines does not reserve beyond its size.
-    const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    stream.moves.reserve(std::min(lines, bytes.size() / 2 + 1));
+    std::vector<MachineMove>& moves = stream.moves;
+    moves.reserve(reserve);
+    const std::size_t bytes = moves.capacity() * sizeof(MachineMove);
+    advise_huge_pages(moves.data(), bytes);
+    std::optional<PrefaultAhead> prefault(std::in_place, moves.data(), bytes, kPrefaultWindow);
     GcodeMoveReader reader(stream, arc_tolerance_mm);
-    for_each_line(bytes, [&](std::string_view l) {
+    each_line([&](std::string_view l) {
+        if (prefault) {
+            if (moves.capacity() - moves.size() < kMostMovesPerLine)
+                prefault.reset();
+            else
+                prefault->used(moves.size() * sizeof(MachineMove));
+        }
         reader.line(l);
         return true;
     });
@@ -409,18 +484,21 @@ MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
     return stream;
 }
 
+}  // namespace
+
+MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
+    // About a move a line: reserved once instead of copied as the vector grows; a move needs at
+    // least two bytes ("X1"), so a text of blank lines does not reserve beyond its size.
+    const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    return read_reserved(std::min(lines, bytes.size() / 2 + 1), arc_tolerance_mm,
+                         [&](auto on_line) { for_each_line(bytes, on_line); });
+}
+
 MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm) {
-    MoveStream stream;
     std::error_code ignored;
     const std::uint64_t bytes = std::filesystem::file_size(path, ignored);
-    stream.moves.reserve(static_cast<std::size_t>(std::min(count_file_lines(path), bytes / 2 + 1)));
-    GcodeMoveReader reader(stream, arc_tolerance_mm);
-    for_each_file_line(path, [&](std::string_view l) {
-        reader.line(l);
-        return true;
-    });
-    reader.finish();
-    return stream;
+    const auto reserve = static_cast<std::size_t>(std::min(count_file_lines(path), bytes / 2 + 1));
+    return read_reserved(reserve, arc_tolerance_mm, [&](auto on_line) { for_each_file_line(path, on_line); });
 }
 
 }  // namespace velkaro

@@ -14,6 +14,12 @@ namespace velkaro {
 /// The controller's arc tolerance ($12) when none is given, mm.
 inline constexpr double kArcToleranceMm = 0.002;
 
+/// Reads a number of a G-code word as the controller does, from `s` at `i`: blanks, an optional
+/// sign, digits with at most one decimal mark ("." or ","; blanks between them skipped), the
+/// first 18 significant digits kept. Moves `i` past it. False when it has no digit or its value
+/// is not finite; `value` is then not to be used.
+bool read_gcode_number(std::string_view s, std::size_t& i, double& value);
+
 /// Reads G-code one source line at a time into a MoveStream, with the controller's rules:
 /// comments in parentheses and after ";", N words, a line the controller would refuse (unknown
 /// word, bad number, arc with no centre) contributes nothing, G20/G21, G90/G91, G17/G18/G19,
@@ -27,9 +33,11 @@ class GcodeMoveReader {
     /// default).
     explicit GcodeMoveReader(MoveStream& out, double arc_tolerance_mm = kArcToleranceMm);
 
-    /// Reads the next source line (lines are numbered from 1 in call order). Throws Error only
-    /// when arcs would cut into far more chords than the text's size explains; the moves of the
-    /// lines before stay.
+    /// Reads the next source line (lines are numbered from 1 in call order) into the stream's
+    /// moves, and its settings when they change (the stream's last setting is compared, so a
+    /// caller may empty both between lines). Throws Error only when arcs would cut into far more
+    /// chords than the text's size explains, or the feed changes more than kMaxMoveSettings
+    /// times; the moves of the lines before stay.
     void line(std::string_view text);
     /// Ends the program: a stop still pending after the last move becomes the end's dwell.
     void finish();

@@ -89,10 +89,15 @@ void clean_line(std::string_view raw, std::string& out) {
     std::string_view zd = trim_view(raw);
     if (zd.empty() || zd.front() == ';') return;
     zd = zd.substr(0, zd.find(';'));
+    // Written in place at a cursor: appending character by character cost more than the rest.
+    out.resize(zd.size());
+    char* const to = out.data();
+    std::size_t n = 0;
     for (char c : zd) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (c == ' ' && n > 0 && to[n - 1] == ' ') continue;
+        to[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    out.resize(n);
     if (out.front() == 'N') {
         const std::size_t space = out.find(' ');
         if (space != std::string::npos) out.erase(0, space + 1);

@@ -3,12 +3,55 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "core/text/number_format.h"
 
 namespace velkaro {
 
+namespace {
+
+// The powers of ten a float holds exactly.
+constexpr float kFloatTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// The usual number text, an optional "-", digits, then perhaps a mark and more digits, whose
+// digits make an integer below 2^24 with at most ten of them after the mark: both that integer
+// and the power of ten are exact floats, so one float division rounds the value once, to the
+// nearest float, as the full conversion does. False, leaving `value`, for any other text.
+bool parse_short_float(std::string_view text, char decimal_mark, char other_mark, float& value) {
+    constexpr std::uint32_t kExactBelow = 1u << 24;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    if (negative) ++i;
+    std::uint32_t digits = 0;
+    const std::size_t whole_from = i;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        digits = digits * 10 + static_cast<std::uint32_t>(text[i] - '0');
+        if (digits >= kExactBelow) return false;
+    }
+    if (i == whole_from) return false;
+    std::size_t decimals = 0;
+    if (i < n && (text[i] == decimal_mark || text[i] == other_mark)) {
+        const std::size_t from = ++i;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            digits = digits * 10 + static_cast<std::uint32_t>(text[i] - '0');
+            if (digits >= kExactBelow) return false;
+        }
+        decimals = i - from;
+        if (decimals == 0 || decimals >= std::size(kFloatTens)) return false;
+    }
+    if (i != n) return false;
+    const float v = static_cast<float>(digits) / kFloatTens[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 bool parse_float_text(std::string_view text, char decimal_mark, char other_mark, float& value) {
+    if (parse_short_float(text, decimal_mark, other_mark, value)) return true;
     char small[64];
     std::string large;
     char* out = small;

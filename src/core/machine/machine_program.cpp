@@ -44,8 +44,10 @@ MoveStream moves_of_table(const Ttabl_cnc& table, std::int32_t feed) {
         m.x_mm = pt.p1.x;
         m.y_mm = pt.p1.y;
         m.z_mm = pt.p1.z;
-        m.mode = pt.typ == kTypRapid || pt.typ == kTypJump ? MotionMode::rapid : MotionMode::feed;
-        m.feed_mm_per_min = pt.f > 0 ? pt.f : feed;
+        m.rapid = pt.typ == kTypRapid || pt.typ == kTypJump;
+        const double f = pt.f > 0 ? pt.f : feed;
+        if (s.settings.empty() || s.settings.back().feed_mm_per_min != f) s.settings.push_back({f, 0});
+        m.setting = static_cast<std::uint32_t>(s.settings.size() - 1);
         s.move_of_table_point.push_back(static_cast<std::uint32_t>(s.moves.size()));
         s.moves.push_back(m);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace velkaro {
 
@@ -40,7 +41,7 @@ double profile_minutes(double length, double a, double sn, double vn, double s0,
 
 class Planner {
   public:
-    Planner(const MachineProfile& m, std::vector<float>* ends, TimeEstimate& est) : ends_(ends), est_(est) {
+    Planner(const MachineProfile& m, MoveEndSink* ends, TimeEstimate& est) : ends_(ends), est_(est) {
         slowness_ = {1 / m.rate_x, 1 / m.rate_y, 1 / m.rate_z};
         sluggishness_ = {1 / (m.accel_x * 3600), 1 / (m.accel_y * 3600), 1 / (m.accel_z * 3600)};
         junction_ = m.junction;
@@ -49,18 +50,20 @@ class Planner {
         idle_s_ = m.idle_delay_ms == 255 ? 0 : 2 * m.idle_delay_ms / 1000;
     }
 
-    void add(const MachineMove& m, std::size_t index, double dx, double dy, double dz) {
-        if (m.stop_before) {
+    // Inlined into the estimate's loop: the call alone cost a tenth of the time of a move.
+    [[gnu::always_inline]] void add(const MachineMove& m, const MoveSetting& setting, bool stop_before,
+                                    std::size_t index, double dx, double dy, double dz) {
+        if (stop_before) {
             stop();
-            clock_ += m.dwell_s;
-            est_.dwell_s += m.dwell_s;
+            clock_ += setting.dwell_s;
+            est_.dwell_s += setting.dwell_s;
         }
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(length > 0)) {
             if (count_ > 0)
                 at(count_ - 1).last_move = index;
             else if (ends_)
-                (*ends_)[index] = static_cast<float>(clock_);
+                ends_->ended(index, index, clock_);
             return;
         }
         const double inverse = 1 / length;
@@ -68,10 +71,10 @@ class Planner {
         Block b;
         b.length = length;
         b.first_move = b.last_move = index;
-        b.rapid = m.mode == MotionMode::rapid;
+        b.rapid = m.rapid;
         b.accel = limit(sluggishness_, unit);
         const double rapid_rate = limit(slowness_, unit);
-        double nominal = b.rapid ? rapid_rate : std::min(static_cast<double>(m.feed_mm_per_min), rapid_rate);
+        double nominal = b.rapid ? rapid_rate : std::min(setting.feed_mm_per_min, rapid_rate);
         if (!(nominal >= kMinFeed)) nominal = kMinFeed;
         b.nominal = nominal;
         b.nominal_sqr = nominal * nominal;
@@ -163,14 +166,12 @@ class Planner {
         clock_ += s;
         (b.rapid ? est_.rapid_s : est_.cutting_s) += s;
         (b.rapid ? est_.rapid_mm : est_.cutting_mm) += b.length;
-        if (ends_)
-            for (std::size_t i = b.first_move; i <= b.last_move; ++i)
-                (*ends_)[i] = static_cast<float>(clock_);
+        if (ends_) ends_->ended(b.first_move, b.last_move, clock_);
         head_ = (head_ + 1) & (kRing - 1);
         --count_;
     }
 
-    std::vector<float>* ends_;
+    MoveEndSink* ends_;
     TimeEstimate& est_;
     std::array<double, 3> slowness_{};      // minutes a millimetre at each axis's rate
     std::array<double, 3> sluggishness_{};  // reciprocal accelerations, min²/mm
@@ -186,26 +187,84 @@ class Planner {
     double clock_ = 0;
 };
 
+// Every move's end time into a vector.
+class EndsVector final : public MoveEndSink {
+  public:
+    explicit EndsVector(std::vector<float>& ends) : ends_(ends) {}
+    void ended(std::size_t first, std::size_t last, double seconds) override {
+        std::fill(ends_.begin() + static_cast<std::ptrdiff_t>(first),
+                  ends_.begin() + static_cast<std::ptrdiff_t>(last) + 1, static_cast<float>(seconds));
+    }
+
+  private:
+    std::vector<float>& ends_;
+};
+
 }  // namespace
+
+struct TimeEstimator::State {
+    State(const MachineProfile& machine, MoveEndSink* ends) : planner(machine, ends, est) {}
+    TimeEstimate est;
+    Planner planner;
+};
+
+namespace {
+
+// The next move from the position (x, y, z), which becomes its end.
+[[gnu::always_inline]] inline void add_move(Planner& planner, const MachineMove& move,
+                                            const MoveSetting& setting, std::size_t index,
+                                            TimeOptions options, double& x, double& y, double& z) {
+    planner.add(move, setting, move.stop_before || options.stop_at_every_move, index, move.x_mm - x,
+                move.y_mm - y, move.z_mm - z);
+    x = move.x_mm;
+    y = move.y_mm;
+    z = move.z_mm;
+}
+
+// Runs the planned moves out: the estimate of the program `planner` was given, which wrote its
+// figures into `est`.
+TimeEstimate finish_estimate(Planner& planner, const TimeEstimate& figures, double end_dwell_s) {
+    planner.stop();
+    TimeEstimate est = figures;
+    est.dwell_s += end_dwell_s;
+    est.total_s = planner.clock() + end_dwell_s;
+    return est;
+}
+
+}  // namespace
+
+TimeEstimator::TimeEstimator(const MachineProfile& machine, double x_mm, double y_mm, double z_mm,
+                             MoveEndSink* ends, TimeOptions options)
+    : state_(std::make_unique<State>(machine, ends)), options_(options), x_(x_mm), y_(y_mm), z_(z_mm) {}
+
+TimeEstimator::~TimeEstimator() = default;
+
+void TimeEstimator::add(const MachineMove& move, const MoveSetting& setting) {
+    add_move(state_->planner, move, setting, count_++, options_, x_, y_, z_);
+}
+
+TimeEstimate TimeEstimator::finish(double end_dwell_s) {
+    return finish_estimate(state_->planner, state_->est, end_dwell_s);
+}
 
 TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machine,
                            std::vector<float>* move_end_s, TimeOptions options) {
-    TimeEstimate est;
-    if (move_end_s) move_end_s->assign(stream.moves.size(), 0.0f);
-    Planner planner(machine, move_end_s, est);
-    double x = stream.start_x_mm, y = stream.start_y_mm, z = stream.start_z_mm;
-    for (std::size_t i = 0; i < stream.moves.size(); ++i) {
-        MachineMove m = stream.moves[i];
-        if (options.stop_at_every_move) m.stop_before = true;
-        planner.add(m, i, m.x_mm - x, m.y_mm - y, m.z_mm - z);
-        x = m.x_mm;
-        y = m.y_mm;
-        z = m.z_mm;
+    std::optional<EndsVector> ends;
+    if (move_end_s) {
+        move_end_s->assign(stream.moves.size(), 0.0f);
+        ends.emplace(*move_end_s);
     }
-    planner.stop();
-    est.dwell_s += stream.end_dwell_s;
-    est.total_s = planner.clock() + stream.end_dwell_s;
-    return est;
+    // The estimator's steps without its indirection, so the planner stays inlined in this loop.
+    TimeEstimate est;
+    Planner planner(machine, ends ? &*ends : nullptr, est);
+    double x = stream.start_x_mm, y = stream.start_y_mm, z = stream.start_z_mm;
+    const MoveSetting none;
+    for (std::size_t i = 0; i < stream.moves.size(); ++i) {
+        const MachineMove& m = stream.moves[i];
+        add_move(planner, m, m.setting < stream.settings.size() ? stream.settings[m.setting] : none, i,
+                 options, x, y, z);
+    }
+    return finish_estimate(planner, est, stream.end_dwell_s);
 }
 
 }  // namespace velkaro

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/model/machine_profile.h"
@@ -31,7 +32,42 @@ struct TimeOptions {
     bool stop_at_every_move = false;
 };
 
-/// The time the controller takes for `stream` on `machine`, linear in the number of moves. When
+/// Hears when moves end, in the order they end.
+class MoveEndSink {
+  public:
+    virtual ~MoveEndSink() = default;
+    /// The moves `first` to `last` (their indices in the program) end `seconds` after its start.
+    virtual void ended(std::size_t first, std::size_t last, double seconds) = 0;
+};
+
+/// The estimate of a program given move by move, for a program read piece by piece: the same
+/// figures as estimate_time of all its moves, without keeping them.
+class TimeEstimator {
+  public:
+    /// Starts at the given position. `ends`, when given, hears of every move's end and must
+    /// outlive the estimator.
+    TimeEstimator(const MachineProfile& machine, double x_mm, double y_mm, double z_mm,
+                  MoveEndSink* ends = nullptr, TimeOptions options = {});
+    ~TimeEstimator();
+    TimeEstimator(const TimeEstimator&) = delete;
+    TimeEstimator& operator=(const TimeEstimator&) = delete;
+
+    /// Adds the program's next move, with its feed and dwell.
+    void add(const MachineMove& move, const MoveSetting& setting);
+    /// Ends the program, with `end_dwell_s` of dwell after its last move, and gives its estimate;
+    /// call it once, and add nothing after it.
+    TimeEstimate finish(double end_dwell_s);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    TimeOptions options_;
+    std::size_t count_ = 0;
+    double x_, y_, z_;
+};
+
+/// The time the controller takes for `stream` on `machine`, linear in the number of moves (a
+/// move whose setting is missing counts as a feed of 0 without dwell). When
 /// `move_end_s` is given it is resized to the moves and gets the time at the end of each move
 /// (a move of no length ends with the one before it). Changes nothing else; never throws but for
 /// lack of memory.

@@ -61,8 +61,7 @@ class BandWorker {
             }
             const PathPoint3 to = end_of(moves[k]);
             const float removed = sweep_move(field_, cutter_, at, to, from_, to_);
-            if (moves[k].mode == MotionMode::rapid && removed > kRapidTolerance)
-                rapids.push_back({k, moves[k].line, removed});
+            if (moves[k].rapid && removed > kRapidTolerance) rapids.push_back({k, moves[k].line, removed});
             at = to;
             ++k;
         }
@@ -75,9 +74,7 @@ class BandWorker {
     std::size_t row_run_end(const PathPoint3& at, std::size_t k) const {
         const std::vector<MachineMove>& moves = stream_.moves;
         std::size_t m = k;
-        while (m < moves.size() && moves[m].mode == MotionMode::feed &&
-               std::fabs(moves[m].y_mm - at.y) <= kGridSnap)
-            ++m;
+        while (m < moves.size() && !moves[m].rapid && std::fabs(moves[m].y_mm - at.y) <= kGridSnap) ++m;
         return m;
     }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,16 +31,18 @@ void expect_moves(const std::string& text, const std::vector<Expected>& want, fl
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
         const MachineMove& m = s.moves[i];
+        ASSERT_LT(m.setting, s.settings.size());
+        const MoveSetting& setting = s.settings[m.setting];
         EXPECT_NEAR(m.x_mm, want[i].x, 1e-9);
         EXPECT_NEAR(m.y_mm, want[i].y, 1e-9);
         EXPECT_NEAR(m.z_mm, want[i].z, 1e-9);
-        EXPECT_EQ(m.mode, want[i].mode);
-        if (m.mode == MotionMode::feed) {
-            EXPECT_NEAR(m.feed_mm_per_min, want[i].feed, 1e-9);
+        EXPECT_EQ(m.mode(), want[i].mode);
+        if (m.mode() == MotionMode::feed) {
+            EXPECT_NEAR(setting.feed_mm_per_min, want[i].feed, 1e-9);
         }
         EXPECT_EQ(m.line, want[i].line);
         EXPECT_EQ(m.stop_before, want[i].stop);
-        EXPECT_FLOAT_EQ(m.dwell_s, want[i].dwell);
+        EXPECT_FLOAT_EQ(setting.dwell_s, want[i].dwell);
     }
     EXPECT_FLOAT_EQ(s.end_dwell_s, end_dwell);
 }
@@ -143,7 +148,7 @@ TEST(GcodeMoves, ArcsAreCutIntoChordsWithinTheTolerance) {
             travelled += std::remainder(angle - prev_angle, 2 * pi);
             prev_angle = angle;
             for (int a = 0; a < 3; ++a) prev[a] = p[a];
-            EXPECT_EQ(m.feed_mm_per_min, 100);
+            EXPECT_EQ(s.settings[m.setting].feed_mm_per_min, 100);
         }
         EXPECT_NEAR(travelled, c.turn, 1e-9);
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(prev[a], c.end[a], 1e-9);
@@ -175,6 +180,139 @@ TEST(GcodeMoves, AnyBytesReadWithoutHarm) {
         for (const MachineMove& m : s.moves) EXPECT_TRUE(std::isfinite(m.x_mm + m.y_mm + m.z_mm));
     } catch (const Error&) {
     }
+}
+
+// The number reader in its plainest form: the kept digits as an integer, scaled by a power of
+// ten from the library. The reader must give the same value, bit for bit.
+bool reference_number(std::string_view s, std::size_t& i, double& value) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0, kept = 0;
+    bool mark = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (kept < 18) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                if (mantissa != 0) ++kept;
+                if (mark) ++scale;
+            } else if (!mark) {
+                --scale;
+            }
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    double v = static_cast<double>(mantissa);
+    if (scale > 0)
+        v /= std::pow(10.0, scale);
+    else if (scale < 0)
+        v *= std::pow(10.0, -scale);
+    value = negative ? -v : v;
+    return std::isfinite(value);
+}
+
+TEST(GcodeMoves, NumbersReadAsThePlainReferenceDoes) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+7",
+                                      "1.",
+                                      ".5",
+                                      ",25",
+                                      "12,5",
+                                      "1.2.3",
+                                      "1..2",
+                                      "- 3",
+                                      "1 2. 5\t6",
+                                      "",
+                                      "-",
+                                      ".",
+                                      "X1",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1e5",
+                                      "9007199254740993",
+                                      "123456789012345678901",
+                                      "0.000000000000000000000000123",
+                                      "99999999999999999999.99",
+                                      "1" + std::string(320, '0'),
+                                      "0." + std::string(400, '0') + "1",
+                                      "0." + std::string(30, '9'),
+                                      "800.1234",
+                                      "-0.0001"};
+    std::mt19937 rng(7);
+    const char pool[] = "0123456789012345678901234567890123456789.,.,  \t-+X;";
+    for (int n = 0; n < 200000; ++n) {
+        std::string t;
+        const int length = 1 + static_cast<int>(rng() % 26);
+        for (int k = 0; k < length; ++k) t += pool[rng() % (sizeof pool - 1)];
+        texts.push_back(t);
+    }
+    for (int n = 0; n < 100000; ++n) {  // well-formed, of the sizes programs hold
+        char t[64];
+        const double v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40)) - 1000;
+        std::snprintf(t, sizeof t, "%.*f", static_cast<int>(rng() % 9), v);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        std::size_t i = 0, j = 0;
+        double v = 0, w = 0;
+        const bool ok = read_gcode_number(t, i, v), want = reference_number(t, j, w);
+        ASSERT_EQ(ok, want) << t;
+        ASSERT_EQ(i, j) << t;
+        if (ok) {
+            ASSERT_EQ(std::memcmp(&v, &w, sizeof v), 0) << t << ": " << v << " against " << w;
+        }
+    }
+}
+
+// A file is read in pieces and its moves reserved ahead; the moves must be those of the same
+// text read whole, for well-formed and malformed lines alike, with every kind of line end.
+TEST(GcodeMoves, FileReadsAsTheSameTextWhole) {
+    std::mt19937 rng(11);
+    const char* words[] = {"G0",   "G1",     "G01",     "G1.0", "G0.5", "G2",     "G3",  "G91",  "G90",
+                           "G20",  "G21",    "G4 P0.5", "M3",   "M5",   "M8",     "M9",  "F300", "F1,5",
+                           "X",    "Y",      "Z",       "I",    "J",    "R",      "N12", "(c)",  ";x",
+                           "S900", "G92 X0", "G28",     "Q",    "X1X2", "G1000.5"};
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    while (text.size() < (3u << 20)) {
+        const int count = static_cast<int>(rng() % 5);
+        for (int k = 0; k < count; ++k) {
+            const std::string w = words[rng() % std::size(words)];
+            text += w;
+            if (w.size() == 1)
+                text += std::to_string(static_cast<int>(rng() % 2000) - 1000) + "." +
+                        std::to_string(rng() % 10000);
+            text += ' ';
+        }
+        text += ends[rng() % 3];
+    }
+    const auto file = std::filesystem::path(testing::TempDir()) / "gcode_moves_file.cnc";
+    std::ofstream(file, std::ios::binary) << text;
+    const MoveStream whole = read_moves(text), read = read_moves_file(file);
+    ASSERT_GT(whole.moves.size(), 100000u);
+    ASSERT_EQ(read.moves.size(), whole.moves.size());
+    for (std::size_t k = 0; k < whole.moves.size(); ++k) {
+        const MachineMove &a = read.moves[k], &b = whole.moves[k];
+        ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm && a.setting == b.setting &&
+                    a.line == b.line && a.rapid == b.rapid && a.stop_before == b.stop_before)
+            << "move " << k << ", line " << b.line;
+    }
+    ASSERT_EQ(read.settings.size(), whole.settings.size());
+    for (std::size_t k = 0; k < whole.settings.size(); ++k) {
+        EXPECT_EQ(read.settings[k].feed_mm_per_min, whole.settings[k].feed_mm_per_min);
+        EXPECT_EQ(read.settings[k].dwell_s, whole.settings[k].dwell_s);
+    }
+    EXPECT_EQ(read.end_dwell_s, whole.end_dwell_s);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ TEST(LineFile, LineEndsAcrossPieceBoundaries) {
         std::string text;
     };
     const std::string fill(kPiece - 1, 'a');
+    std::string mixed;  // every pairing of ends, at every offset within a word
+    unsigned seed = 5;
+    while (mixed.size() < kPiece + kPiece / 2) {
+        seed = seed * 1103515245u + 12345u;
+        mixed += "\r\nab"[(seed >> 16) % 4];
+    }
     const Case cases[] = {
         {"CR LF split over two pieces", fill + "\r\nb\r\n"},
         {"CR ends a piece, then CR", fill + "\r\rb"},
@@ -42,6 +48,7 @@ TEST(LineFile, LineEndsAcrossPieceBoundaries) {
         {"empty lines", "\r\n\n\r\r\nz\n"},
         {"no line end", "last"},
         {"empty file", ""},
+        {"random ends over two pieces", mixed},
     };
     TempDir dir;
     for (const Case& c : cases) {

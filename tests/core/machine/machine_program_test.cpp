@@ -62,9 +62,9 @@ TEST(MachineProgram, TableOfAPlotterFileRunsPenUpAsRapidAndPenDownAtItsFeed) {
         {{10, 0, 0}, kTypJump, 0}, {{20, 0, 0}, kTypFeed, 0}, {{20, 5, 0}, kTypFeed, 300}};
     const MoveStream s = moves_of_table(table, 400);
     ASSERT_EQ(s.moves.size(), 3u);
-    EXPECT_EQ(s.moves[0].mode, MotionMode::rapid);
-    EXPECT_EQ(s.moves[1].feed_mm_per_min, 400);
-    EXPECT_EQ(s.moves[2].feed_mm_per_min, 300);
+    EXPECT_EQ(s.moves[0].mode(), MotionMode::rapid);
+    EXPECT_EQ(s.settings[s.moves[1].setting].feed_mm_per_min, 400);
+    EXPECT_EQ(s.settings[s.moves[2].setting].feed_mm_per_min, 300);
     EXPECT_EQ(s.move_of_table_point, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 

@@ -165,15 +165,17 @@ TEST(TimeModel, RandomMovesStayBetweenFullRateAndStopAtEveryJunction) {
             mv.x_mm = p[0] += d[0];
             mv.y_mm = p[1] += d[1];
             mv.z_mm = p[2] += d[2];
-            mv.mode = unit(rng) < 0.2 ? MotionMode::rapid : MotionMode::feed;
-            mv.feed_mm_per_min = 50 + 4000 * unit(rng);
+            mv.rapid = unit(rng) < 0.2;
+            const double feed = 50 + 4000 * unit(rng);
             mv.stop_before = unit(rng) < 0.05;
+            mv.setting = static_cast<std::uint32_t>(s.settings.size());
+            s.settings.push_back({feed, 0});
             s.moves.push_back(mv);
             if (len == 0) continue;
             const double u[3] = {d[0] / len, d[1] / len, d[2] / len};
             double rate, accel;
             axis_limits(m, u, rate, accel);
-            if (mv.mode == MotionMode::feed) rate = std::min(rate, static_cast<double>(mv.feed_mm_per_min));
+            if (!mv.rapid) rate = std::min(rate, feed);
             lower += len / rate * 60;
             upper += stepped_seconds(len, rate / 60, accel);
         }

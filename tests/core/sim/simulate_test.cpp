@@ -26,7 +26,7 @@ MachineMove move(double x, double y, double z, MotionMode mode = MotionMode::fee
     m.x_mm = x;
     m.y_mm = y;
     m.z_mm = z;
-    m.mode = mode;
+    m.rapid = mode == MotionMode::rapid;
     m.line = line;
     return m;
 }
