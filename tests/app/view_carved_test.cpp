@@ -29,12 +29,13 @@ namespace {
 // spans the field over 0..10 mm, so the cells away from the groove stay at the target.
 velkaro::MoveStream groove_moves() {
     velkaro::MoveStream s;
+    s.settings.push_back({300, 0});
     const auto move = [&](double x, double y, double z, velkaro::MotionMode mode, std::uint32_t line) {
         velkaro::MachineMove m;
         m.x_mm = x;
         m.y_mm = y;
         m.z_mm = z;
-        m.mode = mode;
+        m.rapid = mode == velkaro::MotionMode::rapid;
         m.line = line;
         s.moves.push_back(m);
     };
