@@ -494,11 +494,25 @@ MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
                          [&](auto on_line) { for_each_line(bytes, on_line); });
 }
 
-MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm) {
+MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm,
+                           const std::function<void(double)>& progress) {
     std::error_code ignored;
     const std::uint64_t bytes = std::filesystem::file_size(path, ignored);
-    const auto reserve = static_cast<std::size_t>(std::min(count_file_lines(path), bytes / 2 + 1));
-    return read_reserved(reserve, arc_tolerance_mm, [&](auto on_line) { for_each_file_line(path, on_line); });
+    const std::uint64_t lines = count_file_lines(path);
+    const auto reserve = static_cast<std::size_t>(std::min(lines, bytes / 2 + 1));
+    if (!progress)
+        return read_reserved(reserve, arc_tolerance_mm,
+                             [&](auto on_line) { for_each_file_line(path, on_line); });
+    constexpr std::uint64_t kLinesPerReport = 1u << 16;
+    return read_reserved(reserve, arc_tolerance_mm, [&](auto on_line) {
+        std::uint64_t read = 0;
+        for_each_file_line(path, [&](std::string_view l) {
+            if (++read % kLinesPerReport == 0)
+                progress(static_cast<double>(read) /
+                         static_cast<double>(std::max<std::uint64_t>(lines, read)));
+            return on_line(l);
+        });
+    });
 }
 
 }  // namespace velkaro

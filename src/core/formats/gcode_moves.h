@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "core/model/move_stream.h"
@@ -82,6 +83,9 @@ class GcodeMoveReader {
 MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm = kArcToleranceMm);
 
 /// read_moves of a file read piece by piece; throws Error also when the file cannot be read.
-MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm = kArcToleranceMm);
+/// `progress`, when given, is called every 65 536 lines with the share of the lines read so far
+/// (0 to 1); an exception it throws (Cancelled) ends the reading and leaves nothing.
+MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm = kArcToleranceMm,
+                           const std::function<void(double)>& progress = {});
 
 }  // namespace velkaro

@@ -11,15 +11,28 @@ namespace velkaro {
 
 namespace {
 
+// Reading a program back on the gauge, in thousandths; a cancel asked for throws Cancelled.
+std::function<void(double)> read_back_progress(UiPort& ui) {
+    ui.gauge_max(1000);
+    ui.gauge_pos(0);
+    return [&ui](double share) {
+        ui.gauge_pos(static_cast<int>(share * 1000));
+        if (ui.process_events()) throw Cancelled();
+    };
+}
+
 // The program of a finished generator run, shown; a file that cannot be read back is reported.
+// A cancel during the reading leaves the written file and the toolpath, without a program.
 // The toolpath is marked as the relief's, for the simulation's comparison with the picture.
 ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, ReliefResult result) {
     if (!result.written) return result;
     job.geometry.relief_toolpath_rev = job.geometry.rev.tabl_cnc;
     try {
-        program_of_relief(job, path, result);
+        program_of_relief(job, path, result, read_back_progress(ui));
     } catch (const Error& e) {
         ui.bl(e.what());
+        return result;
+    } catch (const Cancelled&) {
         return result;
     }
     report_machining_time(job, ui);
@@ -28,9 +41,10 @@ ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, Reli
 
 }  // namespace
 
-void program_of_relief(Job& job, const std::filesystem::path& written, const ReliefResult& result) {
+void program_of_relief(Job& job, const std::filesystem::path& written, const ReliefResult& result,
+                       const std::function<void(double)>& progress) {
     job.geometry.program = {};
-    MoveStream stream = read_moves_file(written, job.params.machine.arc_tolerance);
+    MoveStream stream = read_moves_file(written, job.params.machine.arc_tolerance, progress);
     set_machine_program(job.geometry, job.params.machine, std::move(stream), result.first_point,
                         result.point_lines);
 }
@@ -56,9 +70,12 @@ bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
     if (point_lines.size() != job.geometry.tabl_cnc.size() || job.geometry.tabl_cnc.empty()) return show;
     try {
         set_machine_program(job.geometry, job.params.machine,
-                            read_moves_file(path, job.params.machine.arc_tolerance), 0, point_lines);
+                            read_moves_file(path, job.params.machine.arc_tolerance, read_back_progress(ui)),
+                            0, point_lines);
     } catch (const Error& e) {
         ui.bl(e.what());
+        return show;
+    } catch (const Cancelled&) {
         return show;
     }
     report_machining_time(job, ui, "OK");

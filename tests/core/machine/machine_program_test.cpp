@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/formats/gcode_moves.h"
 #include "core/machine/machining_commands.h"
 #include "core/machine/time_model.h"
 #include "core/relief/relief_fixture.h"
+#include "core/text/error.h"
 #include "support/fake_ui.h"
 #include "support/fixed_time.h"
 
@@ -101,6 +103,46 @@ TEST(MachiningCommands, ConversionAndImportShowTheTimeAndMapEveryPoint) {
     import_cnc_timed(imported, ui3, dir / "missing.cnc");
     EXPECT_TRUE(std::none_of(ui3.opis.begin(), ui3.opis.end(),
                              [](const std::string& s) { return s.rfind("Machining", 0) == 0; }));
+}
+
+// Reading a large program back reports on the gauge and stops at a cancel: the written file and
+// the toolpath stay, with no program and no time; the reading alone stops at once too.
+TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithoutAProgram) {
+    const auto dir = test::temp_folder("machining_read_back");
+    std::vector<std::vector<int>> rows(300, std::vector<int>(400));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) rows[y][x] = (x * 7 + y * 3) % 256;
+    const auto run = [&](int cancel_after, test::FakeUi& ui) {
+        Job job = test::grey_job(rows);
+        ui.cancel_after = cancel_after;
+        const ReliefResult r = generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time);
+        EXPECT_TRUE(r.written);
+        return job;
+    };
+    test::FakeUi whole;
+    const Job done = run(-1, whole);
+    ASSERT_TRUE(machining_total(done.geometry));
+    EXPECT_EQ(whole.gauge_maximum, 1000) << "the reading back is the last thing on the gauge";
+    ASSERT_FALSE(whole.gauge_positions.empty());
+    EXPECT_GT(whole.gauge_positions.back(), 0);
+
+    test::FakeUi stopped;
+    const Job cancelled = run(whole.events - 1, stopped);  // the last event is the reading's
+    EXPECT_FALSE(machining_total(cancelled.geometry));
+    EXPECT_EQ(cancelled.geometry.tabl_cnc.size(), done.geometry.tabl_cnc.size());
+    EXPECT_TRUE(std::filesystem::exists(dir / "big.cnc"));
+    EXPECT_TRUE(std::none_of(stopped.opis.begin(), stopped.opis.end(),
+                             [](const std::string& s) { return s.rfind("Machining", 0) == 0; }));
+
+    int reports = 0;
+    EXPECT_THROW(read_moves_file(dir / "big.cnc", kArcToleranceMm,
+                                 [&](double share) {
+                                     EXPECT_GT(share, 0);
+                                     EXPECT_LE(share, 1);
+                                     if (++reports == 1) throw Cancelled();
+                                 }),
+                 Cancelled);
+    EXPECT_EQ(reports, 1);
 }
 
 }  // namespace
