@@ -1,13 +1,14 @@
 // Writes the user guide's pictures of the windows into the folder given as the only argument:
-// the main window with a zoomed picture, a relief in the 3D window, its carved surface simulated
-// without and with the gouge-free relief, the settings window in English and Polish, the help
-// window.
+// the main window with a zoomed picture, a relief in the 3D window and a range of it, its carved
+// surface simulated without and with the gouge-free relief, the picture's point cloud and mesh
+// read back, the settings window in English and Polish, the help window.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
     view.controls().SpeedButton4->click();
     save_view(view, out + "/view-relief.png");
 
+    // The middle third of the toolpath selected with "s1" and "s2".
+    QSlider* slider = view.controls().TrackBar1;
+    slider->setValue(slider->maximum() / 3);
+    view.controls().SpeedButton2->click();
+    slider->setValue(2 * slider->maximum() / 3);
+    view.controls().SpeedButton3->click();
+    save_view(view, out + "/view-range.png");
+
     // The same relief simulated: made for no cutter shape, the 3 mm ball gouges the rings' steep
     // sides; made gouge-free for that ball, it leaves material instead.
     view.controls().CheckBox4->setChecked(false);
@@ -95,6 +104,28 @@ int main(int argc, char** argv) {
     view.controls().SpeedButtonFit->click();
     view.controls().SpeedButton4->click();
     save_view(view, out + "/view-carved-gouge-free.png");
+    view.controls().CheckBoxCarved->setChecked(false);
+
+    // The picture's point cloud and its STL mesh, written and read back.
+    dialogs.answers.push_back(folder / "rings.xyz");
+    w.findChild<QToolButton*>("Image15")->click();
+    dialogs.answers.push_back(folder / "rings.xyz");
+    w.findChild<QAction*>("ImportXYZ1")->trigger();
+    view.controls().CheckBox4->setChecked(false);
+    view.controls().CheckBox3->setChecked(true);
+    view.controls().SpeedButtonFit->click();
+    view.controls().SpeedButton4->click();
+    save_view(view, out + "/view-cloud.png");
+    dialogs.answers.push_back(folder / "rings.stl");
+    w.findChild<QToolButton*>("Image17")->click();
+    dialogs.answers.push_back(folder / "rings.stl");
+    w.findChild<QAction*>("Wczytajstl1")->trigger();
+    view.controls().CheckBox4->setChecked(false);
+    view.controls().CheckBox3->setChecked(false);
+    view.controls().CheckBox2->setChecked(true);
+    view.controls().SpeedButtonFit->click();
+    view.controls().SpeedButton4->click();
+    save_view(view, out + "/view-mesh.png");
     view.close();
 
     w.ustaw().show();
