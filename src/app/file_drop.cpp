@@ -3,23 +3,29 @@
 
 #include <QFileInfo>
 
+#include "app/main_window.h"
+
 namespace velkaro::app {
 
-QString drop_command(const QString& file_name) {
+QAction* MainControls::*drop_command(const QString& file_name) {
     const QString ext = QFileInfo(file_name).suffix().toLower();
     static const struct {
         const char* ext;
-        const char* command;
+        QAction* MainControls::*command;
     } kinds[] = {
-        {"bmp", "Wczytajbmp1"}, {"jpg", "Wczytajbmp1"},  {"jpeg", "Wczytajbmp1"}, {"png", "Wczytajbmp1"},
-        {"tif", "Wczytajbmp1"}, {"tiff", "Wczytajbmp1"}, {"wmf", "Wczytajbmp1"},  {"ico", "Wczytajbmp1"},
-        {"jpe", "Wczytajbmp1"}, {"jfif", "Wczytajbmp1"}, {"gif", "Wczytajbmp1"},  {"cnc", "Importcnc1"},
-        {"nc", "Importcnc1"},   {"ngc", "Importcnc1"},   {"plt", "ImportPLT1"},   {"xyz", "ImportXYZ1"},
-        {"stl", "Wczytajstl1"},
+        {"bmp", &MainControls::Wczytajbmp1},  {"jpg", &MainControls::Wczytajbmp1},
+        {"jpeg", &MainControls::Wczytajbmp1}, {"png", &MainControls::Wczytajbmp1},
+        {"tif", &MainControls::Wczytajbmp1},  {"tiff", &MainControls::Wczytajbmp1},
+        {"wmf", &MainControls::Wczytajbmp1},  {"ico", &MainControls::Wczytajbmp1},
+        {"jpe", &MainControls::Wczytajbmp1},  {"jfif", &MainControls::Wczytajbmp1},
+        {"gif", &MainControls::Wczytajbmp1},  {"cnc", &MainControls::Importcnc1},
+        {"nc", &MainControls::Importcnc1},    {"ngc", &MainControls::Importcnc1},
+        {"plt", &MainControls::ImportPLT1},   {"xyz", &MainControls::ImportXYZ1},
+        {"stl", &MainControls::Wczytajstl1},
     };
     for (const auto& k : kinds)
         if (ext == k.ext) return k.command;
-    return {};
+    return nullptr;
 }
 
 }  // namespace velkaro::app

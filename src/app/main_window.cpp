@@ -85,8 +85,8 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     ustaw_ = std::make_unique<TForm_ustaw>(
         job_, *port_, [this]() -> Dialogs& { return *dialogs_; }, [this] { apply_language(); },
         [this] { machine_changed(); });
-    wire("Ustawienia1", [this] { Ustawienia1Click(); });
-    on_click("Pomoc2", [this] { Pomoc2Click(); });
+    wire(c_.Ustawienia1, [this] { Ustawienia1Click(); });
+    on_click(c_.Pomoc2, [this] { Pomoc2Click(); });
     connect(c_.ButtonCancel, &QPushButton::clicked, this, [this] { port_->request_cancel(); });
     setAcceptDrops(true);
     c_.ScrollBox1->viewport()->installEventFilter(this);
@@ -279,32 +279,34 @@ void TForm1::zamknij() {
     close();
 }
 
-QObject* TForm1::command_control(const QString& name) const {
-    if (auto* action = findChild<QAction*>(name)) return action;
-    if (auto* button = findChild<QAbstractButton*>(name)) return button;
-    // A renamed control would otherwise leave its command unreachable without a word.
-    throw std::logic_error("no menu item or button named " + name.toStdString());
+namespace {
+// The control's object, or a logic_error for a pointer the builder never filled, so a control
+// missing from a table fails every test instead of leaving its command unreachable.
+QObject* built_control(const CommandControl& control) {
+    QObject* object = control.action ? static_cast<QObject*>(control.action) : control.button;
+    if (!object) throw std::logic_error("a command's menu item or button was never built");
+    return object;
 }
+}  // namespace
 
-void TForm1::on_click(const QString& name, std::function<void()> handler) {
-    QObject* control = command_control(name);
-    if (auto* action = qobject_cast<QAction*>(control)) {
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, std::move(handler));
+void TForm1::on_click(CommandControl control, std::function<void()> handler) {
+    (void)built_control(control);
+    if (control.action) {
+        control.action->setEnabled(true);
+        connect(control.action, &QAction::triggered, this, std::move(handler));
     } else {
-        auto* button = static_cast<QAbstractButton*>(control);
-        button->setEnabled(true);
-        connect(button, &QAbstractButton::clicked, this, std::move(handler));
+        control.button->setEnabled(true);
+        connect(control.button, &QAbstractButton::clicked, this, std::move(handler));
     }
 }
 
-void TForm1::wire(const QString& name, std::function<void()> command) {
-    on_click(name, [this, command = std::move(command)] { run_command(command); });
-    command_control(name)->setProperty("built", true);
+void TForm1::wire(CommandControl control, std::function<void()> command) {
+    on_click(control, [this, command = std::move(command)] { run_command(command); });
+    built_control(control)->setProperty("built", true);
 }
 
-void TForm1::wire_editing(const QString& name, std::function<void()> command, bool refills_table) {
-    wire(name, [this, command = std::move(command), refills_table] {
+void TForm1::wire_editing(CommandControl control, std::function<void()> command, bool refills_table) {
+    wire(control, [this, command = std::move(command), refills_table] {
         struct Refresh {
             TForm1& w;
             ~Refresh() {
@@ -333,8 +335,8 @@ void TForm1::undo() {
     if (r.refill_table) wypelnij_tablpkt_obrazkiem(job_, *port_);
 }
 
-bool TForm1::is_built(const QString& name) const {
-    return command_control(name)->property("built").toBool();
+bool TForm1::is_built(CommandControl control) const {
+    return built_control(control)->property("built").toBool();
 }
 
 void TForm1::show_picture() {
@@ -357,9 +359,10 @@ void TForm1::czy_wcztany_obr() {
     const bool loaded = job_.picture.obraz.width() > 0;
     c_.Edycja1->menuAction()->setEnabled(loaded);
     const Qt::CursorShape shape = loaded ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
-    for (const char* name : {"Image13", "Image14", "Image15", "Image16", "Image17", "SpeedButton1", "Image8",
-                             "Image6", "Image7", "Image4", "Image5", "Image2", "Image3", "Image10", "Image9"})
-        static_cast<QWidget*>(command_control(name))->setCursor(shape);
+    for (QToolButton* button :
+         {c_.Image13, c_.Image14, c_.Image15, c_.Image16, c_.Image17, c_.SpeedButton1, c_.Image8, c_.Image6,
+          c_.Image7, c_.Image4, c_.Image5, c_.Image2, c_.Image3, c_.Image10, c_.Image9})
+        button->setCursor(shape);
 }
 
 }  // namespace velkaro::app

@@ -1,8 +1,10 @@
 // TForm1, the main window: owns the job, builds the controls and runs every command.
 #pragma once
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,14 +15,12 @@
 #include "app/qt_ui_port.h"
 #include "core/model/job.h"
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
-class QToolButton;
 class QFrame;
 
 namespace velkaro {
@@ -35,13 +35,57 @@ class TForm_ustaw;
 class TForm_3d;
 class TForm_fun;
 
-/// The controls other code reaches by pointer; every one also carries its designer objectName.
+/// The window's controls, each filled by the builder and carrying its designer objectName (the
+/// same as its member name, except `status`, "StatusBar1").
 struct MainControls {
     QMenu* Plik1 = nullptr;
-    QMenu* Edycja1 = nullptr;
+    QAction* Wczytajbmp1 = nullptr;
     QAction* Zapiszbmp1 = nullptr;
+    QAction* Wczytajstl1 = nullptr;
+    QAction* Importcnc1 = nullptr;
+    QAction* ImportXYZ1 = nullptr;
+    QAction* ImportPLT1 = nullptr;
     QAction* SaveCNC1 = nullptr;
+    QMenu* Edycja1 = nullptr;
+    QAction* Cofnij1 = nullptr;
+    QAction* Zamienaskalszaroci1 = nullptr;
+    QAction* Odwrkolory1 = nullptr;
+    QAction* Zamienaczrnobio1 = nullptr;
+    QAction* ConvertnowhiteblackZamienaBWNiebiua1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* Wyostrz1 = nullptr;
+    QAction* ylkokrawdzie1 = nullptr;
+    QAction* Zamiewkafelek1 = nullptr;
+    QAction* Zamienawcinitykafelek1 = nullptr;
+    QAction* Usukolorszary1 = nullptr;
+    QAction* Usuwszystkooprczszarego1 = nullptr;
+    QAction* Usuwybranykolor1 = nullptr;
+    QAction* Usuwybranykolorwewszytkichjasnociach1 = nullptr;
+    QAction* Ustawienia1 = nullptr;
+    QAction* Pomoc2 = nullptr;
+    QAction* Koniec1 = nullptr;
     QMenu* pm = nullptr;  ///< the picture's pop-up menu
+    QAction* Gumka1 = nullptr;
+    QAction* rysuj1 = nullptr;
+    QAction* Pobierzkolor1 = nullptr;
+    QAction* EraseselectedcolorUsuwybranykolor1 = nullptr;
+    QToolButton* Image2 = nullptr;   ///< Color 2 gray
+    QToolButton* Image3 = nullptr;   ///< Negation
+    QToolButton* Image4 = nullptr;   ///< zoom in
+    QToolButton* Image5 = nullptr;   ///< zoom out
+    QToolButton* Image6 = nullptr;   ///< 1:1
+    QToolButton* Image7 = nullptr;   ///< MAX
+    QToolButton* Image8 = nullptr;   ///< OPT
+    QToolButton* Image9 = nullptr;   ///< contours
+    QToolButton* Image10 = nullptr;  ///< brightness to black and white
+    QToolButton* Image11 = nullptr;  ///< open picture
+    QToolButton* Image12 = nullptr;  ///< exit
+    QToolButton* Image13 = nullptr;  ///< g-code 3D
+    QToolButton* Image14 = nullptr;  ///< g-code 2.5D
+    QToolButton* Image15 = nullptr;  ///< cloud of points
+    QToolButton* Image16 = nullptr;  ///< PLY
+    QToolButton* Image17 = nullptr;  ///< STL
+    QToolButton* Image18 = nullptr;  ///< cut black areas
     QScrollArea* ScrollBox1 = nullptr;
     PictureView* Image1 = nullptr;
     QLineEdit* Edit39 = nullptr;  ///< mm/1pxl
@@ -57,6 +101,14 @@ struct MainControls {
     QToolButton* SpeedButton2 = nullptr;  ///< "?"
     QLabel* status = nullptr;
     QPushButton* ButtonCancel = nullptr;  ///< shown while a command runs; does what Esc does
+};
+
+/// A menu item or a button that runs a command: exactly one of the two pointers is set.
+struct CommandControl {
+    CommandControl(QAction* item) : action(item) {}
+    CommandControl(QAbstractButton* b) : button(b) {}
+    QAction* action = nullptr;
+    QAbstractButton* button = nullptr;
 };
 
 class TForm1 : public QMainWindow {
@@ -90,19 +142,16 @@ class TForm1 : public QMainWindow {
     /// slider set over the toolpath when `set_slider`, and the 3D window shown.
     void review_after_command(bool set_slider, bool after_cancel);
 
-    /// Connects the menu item or button `name` to `command`, run through run_command, and marks
-    /// it as built (enabled, and taken into account by the menus' enabling rules). Throws
-    /// std::logic_error when the window has no such control.
-    void wire(const QString& name, std::function<void()> command);
+    /// Connects the menu item or button `control` to `command`, run through run_command, and
+    /// marks it as built (enabled, and taken into account by the menus' enabling rules). Throws
+    /// std::logic_error when `control` is null (a control the builder did not make).
+    void wire(CommandControl control, std::function<void()> command);
     /// wire() for a command that changes the working picture: the view shows the picture as the
     /// command runs and again when it ends, finished or not; the picture before it is kept for
     /// undo, with `refills_table` telling whether the command refilled the per-pixel table.
-    void wire_editing(const QString& name, std::function<void()> command, bool refills_table = false);
-    /// True once `name` was wired; throws std::logic_error as wire() does.
-    bool is_built(const QString& name) const;
-    /// The menu item or button named `name`: the one place the window looks a control up by
-    /// name. Throws std::logic_error when it has none, so a renamed control fails every test.
-    QObject* command_control(const QString& name) const;
+    void wire_editing(CommandControl control, std::function<void()> command, bool refills_table = false);
+    /// True once `control` was wired; throws std::logic_error as wire() does.
+    bool is_built(CommandControl control) const;
 
     /// Shows the working picture again (after a command changed its pixels or size).
     void show_picture();
@@ -150,9 +199,9 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    /// Enables the menu item or button `name` and runs `handler` on a click; throws as
-    /// command_control() does.
-    void on_click(const QString& name, std::function<void()> handler);
+    /// Enables the menu item or button `control` and runs `handler` on a click; throws as wire()
+    /// does.
+    void on_click(CommandControl control, std::function<void()> handler);
     void build_menus();
     void build_central();
     QWidget* build_bottom(QWidget* parent);

@@ -23,22 +23,34 @@ namespace velkaro::app {
 
 namespace {
 
+// A menu item: the member of MainControls that holds it, its designer name and its caption.
 struct Item {
+    QAction* MainControls::*slot;
     const char* name;
     const char* caption;
 };
 
-QAction* add_item(QWidget* owner, QMenu* menu, const Item& item) {
+// A tool image: its member, designer name, hint and picture.
+struct Tool {
+    QToolButton* MainControls::*slot;
+    const char* name;
+    const char* hint;
+    Glyph glyph;
+};
+
+QAction* add_item(QWidget* owner, MainControls& c, QMenu* menu, const Item& item) {
     auto* action = new QAction(QString::fromUtf8(item.caption), owner);
     action->setObjectName(item.name);
     action->setEnabled(false);
     menu->addAction(action);
+    c.*item.slot = action;
     return action;
 }
 
-QToolButton* tool(QWidget* parent, const char* name, const char* hint, Glyph glyph, int size) {
-    auto* button = make<QToolButton>(parent, name, {}, QString::fromUtf8(hint));
-    button->setIcon(tool_icon(glyph, size));
+QToolButton* tool(QWidget* parent, MainControls& c, const Tool& t, int size) {
+    auto* button = make<QToolButton>(parent, t.name, {}, QString::fromUtf8(t.hint));
+    c.*t.slot = button;
+    button->setIcon(tool_icon(t.glyph, size));
     button->setIconSize(QSize(size, size));
     button->setAutoRaise(true);
     button->setEnabled(false);
@@ -83,62 +95,74 @@ void TForm1::build_menus() {
     c_.Plik1 = bar->addMenu(QString::fromUtf8("Plik (file)"));
     c_.Plik1->setObjectName("Plik1");
     c_.Plik1->setToolTipsVisible(true);
-    add_item(this, c_.Plik1, {"Wczytajbmp1", "Wczytaj obraz (load picture)"})
+    add_item(this, c_, c_.Plik1, {&MainControls::Wczytajbmp1, "Wczytajbmp1", "Wczytaj obraz (load picture)"})
         ->setToolTip("bmp,jpg,tif,gif,png");
-    c_.Zapiszbmp1 = add_item(this, c_.Plik1, {"Zapiszbmp1", "Zapisz (save) bmp"});
+    add_item(this, c_, c_.Plik1, {&MainControls::Zapiszbmp1, "Zapiszbmp1", "Zapisz (save) bmp"});
     c_.Plik1->addSeparator();
-    for (const Item& item : {Item{"Wczytajstl1", "Import STL"}, Item{"Importcnc1", "Import cnc"},
-                             Item{"ImportXYZ1", "Import XYZ"}, Item{"ImportPLT1", "Import PLT"}})
-        add_item(this, c_.Plik1, item);
+    for (const Item& item : {Item{&MainControls::Wczytajstl1, "Wczytajstl1", "Import STL"},
+                             Item{&MainControls::Importcnc1, "Importcnc1", "Import cnc"},
+                             Item{&MainControls::ImportXYZ1, "ImportXYZ1", "Import XYZ"},
+                             Item{&MainControls::ImportPLT1, "ImportPLT1", "Import PLT"}})
+        add_item(this, c_, c_.Plik1, item);
     c_.Plik1->addSeparator();
-    c_.SaveCNC1 = add_item(this, c_.Plik1, {"SaveCNC1", "Export CNC"});
+    add_item(this, c_, c_.Plik1, {&MainControls::SaveCNC1, "SaveCNC1", "Export CNC"});
 
     c_.Edycja1 = bar->addMenu(QString::fromUtf8("Edycja (edit)"));
     c_.Edycja1->setObjectName("Edycja1");
-    QAction* undo = add_item(this, c_.Edycja1, {"Cofnij1", "Undo"});
+    QAction* undo = add_item(this, c_, c_.Edycja1, {&MainControls::Cofnij1, "Cofnij1", "Undo"});
     undo->setShortcut(QKeySequence::Undo);
     addAction(undo);  // Ctrl+Z works with the menu closed
     c_.Edycja1->addSeparator();
     const Item edit_items[] = {
-        {"Zamienaskalszaroci1", "Convert to grayscale (Zamień na skalę szarości)"},
-        {"Odwrkolory1", "Negation (Odwróć kolory)"},
-        {"Zamienaczrnobio1", "Convert to black and white (Zamień na czarno bialy)"},
-        {"ConvertnowhiteblackZamienaBWNiebiua1", "Convert [no white=black] Zamień na BW - Nie biale=czarne)"},
-        {"Delete1", "Remove single pixels (Usuń samotne piksele)"},
-        {"Wyostrz1", "Wyostrz"},
-        {nullptr, nullptr},
-        {"ylkokrawdzie1", "To border (Tylko krawędzie)"},
-        {nullptr, nullptr},
-        {"Zamiewkafelek1", "Change the tiles (Zamień w kafelek)"},
-        {"Zamienawcinitykafelek1", "Change the tiles down (Zamień na wciśnięty kafelek)"},
-        {nullptr, nullptr},
-        {"Usukolorszary1", "Delete the gray (Usuń kolor szary)"},
-        {"Usuwszystkooprczszarego1", "Delete everything except the gray (Usuń wszystko oprócz szarego)"},
-        {"Usuwybranykolor1", "Delete the selected color (Usuń wybrany kolor)"},
-        {"Usuwybranykolorwewszytkichjasnociach1",
+        {&MainControls::Zamienaskalszaroci1, "Zamienaskalszaroci1",
+         "Convert to grayscale (Zamień na skalę szarości)"},
+        {&MainControls::Odwrkolory1, "Odwrkolory1", "Negation (Odwróć kolory)"},
+        {&MainControls::Zamienaczrnobio1, "Zamienaczrnobio1",
+         "Convert to black and white (Zamień na czarno bialy)"},
+        {&MainControls::ConvertnowhiteblackZamienaBWNiebiua1, "ConvertnowhiteblackZamienaBWNiebiua1",
+         "Convert [no white=black] Zamień na BW - Nie biale=czarne)"},
+        {&MainControls::Delete1, "Delete1", "Remove single pixels (Usuń samotne piksele)"},
+        {&MainControls::Wyostrz1, "Wyostrz1", "Wyostrz"},
+        {nullptr, nullptr, nullptr},
+        {&MainControls::ylkokrawdzie1, "ylkokrawdzie1", "To border (Tylko krawędzie)"},
+        {nullptr, nullptr, nullptr},
+        {&MainControls::Zamiewkafelek1, "Zamiewkafelek1", "Change the tiles (Zamień w kafelek)"},
+        {&MainControls::Zamienawcinitykafelek1, "Zamienawcinitykafelek1",
+         "Change the tiles down (Zamień na wciśnięty kafelek)"},
+        {nullptr, nullptr, nullptr},
+        {&MainControls::Usukolorszary1, "Usukolorszary1", "Delete the gray (Usuń kolor szary)"},
+        {&MainControls::Usuwszystkooprczszarego1, "Usuwszystkooprczszarego1",
+         "Delete everything except the gray (Usuń wszystko oprócz szarego)"},
+        {&MainControls::Usuwybranykolor1, "Usuwybranykolor1",
+         "Delete the selected color (Usuń wybrany kolor)"},
+        {&MainControls::Usuwybranykolorwewszytkichjasnociach1, "Usuwybranykolorwewszytkichjasnociach1",
          "Delete the selected color in all magnitudes (Usuń wybrany kolor we wszystkich jasnościach)"},
     };
     for (const Item& item : edit_items) {
         if (item.name)
-            add_item(this, c_.Edycja1, item);
+            add_item(this, c_, c_.Edycja1, item);
         else
             c_.Edycja1->addSeparator();
     }
 
-    for (const Item& item : {Item{"Ustawienia1", "Ustawienia (utils)"}, Item{"Pomoc2", "Pomoc (help)"},
-                             Item{"Koniec1", "Koniec (exit)"}}) {
+    for (const Item& item : {Item{&MainControls::Ustawienia1, "Ustawienia1", "Ustawienia (utils)"},
+                             Item{&MainControls::Pomoc2, "Pomoc2", "Pomoc (help)"},
+                             Item{&MainControls::Koniec1, "Koniec1", "Koniec (exit)"}}) {
         auto* action = bar->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(item.name);
         action->setEnabled(false);
+        c_.*item.slot = action;
     }
 
     c_.pm = new QMenu(this);
     c_.pm->setObjectName("pm");
     for (const Item& item :
-         {Item{"Gumka1", "Rubber (Gumka)"}, Item{"rysuj1", "Draw (Rysuj wybranym kolorem)"},
-          Item{"Pobierzkolor1", "Read color (Pobierz kolor)"},
-          Item{"EraseselectedcolorUsuwybranykolor1", "Erase selected color (Usuń wybrany kolor)"}})
-        add_item(this, c_.pm, item);
+         {Item{&MainControls::Gumka1, "Gumka1", "Rubber (Gumka)"},
+          Item{&MainControls::rysuj1, "rysuj1", "Draw (Rysuj wybranym kolorem)"},
+          Item{&MainControls::Pobierzkolor1, "Pobierzkolor1", "Read color (Pobierz kolor)"},
+          Item{&MainControls::EraseselectedcolorUsuwybranykolor1, "EraseselectedcolorUsuwybranykolor1",
+               "Erase selected color (Usuń wybrany kolor)"}})
+        add_item(this, c_, c_.pm, item);
 }
 
 void TForm1::build_central() {
@@ -164,25 +188,21 @@ void TForm1::build_central() {
 
     auto* column = new QGridLayout;
     column->setSpacing(2);
-    const struct {
-        const char* name;
-        const char* hint;
-        Glyph glyph;
-    } tools[] = {
-        {"Image8", "OPT", Glyph::fit},
-        {"Image6", "1:1", Glyph::one_to_one},
-        {"Image7", "MAX", Glyph::max},
-        {"Image4", "Powiększenie", Glyph::zoom_in},
-        {"Image5", "Pomniejszenie", Glyph::zoom_out},
-        {"Image2", "Color 2 gray", Glyph::grey},
-        {"Image3", "Negation", Glyph::negation},
-        {"Image10", "Jasność 2 bw", Glyph::black_white},
-        {"Image9", "Krawędz", Glyph::contour},
-        {"Image18", "Wytnij czarne", Glyph::cut_black},
+    const Tool tools[] = {
+        {&MainControls::Image8, "Image8", "OPT", Glyph::fit},
+        {&MainControls::Image6, "Image6", "1:1", Glyph::one_to_one},
+        {&MainControls::Image7, "Image7", "MAX", Glyph::max},
+        {&MainControls::Image4, "Image4", "Powiększenie", Glyph::zoom_in},
+        {&MainControls::Image5, "Image5", "Pomniejszenie", Glyph::zoom_out},
+        {&MainControls::Image2, "Image2", "Color 2 gray", Glyph::grey},
+        {&MainControls::Image3, "Image3", "Negation", Glyph::negation},
+        {&MainControls::Image10, "Image10", "Jasność 2 bw", Glyph::black_white},
+        {&MainControls::Image9, "Image9", "Krawędz", Glyph::contour},
+        {&MainControls::Image18, "Image18", "Wytnij czarne", Glyph::cut_black},
     };
     int i = 0;
-    for (const auto& t : tools) {
-        column->addWidget(tool(central, t.name, t.hint, t.glyph, 40), i % 5, i / 5);
+    for (const Tool& t : tools) {
+        column->addWidget(tool(central, c_, t, 40), i % 5, i / 5);
         ++i;
     }
     column->setRowStretch(5, 1);
@@ -232,19 +252,15 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
-    const struct {
-        const char* name;
-        const char* hint;
-        Glyph glyph;
-    } tools[] = {
-        {"Image11", "Open picture", Glyph::open},
-        {"Image13", "Convert to g-code 3D", Glyph::relief3d},
-        {"Image14", "Convert to g-code 2.5D", Glyph::relief25d},
-        {"Image15", "Convert to cloud points", Glyph::cloud},
-        {"Image16", "Convert to PLY", Glyph::ply},
-        {"Image17", "Convert to STL", Glyph::stl},
+    const Tool tools[] = {
+        {&MainControls::Image11, "Image11", "Open picture", Glyph::open},
+        {&MainControls::Image13, "Image13", "Convert to g-code 3D", Glyph::relief3d},
+        {&MainControls::Image14, "Image14", "Convert to g-code 2.5D", Glyph::relief25d},
+        {&MainControls::Image15, "Image15", "Convert to cloud points", Glyph::cloud},
+        {&MainControls::Image16, "Image16", "Convert to PLY", Glyph::ply},
+        {&MainControls::Image17, "Image17", "Convert to STL", Glyph::stl},
     };
-    for (const auto& t : tools) buttons->addWidget(tool(panel, t.name, t.hint, t.glyph, 48));
+    for (const Tool& t : tools) buttons->addWidget(tool(panel, c_, t, 48));
     buttons->addSpacing(8);
     c_.SpeedButton1 = make<QToolButton>(panel, "SpeedButton1", "3D preview");
     c_.SpeedButton1->setMinimumHeight(32);
@@ -257,7 +273,7 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
     c_.SpeedButton2->setMinimumSize(28, 28);
     buttons->addWidget(c_.SpeedButton2);
     buttons->addSpacing(8);
-    buttons->addWidget(tool(panel, "Image12", "Exit", Glyph::exit, 48));
+    buttons->addWidget(tool(panel, c_, {&MainControls::Image12, "Image12", "Exit", Glyph::exit}, 48));
     rows->addLayout(buttons);
     return panel;
 }

@@ -14,10 +14,11 @@ void TForm1::connect_shell() {
     connect(c_.Edit39, &QLineEdit::textChanged, this, [this] { Edit39Change(); });
     c_.Edit39->installEventFilter(this);
     connect(c_.Plik1, &QMenu::aboutToShow, this, [this] { Plik1Click(); });
-    wire("SpeedButton2", [this] { SpeedButton2Click(); });
-    wire("SpeedButton1", [this] { SpeedButton1Click(); });
+    wire(c_.SpeedButton2, [this] { SpeedButton2Click(); });
+    wire(c_.SpeedButton1, [this] { SpeedButton1Click(); });
     c_.SpeedButton1->setEnabled(false);
-    for (const char* name : {"Koniec1", "Image12"}) on_click(name, [this] { zamknij(); });
+    on_click(c_.Koniec1, [this] { zamknij(); });
+    on_click(c_.Image12, [this] { zamknij(); });
 }
 
 void TForm1::Edit39Change() {
@@ -58,8 +59,8 @@ void TForm1::SpeedButton2Click() {
 }
 
 void TForm1::Plik1Click() {
-    c_.SaveCNC1->setEnabled(is_built("SaveCNC1") && !job_.geometry.tabl_cnc.empty());
-    c_.Zapiszbmp1->setEnabled(is_built("Zapiszbmp1") && job_.picture.obraz.width() > 0);
+    c_.SaveCNC1->setEnabled(is_built(c_.SaveCNC1) && !job_.geometry.tabl_cnc.empty());
+    c_.Zapiszbmp1->setEnabled(is_built(c_.Zapiszbmp1) && job_.picture.obraz.width() > 0);
 }
 
 }  // namespace velkaro::app

@@ -85,7 +85,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!drop_command(dropped_file(event->mimeData())).isEmpty()) event->acceptProposedAction();
+    if (drop_command(dropped_file(event->mimeData()))) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
@@ -93,8 +93,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 bool TForm1::open_dropped_file(const QString& file) {
-    const QString command = drop_command(file);
-    auto* action = command.isEmpty() ? nullptr : qobject_cast<QAction*>(command_control(command));
+    QAction* MainControls::*const command = drop_command(file);
+    QAction* action = command ? c_.*command : nullptr;
     if (!action || !action->isEnabled()) return false;
     std::unique_ptr<Dialogs> own = std::move(dialogs_);
     dialogs_ = std::make_unique<DroppedFile>(*own, to_path(file));

@@ -302,8 +302,8 @@ class CommandsTest : public QObject {
         WindowFixture f;
         f.start();
         auto& w = *f.window;
-        QVERIFY(w.is_built("SaveCNC1"));
-        QVERIFY(w.is_built("Zapiszbmp1"));
+        QVERIFY(w.is_built(w.controls().SaveCNC1));
+        QVERIFY(w.is_built(w.controls().Zapiszbmp1));
         emit w.controls().Plik1->aboutToShow();
         QVERIFY(!w.controls().SaveCNC1->isEnabled());
         QVERIFY(!w.controls().Zapiszbmp1->isEnabled());

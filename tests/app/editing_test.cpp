@@ -132,7 +132,7 @@ class EditingTest : public QObject {
         f.start();
         for (QAction* action : f.window->controls().Edycja1->actions())
             if (!action->isSeparator())
-                QVERIFY2(f.window->is_built(action->objectName()), qPrintable(action->objectName()));
+                QVERIFY2(f.window->is_built(action), qPrintable(action->objectName()));
     }
 };
 

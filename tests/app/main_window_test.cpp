@@ -9,12 +9,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <iterator>
+#include <utility>
 
 #include "app/file_drop.h"
+#include "app/picture_view.h"
 #include "app/view/form_fun.h"
 #include "app_test_support.h"
 #include "core/model/toolpath_ops.h"
@@ -243,8 +248,8 @@ class MainWindowTest : public QObject {
         w.job().geometry.tabl_cnc.push_back(velkaro::pkt_cnc{});
         w.job().picture.obraz = velkaro::Bitmap(2, 2);
         emit w.controls().Plik1->aboutToShow();
-        QCOMPARE(w.controls().SaveCNC1->isEnabled(), w.is_built("SaveCNC1"));
-        QCOMPARE(w.controls().Zapiszbmp1->isEnabled(), w.is_built("Zapiszbmp1"));
+        QCOMPARE(w.controls().SaveCNC1->isEnabled(), w.is_built(w.controls().SaveCNC1));
+        QCOMPARE(w.controls().Zapiszbmp1->isEnabled(), w.is_built(w.controls().Zapiszbmp1));
     }
 
     void edit_menu_follows_the_picture() {
@@ -388,15 +393,95 @@ class MainWindowTest : public QObject {
         f.window->form_fun().close();
     }
 
-    void a_name_no_control_has_fails_loudly() {
+    void a_control_never_built_fails_loudly() {
         WindowFixture f;
         f.start();
         auto& w = *f.window;
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.wire("NoSuchControl", [] {}));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)w.is_built("NoSuchControl"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.wire(static_cast<QAction*>(nullptr), [] {}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)w.is_built(static_cast<QToolButton*>(nullptr)));
         // Every kind of file a drop opens names a menu item the window has.
         for (const char* file : {"a.bmp", "a.gif", "a.cnc", "a.plt", "a.xyz", "a.stl"})
-            QVERIFY2(qobject_cast<QAction*>(w.command_control(velkaro::app::drop_command(file))), file);
+            QVERIFY2(w.controls().*velkaro::app::drop_command(file), file);
+    }
+
+    // The builder fills every member, each with the designer name tests and language files use.
+    void every_typed_control_is_built_with_its_name() {
+        WindowFixture f;
+        f.start();
+        const velkaro::app::MainControls& c = f.window->controls();
+#define CONTROL(member) std::pair<const QObject*, const char*>(c.member, #member)
+        const std::pair<const QObject*, const char*> controls[] = {
+            CONTROL(Plik1),
+            CONTROL(Wczytajbmp1),
+            CONTROL(Zapiszbmp1),
+            CONTROL(Wczytajstl1),
+            CONTROL(Importcnc1),
+            CONTROL(ImportXYZ1),
+            CONTROL(ImportPLT1),
+            CONTROL(SaveCNC1),
+            CONTROL(Edycja1),
+            CONTROL(Cofnij1),
+            CONTROL(Zamienaskalszaroci1),
+            CONTROL(Odwrkolory1),
+            CONTROL(Zamienaczrnobio1),
+            CONTROL(ConvertnowhiteblackZamienaBWNiebiua1),
+            CONTROL(Delete1),
+            CONTROL(Wyostrz1),
+            CONTROL(ylkokrawdzie1),
+            CONTROL(Zamiewkafelek1),
+            CONTROL(Zamienawcinitykafelek1),
+            CONTROL(Usukolorszary1),
+            CONTROL(Usuwszystkooprczszarego1),
+            CONTROL(Usuwybranykolor1),
+            CONTROL(Usuwybranykolorwewszytkichjasnociach1),
+            CONTROL(Ustawienia1),
+            CONTROL(Pomoc2),
+            CONTROL(Koniec1),
+            CONTROL(pm),
+            CONTROL(Gumka1),
+            CONTROL(rysuj1),
+            CONTROL(Pobierzkolor1),
+            CONTROL(EraseselectedcolorUsuwybranykolor1),
+            CONTROL(Image2),
+            CONTROL(Image3),
+            CONTROL(Image4),
+            CONTROL(Image5),
+            CONTROL(Image6),
+            CONTROL(Image7),
+            CONTROL(Image8),
+            CONTROL(Image9),
+            CONTROL(Image10),
+            CONTROL(Image11),
+            CONTROL(Image12),
+            CONTROL(Image13),
+            CONTROL(Image14),
+            CONTROL(Image15),
+            CONTROL(Image16),
+            CONTROL(Image17),
+            CONTROL(Image18),
+            CONTROL(ScrollBox1),
+            CONTROL(Image1),
+            CONTROL(Edit39),
+            CONTROL(Edit45),
+            CONTROL(Edit51),
+            CONTROL(Edit52),
+            CONTROL(Edit53),
+            CONTROL(e_opis),
+            CONTROL(Gauge1),
+            CONTROL(Shape1),
+            CONTROL(Shape2),
+            CONTROL(SpeedButton1),
+            CONTROL(SpeedButton2),
+            {c.status, "StatusBar1"},
+            CONTROL(ButtonCancel),
+        };
+#undef CONTROL
+        // Every member is a pointer: a member added to the struct and not to this list fails here.
+        static_assert(sizeof(velkaro::app::MainControls) == std::size(controls) * sizeof(void*));
+        for (const auto& [control, name] : controls) {
+            QVERIFY2(control, name);
+            QCOMPARE(control->objectName(), QString(name));
+        }
     }
 
     void window_renders_with_its_designed_size() {

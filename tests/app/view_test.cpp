@@ -136,21 +136,22 @@ class ViewTest : public QObject {
     }
 
     void drop_target_by_extension() {
+        using velkaro::app::MainControls;
         const struct {
             const char* file;
-            const char* command;
-        } cases[] = {{"a.BMP", "Wczytajbmp1"},
-                     {"a.tiff", "Wczytajbmp1"},
-                     {"a.Jfif", "Wczytajbmp1"},
-                     {"a.gif", "Wczytajbmp1"},
-                     {"b.ngc", "Importcnc1"},
-                     {"b.nc", "Importcnc1"},
-                     {"c.plt", "ImportPLT1"},
-                     {"d.xyz", "ImportXYZ1"},
-                     {"e.stl", "Wczytajstl1"},
-                     {"f.txt", ""},
-                     {"noext", ""}};
-        for (const auto& c : cases) QCOMPARE(velkaro::app::drop_command(c.file), QString(c.command));
+            QAction* MainControls::*command;
+        } cases[] = {{"a.BMP", &MainControls::Wczytajbmp1},
+                     {"a.tiff", &MainControls::Wczytajbmp1},
+                     {"a.Jfif", &MainControls::Wczytajbmp1},
+                     {"a.gif", &MainControls::Wczytajbmp1},
+                     {"b.ngc", &MainControls::Importcnc1},
+                     {"b.nc", &MainControls::Importcnc1},
+                     {"c.plt", &MainControls::ImportPLT1},
+                     {"d.xyz", &MainControls::ImportXYZ1},
+                     {"e.stl", &MainControls::Wczytajstl1},
+                     {"f.txt", nullptr},
+                     {"noext", nullptr}};
+        for (const auto& c : cases) QVERIFY2(velkaro::app::drop_command(c.file) == c.command, c.file);
     }
 
     void a_dropped_picture_opens_as_the_menu_would() {

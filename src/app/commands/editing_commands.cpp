@@ -76,26 +76,30 @@ void connect_editing_commands(TForm1& w) {
     const auto grey = [&w] { zamien_na_szary(w.job(), w.ui()); };
     const auto negative = [&w] { negacja(w.job(), w.ui()); };
     const auto black_white = [&w] { szary2bw(w.job(), w.ui(), 127); };
-    for (const char* name : {"Image2", "Zamienaskalszaroci1"}) w.wire_editing(name, grey);
-    for (const char* name : {"Image3", "Odwrkolory1"}) w.wire_editing(name, negative);
-    for (const char* name : {"Image10", "Zamienaczrnobio1"}) w.wire_editing(name, black_white);
-    w.wire_editing("ConvertnowhiteblackZamienaBWNiebiua1", [&w] { szary2bw(w.job(), w.ui(), 254); });
-    w.wire_editing("Wyostrz1", [&w] { wyostrz(w.job(), w.ui()); });
-    w.wire_editing("Delete1", [&w] { usun_sam_pix(w.job(), w.ui()); });
-    w.wire_editing("Zamiewkafelek1", [&w] { zamien_w_kafelek(w.job(), 0); });
-    w.wire_editing("Zamienawcinitykafelek1", [&w] { zamien_w_kafelek(w.job(), 1); });
-    w.wire_editing("Usukolorszary1", [&w] { usun_szary(w.job(), w.ui()); });
-    w.wire_editing("Usuwszystkooprczszarego1", [&w] { usun_oprocz_szary(w.job(), w.ui()); });
-    w.wire_editing("Usuwybranykolor1", [&w] { usun_wybrany_kolor(w.job(), w.ui(), 1); });
-    for (const char* name : {"Usuwybranykolorwewszytkichjasnociach1", "EraseselectedcolorUsuwybranykolor1"})
-        w.wire_editing(name, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 2); });
+    const MainControls& c = w.controls();
+    for (CommandControl control : {CommandControl(c.Image2), CommandControl(c.Zamienaskalszaroci1)})
+        w.wire_editing(control, grey);
+    for (CommandControl control : {CommandControl(c.Image3), CommandControl(c.Odwrkolory1)})
+        w.wire_editing(control, negative);
+    for (CommandControl control : {CommandControl(c.Image10), CommandControl(c.Zamienaczrnobio1)})
+        w.wire_editing(control, black_white);
+    w.wire_editing(c.ConvertnowhiteblackZamienaBWNiebiua1, [&w] { szary2bw(w.job(), w.ui(), 254); });
+    w.wire_editing(c.Wyostrz1, [&w] { wyostrz(w.job(), w.ui()); });
+    w.wire_editing(c.Delete1, [&w] { usun_sam_pix(w.job(), w.ui()); });
+    w.wire_editing(c.Zamiewkafelek1, [&w] { zamien_w_kafelek(w.job(), 0); });
+    w.wire_editing(c.Zamienawcinitykafelek1, [&w] { zamien_w_kafelek(w.job(), 1); });
+    w.wire_editing(c.Usukolorszary1, [&w] { usun_szary(w.job(), w.ui()); });
+    w.wire_editing(c.Usuwszystkooprczszarego1, [&w] { usun_oprocz_szary(w.job(), w.ui()); });
+    w.wire_editing(c.Usuwybranykolor1, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 1); });
+    for (QAction* item : {c.Usuwybranykolorwewszytkichjasnociach1, c.EraseselectedcolorUsuwybranykolor1})
+        w.wire_editing(item, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 2); });
 
-    w.wire("Cofnij1", [&w] { w.undo(); });
-    w.wire("Gumka1", [&w] { choose_tool(w, 0, "rubber.cur"); });
-    w.wire("rysuj1", [&w] { choose_tool(w, 1, nullptr); });
-    w.wire("Pobierzkolor1", [&w] { choose_tool(w, 2, "syringe.cur"); });
+    w.wire(c.Cofnij1, [&w] { w.undo(); });
+    w.wire(c.Gumka1, [&w] { choose_tool(w, 0, "rubber.cur"); });
+    w.wire(c.rysuj1, [&w] { choose_tool(w, 1, nullptr); });
+    w.wire(c.Pobierzkolor1, [&w] { choose_tool(w, 2, "syringe.cur"); });
 
-    PictureView* picture = w.controls().Image1;
+    PictureView* picture = c.Image1;
     QObject::connect(picture, &PictureView::pressed, &w, [&w](int x, int y, Qt::MouseButton button) {
         if (button == Qt::LeftButton) w.run_command([&w, x, y] { click_picture(w, x, y); });
     });

@@ -28,9 +28,9 @@ using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 // opens when the import says it has something to show, after `before_show`. The chosen file's
 // name is kept in the job for the PLY header. With `refusal_keeps_opis`, an import that says
 // nothing to show (it refused the file) leaves the description field as it was before.
-void wire_import(TForm1& w, const char* name, const char* folder, const char* ext, Import import,
+void wire_import(TForm1& w, QAction* item, const char* folder, const char* ext, Import import,
                  std::function<void()> before_show = {}, bool refusal_keeps_opis = false) {
-    w.wire(name, [&w, folder, ext, import, before_show, refusal_keeps_opis] {
+    w.wire(item, [&w, folder, ext, import, before_show, refusal_keeps_opis] {
         const QString start = QString::fromStdString(w.job().folders.katgl) + "/" + folder;
         const auto path = w.dialogs().open_file(&w, {start, {}, kImportFilter, ext});
         if (path.empty()) return;
@@ -57,20 +57,20 @@ std::filesystem::path ask_export(TForm1& w, ExportKind kind, const char* ext, co
 
 void connect_formats_commands(TForm1& w) {
     // On this system folder names are case-sensitive: "cnc" beside the program is the CNC folder.
-    wire_import(w, "Importcnc1", "CNC", "cnc", import_cnc_timed);
-    wire_import(w, "ImportPLT1", "plt", "plt", import_plt_timed);
-    wire_import(w, "ImportXYZ1", "xyz", "xyz", import_xyz_command);
+    wire_import(w, w.controls().Importcnc1, "CNC", "cnc", import_cnc_timed);
+    wire_import(w, w.controls().ImportPLT1, "plt", "plt", import_plt_timed);
+    wire_import(w, w.controls().ImportXYZ1, "xyz", "xyz", import_xyz_command);
     // The mesh import ticks "Light".
     wire_import(
-        w, "Wczytajstl1", "stl", "stl", import_stl_command,
+        w, w.controls().Wczytajstl1, "stl", "stl", import_stl_command,
         [&w] { w.form_3d().controls().CheckBox2->setChecked(true); }, true);
 
-    w.wire("SaveCNC1", [&w] {
+    w.wire(w.controls().SaveCNC1, [&w] {
         const auto path = ask_export(w, ExportKind::cnc, "cnc", "cnc|*.cnc;*.nc|All|*.*");
         if (!path.empty()) export_cnc_command(w.job(), w.ui(), path);
     });
 
-    w.wire("Image15", [&w] {
+    w.wire(w.controls().Image15, [&w] {
         Job& job = w.job();
         kasuj_skale(job.geometry);
         const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
@@ -78,14 +78,14 @@ void connect_formats_commands(TForm1& w) {
         if (!path.empty()) export_cloud_command(job, w.ui(), path);
     });
 
-    w.wire("Image16", [&w] {
+    w.wire(w.controls().Image16, [&w] {
         const auto path = ask_export(w, ExportKind::ply, "ply", "ply|*.ply|All|*.*");
         if (path.empty()) return;
         export_ply_command(w.job(), w.ui(), path, w.job().ply_source,
                            [&w] { return zapisz_ini(w.job(), w.ui()); });
     });
 
-    w.wire("Image17", [&w] {
+    w.wire(w.controls().Image17, [&w] {
         const auto path = ask_export(w, ExportKind::stl, "stl", "stl|*.stl|All|*.*");
         if (path.empty()) return;
         export_stl_command(w.job(), w.ui(), path, [&w] { return zapisz_ini(w.job(), w.ui()); });

@@ -24,11 +24,11 @@ void Image18Click(TForm1& w) {
 void connect_paths_commands(TForm1& w) {
     // Each refills the per-pixel table from the picture it changed; undo refills it again.
     w.wire_editing(
-        "Image9", [&w] { Image9Click(w); }, true);
+        w.controls().Image9, [&w] { Image9Click(w); }, true);
     w.wire_editing(
-        "ylkokrawdzie1", [&w] { ylkokrawdzie1Click(w); }, true);
+        w.controls().ylkokrawdzie1, [&w] { ylkokrawdzie1Click(w); }, true);
     w.wire_editing(
-        "Image18", [&w] { Image18Click(w); }, true);
+        w.controls().Image18, [&w] { Image18Click(w); }, true);
 }
 
 }  // namespace velkaro::app

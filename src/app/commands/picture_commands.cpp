@@ -35,9 +35,9 @@ void save_picture(TForm1& w) {
 }  // namespace
 
 void connect_picture_commands(TForm1& w) {
-    w.wire("Wczytajbmp1", [&w] { open_picture(w); });
-    w.wire("Image11", [&w] { open_picture(w); });
-    w.wire("Zapiszbmp1", [&w] { save_picture(w); });
+    w.wire(w.controls().Wczytajbmp1, [&w] { open_picture(w); });
+    w.wire(w.controls().Image11, [&w] { open_picture(w); });
+    w.wire(w.controls().Zapiszbmp1, [&w] { save_picture(w); });
 }
 
 }  // namespace velkaro::app

@@ -36,8 +36,8 @@ void convert(TForm1& w, const char* ext, bool save_settings,
 }  // namespace
 
 void connect_relief_commands(TForm1& w) {
-    w.wire("Image13", [&w] { convert(w, "cnc", true, generuj_ufrez_timed); });
-    w.wire("Image14", [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
+    w.wire(w.controls().Image13, [&w] { convert(w, "cnc", true, generuj_ufrez_timed); });
+    w.wire(w.controls().Image14, [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
 }
 
 }  // namespace velkaro::app

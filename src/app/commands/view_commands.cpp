@@ -40,18 +40,18 @@ void zoom(TForm1& w, void (*command)(Job&, UiPort&), bool stretched) {
 }  // namespace
 
 void connect_view_commands(TForm1& w) {
-    w.wire("Image6", [&w] { zoom(w, skala11, false); });
-    w.wire("Image4", [&w] {
+    w.wire(w.controls().Image6, [&w] { zoom(w, skala11, false); });
+    w.wire(w.controls().Image4, [&w] {
         zoom(
             w, [](Job& j, UiPort& ui) { zmien_o_polowe(j, ui, true); }, true);
     });
-    w.wire("Image5", [&w] {
+    w.wire(w.controls().Image5, [&w] {
         zoom(
             w, [](Job& j, UiPort& ui) { zmien_o_polowe(j, ui, false); }, true);
     });
-    w.wire("Image7", [&w] { zoom(w, maxymalizuj, true); });
-    w.wire("Image8", [&w] { zoom(w, optymalizuj, true); });
-    auto* opt = static_cast<QToolButton*>(w.command_control("Image8"));
+    w.wire(w.controls().Image7, [&w] { zoom(w, maxymalizuj, true); });
+    w.wire(w.controls().Image8, [&w] { zoom(w, optymalizuj, true); });
+    QToolButton* opt = w.controls().Image8;
     opt->installEventFilter(new HoverMark(opt));
 }
 
