@@ -47,10 +47,10 @@ TForm_pomoc::TForm_pomoc(std::function<std::string()> werjez) : werjez_(std::mov
     auto* about = new QWidget;
     about->setObjectName("TabSheet4");
     auto* about_layout = new QVBoxLayout(about);
-    auto* memo = new QPlainTextEdit(about);
-    memo->setObjectName("Memo4");
-    memo->setReadOnly(true);
-    about_layout->addWidget(memo);
+    Memo4_ = new QPlainTextEdit(about);
+    Memo4_->setObjectName("Memo4");
+    Memo4_->setReadOnly(true);
+    about_layout->addWidget(Memo4_);
     auto* author = new QWidget;
     author->setObjectName("TabSheet5");
     auto* author_layout = new QVBoxLayout(author);
@@ -84,7 +84,7 @@ bool TForm_pomoc::event(QEvent* event) {
 void TForm_pomoc::form_activate() {
     QStringList lines;
     for (const std::string& line : tekst_pomocy(werjez_())) lines << QString::fromStdString(line);
-    findChild<QPlainTextEdit*>("Memo4")->setPlainText(lines.join('\n'));
+    Memo4_->setPlainText(lines.join('\n'));
 }
 
 }  // namespace velkaro::app

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+class QPlainTextEdit;
+
 namespace velkaro::app {
 
 class TForm_pomoc : public QDialog {
@@ -20,6 +22,7 @@ class TForm_pomoc : public QDialog {
 
   private:
     std::function<std::string()> werjez_;
+    QPlainTextEdit* Memo4_ = nullptr;  ///< the description
 };
 
 }  // namespace velkaro::app
