@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/io/big_memory.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
 
@@ -12,7 +13,11 @@ namespace velkaro {
 HeightField::HeightField(double cell, std::int64_t first_i, std::int64_t first_j, int width, int height,
                          float top)
     : cell_(cell), first_i_(first_i), first_j_(first_j), width_(width), height_(height), top_(top) {
-    z_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), top);
+    // Huge pages for the grid before its first touch: one fault per 2 MiB instead of per 4 KiB.
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    z_.reserve(cells);
+    advise_huge_pages(z_.data(), cells * sizeof(float));
+    z_.assign(cells, top);
 }
 
 std::int64_t HeightField::column_near(double x_mm) const {
