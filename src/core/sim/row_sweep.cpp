@@ -215,10 +215,9 @@ void RowSweep::cut_row(const HeightField& field, double b) {
         const std::int64_t from = std::max<std::int64_t>(whole_up(start * per_cell - 1e-9), 0);
         const std::int64_t to = std::min<std::int64_t>(whole_down(end * per_cell + 1e-9), last);
         // The cut along the piece at cell i: its line through the deepest points, held to the piece.
-        const double base = piece.z0 + deepest.lift, length = piece.x1 - piece.x0;
+        const double base = piece.z0 + deepest.lift;
         for (std::int64_t i = from; i <= to; ++i) {
-            // min and max rather than clamp: the same value, without branches.
-            const double along = std::min(std::max(static_cast<double>(i) * cell - start, 0.0), length);
+            const double along = std::clamp(static_cast<double>(i) * cell - start, 0.0, piece.x1 - piece.x0);
             float& c = cut_[static_cast<std::size_t>(i)];
             c = std::min(c, static_cast<float>(base + piece.terms.slope * along));
         }
