@@ -1,6 +1,8 @@
 // Grid placement and the one allocation of the height field.
 #include "core/sim/height_field.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +14,9 @@ namespace velkaro {
 HeightField::HeightField(double cell, std::int64_t first_i, std::int64_t first_j, int width, int height,
                          float top)
     : cell_(cell), first_i_(first_i), first_j_(first_j), width_(width), height_(height), top_(top) {
-    z_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), top);
+    // Zero bytes are a top of 0 mm: then the cells are left to be touched first by their work.
+    z_ = ZeroedArray<float>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (std::bit_cast<std::uint32_t>(top) != 0) std::fill(z_.data(), z_.data() + z_.size(), top);
 }
 
 std::int64_t HeightField::column_near(double x_mm) const {

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "core/io/big_memory.h"
 
 namespace velkaro {
 
@@ -22,7 +23,7 @@ class HeightField {
     std::int64_t first_i() const { return first_i_; }
     std::int64_t first_j() const { return first_j_; }
     float stock_top() const { return top_; }
-    bool empty() const { return z_.empty(); }
+    bool empty() const { return z_.size() == 0; }
 
     /// Centre of column `i` and row `j`, mm.
     double x(std::int64_t i) const { return static_cast<double>(first_i_ + i) * cell_; }
@@ -52,7 +53,7 @@ class HeightField {
     int width_ = 0;
     int height_ = 0;
     float top_ = 0;
-    std::vector<float> z_;
+    ZeroedArray<float> z_;  // untouched until used when the top is 0: each thread faults in its own rows
 };
 
 /// The field that covers the XY rectangle [x0, x1] x [y0, y1] widened by `margin` on every side,

@@ -171,10 +171,14 @@ void RowSweep::cut_row(const HeightField& field, double b) {
         return cutter_.height(std::min(std::sqrt(along * along + across * across), r));
     };
     const std::size_t taps = std::min(static_cast<std::size_t>((w + kRimTolerance) / cell) + 1, pad_);
-    profile_.resize(taps);
-    for (std::size_t t = 0; t < taps; ++t)
-        profile_[t] = static_cast<float>(height_at(static_cast<double>(t) * cell));
-    erode_row(vertices_.data() + pad_, count_, profile_.data(), taps, cut_.data());
+    if (stride_ > 1) {
+        erode_by_phase(cell, w, across);
+    } else {
+        profile_.resize(taps);
+        for (std::size_t t = 0; t < taps; ++t)
+            profile_[t] = static_cast<float>(height_at(static_cast<double>(t) * cell));
+        erode_row(vertices_.data() + pad_, count_, profile_.data(), taps, cut_.data());
+    }
 
     const auto lower = [&](std::int64_t column, double z) {
         const std::int64_t at = column - first_;
