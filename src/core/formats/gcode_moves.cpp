@@ -500,14 +500,11 @@ MoveStream read_moves_file(const std::filesystem::path& path, double arc_toleran
     const std::uint64_t bytes = std::filesystem::file_size(path, ignored);
     const std::uint64_t lines = count_file_lines(path);
     const auto reserve = static_cast<std::size_t>(std::min(lines, bytes / 2 + 1));
-    if (!progress)
-        return read_reserved(reserve, arc_tolerance_mm,
-                             [&](auto on_line) { for_each_file_line(path, on_line); });
     constexpr std::uint64_t kLinesPerReport = 1u << 16;
     return read_reserved(reserve, arc_tolerance_mm, [&](auto on_line) {
         std::uint64_t read = 0;
         for_each_file_line(path, [&](std::string_view l) {
-            if (++read % kLinesPerReport == 0)
+            if (++read % kLinesPerReport == 0 && progress)
                 progress(static_cast<double>(read) /
                          static_cast<double>(std::max<std::uint64_t>(lines, read)));
             return on_line(l);
