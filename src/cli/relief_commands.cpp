@@ -30,6 +30,10 @@ struct ReliefOptions {
 int run_relief(CliContext& ctx, const ReliefOptions& options, Generator generate) {
     ctx.load();
     Job& job = ctx.job;
+    // The generators read the brightness plane and the file is all the command leaves: neither
+    // the per-pixel table nor (unless --stats counts it) the toolpath is kept.
+    job.relief.keep_pixel_table = false;
+    job.relief.keep_toolpath = options.stats;
     load_picture(job, *ctx.ui, options.picture);
     job.picture.naplbmp = options.picture;  // the path as given goes into the header
     kasuj_skale(job.geometry);

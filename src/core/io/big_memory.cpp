@@ -14,6 +14,9 @@ namespace velkaro {
 
 namespace {
 
+// Bytes made present by one call of the prefaulting thread: about 10 ms of the kernel's clearing.
+constexpr std::size_t kPopulateStep = 2 * kHugePage;
+
 std::size_t round_up(std::size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
@@ -93,11 +96,13 @@ void PrefaultAhead::run() {
     while (!stop_.load()) {
         const std::size_t target = std::min(bytes_, used_.load(std::memory_order_relaxed) + window_);
         if (target > done) {
-            // Whole pages only, from the page holding byte `done` on.
+            // Whole pages only, from the page holding byte `done` on; a few MiB a call, so that
+            // a stop is seen soon.
+            const std::size_t until = std::min(target, done + kPopulateStep);
             const std::uintptr_t from = (start + done) / 4096 * 4096;
-            const std::uintptr_t to = (start + target + 4095) / 4096 * 4096;
+            const std::uintptr_t to = (start + until + 4095) / 4096 * 4096;
             if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
-            done = target;
+            done = until;
             if (done == bytes_) return;
             continue;
         }

@@ -35,6 +35,7 @@ void advise_huge_pages(void* begin, std::size_t bytes) noexcept;
 class PrefaultAhead {
   public:
     PrefaultAhead(void* begin, std::size_t bytes, std::size_t window);
+    /// Stops the thread, which finishes the few MiB it is making present.
     ~PrefaultAhead();
     PrefaultAhead(const PrefaultAhead&) = delete;
     PrefaultAhead& operator=(const PrefaultAhead&) = delete;

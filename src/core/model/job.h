@@ -42,6 +42,13 @@ struct ReliefState {
     BrightnessStats stats;
     std::int32_t aktl = 0;  ///< running G-code line number
     WalkState walk;         ///< where the relief generators' walk stands
+    /// When false, loading a picture and the brightness test leave tabl_punktow empty and work
+    /// out only the statistics (and the test its brightness plane), which is all the relief
+    /// generators read: the command line's relief commands save the table's memory and time.
+    bool keep_pixel_table = true;
+    /// When false the relief generators write their file only and append nothing to tabl_cnc:
+    /// the command line, which has no view to show the table in, saves its memory and time.
+    bool keep_toolpath = true;
 };
 
 struct Job {

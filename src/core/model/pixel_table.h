@@ -20,11 +20,15 @@ class PixelTable {
     const pktobr& at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
 
     /// Gives the table a new size; cells inside both sizes keep their contents, new cells are zero.
-    void resize(int width, int height) {
+    /// The new cells are `fresh` when it holds exactly width x height zero cells (memory made
+    /// ready beforehand); otherwise they are allocated here, which may throw std::bad_alloc and
+    /// then leaves the table as it was.
+    void resize(int width, int height, ZeroedArray<pktobr> fresh = {}) {
         width = std::max(width, 0);
         height = std::max(height, 0);
         if (width == width_ && height == height_) return;
-        ZeroedArray<pktobr> cells(static_cast<std::size_t>(width) * height);
+        const std::size_t count = static_cast<std::size_t>(width) * height;
+        ZeroedArray<pktobr> cells = fresh.size() == count ? std::move(fresh) : ZeroedArray<pktobr>(count);
         const int w = std::min(width, width_), h = std::min(height, height_);
         for (int y = 0; y < h; ++y)
             std::memcpy(&cells[static_cast<std::size_t>(y) * width],

@@ -105,7 +105,7 @@ struct DecoderGuard {
 
 }  // namespace
 
-Bitmap decode_jpeg(std::string_view bytes) {
+Bitmap decode_jpeg(std::string_view bytes, const SizeSeen& size_seen) {
     Decoder d{};
     d.cinfo.err = jpeg_std_error(&d.err.base);
     d.err.base.error_exit = on_error;
@@ -117,6 +117,7 @@ Bitmap decode_jpeg(std::string_view bytes) {
     const std::int64_t w = d.cinfo.image_width, h = d.cinfo.image_height;
     check_picture_size(w, h);
     check_data_holds(w * h, bytes.size(), kMaxPixelsPerByte);
+    if (size_seen) size_seen(static_cast<int>(w), static_cast<int>(h));
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kBlack);
     if (!read_pixels(d, out.pixels().data())) throw Error(std::string("JPEG: ") + d.err.message);
     for (std::uint32_t& p : out.pixels()) p &= 0x00FFFFFFu;  // drop the filler byte

@@ -29,12 +29,13 @@ PictureKind picture_kind(const std::filesystem::path& path) {
     return PictureKind::unknown;
 }
 
-Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note) {
+Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note,
+                      const SizeSeen& size_seen) {
     switch (kind) {
         case PictureKind::jpg:
-            return decode_jpeg(bytes);
+            return decode_jpeg(bytes, size_seen);
         case PictureKind::png:
-            return decode_png(bytes);
+            return decode_png(bytes, size_seen);
         case PictureKind::tif:
             return decode_tiff(bytes);
         case PictureKind::ico:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,15 @@ inline constexpr const char* kUnsupportedPicture =
     "unsupported kind of picture; the supported kinds are .bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, "
     ".gif, .wmf and .ico";
 
+/// Called with a picture's width and height once its header has passed the size checks and
+/// before its pixels are decoded, so that the caller can make memory of that size ready meanwhile.
+using SizeSeen = std::function<void(int width, int height)>;
+
 /// Decodes `bytes` as a picture of `kind`; throws Error saying what is wrong (an unknown kind
 /// names the supported ones). `note` (when given) receives what the status line should add, if
-/// anything: a metafile scaled down says so.
-Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note = nullptr);
+/// anything: a metafile scaled down says so. PNG and JPEG pictures tell `size_seen` (when set)
+/// their size before they decode; the other kinds do not call it.
+Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note = nullptr,
+                      const SizeSeen& size_seen = {});
 
 }  // namespace velkaro

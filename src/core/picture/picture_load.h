@@ -8,6 +8,7 @@
 #include "core/model/bitmap.h"
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
+#include "core/picture/picture_decode.h"
 
 namespace velkaro {
 
@@ -17,8 +18,9 @@ namespace velkaro {
 /// copy of the picture loaded before, whose failure is then dropped).
 /// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
 /// `note` (when given) receives a status text the decoder adds, such as a metafile scaled down.
+/// `size_seen` is passed to decode_picture.
 Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders,
-                            std::string* note = nullptr);
+                            std::string* note = nullptr, const SizeSeen& size_seen = {});
 
 /// "[W x H pix, 32 bit]" for the working picture.
 std::string info_pict(const Job& job);

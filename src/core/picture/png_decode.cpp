@@ -30,7 +30,7 @@ std::string message_of(const png_image& image) {
 
 }  // namespace
 
-Bitmap decode_png(std::string_view bytes) {
+Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -41,6 +41,7 @@ Bitmap decode_png(std::string_view bytes) {
     // Even at one bit per pixel the rows need this many bytes before compression.
     const std::int64_t least_raw_bytes = ((w + 7) / 8 + 1) * h;
     check_data_holds(least_raw_bytes, bytes.size(), kDeflateMaxRatio);
+    if (size_seen) size_seen(static_cast<int>(w), static_cast<int>(h));
 
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: one 32-bit pixel 0xAABBGGRR each

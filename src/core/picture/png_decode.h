@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "core/model/bitmap.h"
+#include "core/picture/picture_decode.h"
 
 namespace velkaro {
 
 /// Decodes a PNG file of any colour type, bit depth and interlacing; transparent parts are
 /// blended onto white. Throws Error saying what is wrong.
-Bitmap decode_png(std::string_view bytes);
+/// `size_seen` (when set) gets the size from the header before the pixels are decoded.
+Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen = {});
 
 }  // namespace velkaro

@@ -28,7 +28,11 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
     const int w = obraz.width(), h = obraz.height();
     PixelTable& table = job.relief.tabl_punktow;
     BrightnessStats& s = job.relief.stats;
-    table.resize(w, h);
+    const bool keep = job.relief.keep_pixel_table;
+    if (keep)
+        table.resize(w, h);
+    else
+        table = PixelTable{};
     ++job.geometry.rev.tabl_punktow;
     ui.gauge_max(h - 1);
     ui.gauge_pos(0);
@@ -51,15 +55,23 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui) {
         Band& band = bands[first == 0 ? 0 : 1];
         for (int y = first; y < end; ++y) {
             const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(y) * w;
-            pktobr* cells = w > 0 ? &table.at(0, y) : nullptr;
-            for (int x = 0; x < w; ++x) {
-                const std::int32_t a = oddjasn(row[x]);
-                cells[x].kolor = static_cast<std::int32_t>(row[x]);
-                cells[x].jasnosc = a;
-                cells[x].glebokosc = depth[static_cast<std::size_t>(a) & 255];
-                cells[x].kolejnosc = -1;
-                band.minjas = std::min(band.minjas, a);
-                band.maxjas = std::max(band.maxjas, a);
+            if (keep && w > 0) {
+                pktobr* cells = &table.at(0, y);
+                for (int x = 0; x < w; ++x) {
+                    const std::int32_t a = oddjasn(row[x]);
+                    cells[x].kolor = static_cast<std::int32_t>(row[x]);
+                    cells[x].jasnosc = a;
+                    cells[x].glebokosc = depth[static_cast<std::size_t>(a) & 255];
+                    cells[x].kolejnosc = -1;
+                    band.minjas = std::min(band.minjas, a);
+                    band.maxjas = std::max(band.maxjas, a);
+                }
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    const std::int32_t a = oddjasn(row[x]);
+                    band.minjas = std::min(band.minjas, a);
+                    band.maxjas = std::max(band.maxjas, a);
+                }
             }
             if (first == 0) {
                 ui.gauge_pos(y);
@@ -97,7 +109,11 @@ void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
     const int w = obraz.width(), h = obraz.height();
     PixelTable& table = job.relief.tabl_punktow;
     BrightnessStats& s = job.relief.stats;
-    table.resize(w, h);
+    const bool keep = job.relief.keep_pixel_table;
+    if (keep)
+        table.resize(w, h);
+    else
+        table = PixelTable{};
     ++job.geometry.rev.tabl_punktow;
     if (plane) plane->resize(w, h);
     ui.gauge_max(h - 1);
@@ -120,17 +136,26 @@ void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane) {
                 reported = i + 1;
             }
             const std::uint32_t* row = obraz.pixels().data() + static_cast<std::size_t>(i) * w;
-            pktobr* cells = &table.at(0, h - 1 - i);
+            pktobr* cells = keep ? &table.at(0, h - 1 - i) : nullptr;
             std::uint8_t* bytes = plane ? plane->row(h - 1 - i) : nullptr;
             // Kept locally: the byte stores could alias the statistics, which would then be reloaded.
             std::int32_t minjas = band.minjas, maxjas = band.maxjas;
-            for (int j = 0; j < w; ++j) {
-                const std::int32_t a = oddjasn(row[j]);
-                cells[j].kolor = static_cast<std::int32_t>(row[j]);
-                cells[j].jasnosc = a;
-                if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
-                minjas = std::min(minjas, a);
-                maxjas = std::max(maxjas, a);
+            if (cells) {
+                for (int j = 0; j < w; ++j) {
+                    const std::int32_t a = oddjasn(row[j]);
+                    cells[j].kolor = static_cast<std::int32_t>(row[j]);
+                    cells[j].jasnosc = a;
+                    if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
+                    minjas = std::min(minjas, a);
+                    maxjas = std::max(maxjas, a);
+                }
+            } else {
+                for (int j = 0; j < w; ++j) {
+                    const std::int32_t a = oddjasn(row[j]);
+                    if (bytes) bytes[j] = static_cast<std::uint8_t>(a);
+                    minjas = std::min(minjas, a);
+                    maxjas = std::max(maxjas, a);
+                }
             }
             band.minjas = minjas;
             band.maxjas = maxjas;

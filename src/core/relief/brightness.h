@@ -17,7 +17,8 @@
 namespace velkaro {
 
 /// Fills every cell of the per-pixel table from the working picture, top row first, with the
-/// mode-0 depth; resizes the table to the picture and resets the statistics.
+/// mode-0 depth; resizes the table to the picture and resets the statistics. Without
+/// job.relief.keep_pixel_table only the statistics are worked out and the table is emptied.
 void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 
 /// Rewrites colour and brightness of every cell with row 0 at the picture's bottom edge and
@@ -47,7 +48,8 @@ class BrightnessPlane {
 };
 
 /// testjasnosci that throws Cancelled after the row where the user asked to stop (the table is
-/// then partly refreshed). With `plane`, also fills it with the brightness written.
+/// then partly refreshed). With `plane`, also fills it with the brightness written. Without
+/// job.relief.keep_pixel_table the table is emptied and only the statistics and `plane` are made.
 void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane = nullptr);
 
 /// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the

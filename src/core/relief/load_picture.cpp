@@ -2,8 +2,10 @@
 #include "core/relief/load_picture.h"
 
 #include <new>
+#include <optional>
 #include <utility>
 
+#include "core/io/big_memory.h"
 #include "core/picture/picture_load.h"
 #include "core/relief/brightness.h"
 #include "core/settings/settings_file.h"
@@ -13,7 +15,25 @@ namespace velkaro {
 
 void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
     std::string note;
-    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders, &note);
+    // A table of another size is made present by a second thread while the picture decodes,
+    // so that the fill below does not wait for the kernel to clear its pages.
+    ZeroedArray<pktobr> fresh;
+    std::optional<PrefaultAhead> clearing;
+    const PixelTable& table = job.relief.tabl_punktow;
+    const auto make_ready = [&](int w, int h) {
+        if (!job.relief.keep_pixel_table || (w == table.width() && h == table.height())) return;
+        try {
+            fresh = ZeroedArray<pktobr>(static_cast<std::size_t>(w) * h);
+        } catch (const std::bad_alloc&) {
+            return;  // the fill tries again and reports what is short
+        }
+        const std::size_t bytes = fresh.size() * sizeof(pktobr);
+        clearing.emplace(fresh.data(), bytes, bytes);
+    };
+    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders, &note, make_ready);
+    clearing.reset();
+    if (fresh.size() == static_cast<std::size_t>(loaded.width()) * loaded.height())
+        job.relief.tabl_punktow.resize(loaded.width(), loaded.height(), std::move(fresh));
     PictureState& pic = job.picture;
     Bitmap before = std::exchange(pic.obraz, std::move(loaded));
     const std::int32_t maxx_before = pic.maxx, maxy_before = pic.maxy;

@@ -174,12 +174,17 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     const long double most = (rows * (2.0L * w + 8) + 16) * r + 64;
     Ttabl_cnc& table = job.geometry.tabl_cnc;
     const std::size_t capacity = table.capacity();
-    table.reserve(table.size() + static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
-    run.point_lines.reserve(table.capacity());
-    if (table.capacity() != capacity)
-        advise_huge_pages(table.data() + table.size(), (table.capacity() - table.size()) * sizeof(pkt_cnc));
+    if (job.relief.keep_toolpath) {
+        table.reserve(table.size() +
+                      static_cast<std::size_t>(std::min(most, static_cast<long double>(1 << 26))));
+        run.point_lines.reserve(table.capacity());
+        if (table.capacity() != capacity)
+            advise_huge_pages(table.data() + table.size(),
+                              (table.capacity() - table.size()) * sizeof(pkt_cnc));
+    }
     // The table's pages are made present a little ahead of the walk by a second thread.
-    PrefaultAhead prefault(table.data(), table.capacity() * sizeof(pkt_cnc), kPrefaultWindow);
+    PrefaultAhead prefault(table.data(), job.relief.keep_toolpath ? table.capacity() * sizeof(pkt_cnc) : 0,
+                           kPrefaultWindow);
 
     WalkState& ws = job.relief.walk;
     Walk walk{run, ws.ostx, ws.osty, ws.ostz, ws.oststx1, {}};

@@ -22,7 +22,8 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_, BrightnessPlane p
       p(job_.params),
       coords(job_.params),
       brightness(std::move(plane)),
-      first_point_(job_.geometry.tabl_cnc.size()) {
+      first_point_(job_.geometry.tabl_cnc.size()),
+      keep_toolpath_(job_.relief.keep_toolpath) {
     ++job_.geometry.rev.tabl_cnc;  // the generator appends its points from here on
     constexpr float inf = std::numeric_limits<float>::infinity();
     low_ = {inf, inf, inf};

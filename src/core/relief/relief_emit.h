@@ -137,15 +137,17 @@ class ReliefRun {
     }
     /// Lets pending events run; throws Cancelled when the user asked to stop.
     void events() { check_cancel(ui); }
-    /// Appends the current point `pcg` to the toolpath.
+    /// Appends the current point `pcg` to the toolpath (when the job keeps one).
     void append() { append_at(job.geometry.pcg.p1); }
     /// Makes `at` the current point's position and appends the current point. The record is
     /// built from the values, not copied from `pcg` just after its position was stored.
     void append_at(blxyz at) {
         pkt_cnc& pcg = job.geometry.pcg;
         pcg.p1 = at;
-        job.geometry.tabl_cnc.push_back(pkt_cnc{at, pcg.typ, pcg.f});
-        point_lines.push_back(static_cast<std::uint32_t>(job.relief.aktl));
+        if (keep_toolpath_) {
+            job.geometry.tabl_cnc.push_back(pkt_cnc{at, pcg.typ, pcg.f});
+            point_lines.push_back(static_cast<std::uint32_t>(job.relief.aktl));
+        }
         widen_bounds(low_, high_, at);
     }
     /// Widens the job's bounds over the toolpath as minmax_tcnc does; the points this run
@@ -182,6 +184,7 @@ class ReliefRun {
     std::int32_t row_ = -1;
     float row_mm_ = 0;
     std::size_t first_point_;  // toolpath points there were before this run
+    bool keep_toolpath_;       // job.relief.keep_toolpath when the run began
     pktstl low_, high_;        // bounds of the points this run appended
 };
 

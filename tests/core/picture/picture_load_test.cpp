@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "core/io/file_io.h"
 #include "core/io/output_file.h"
 #include "core/picture/bmp.h"
 #include "core/picture/picture_decode.h"
+#include "core/picture/png_encode.h"
 #include "core/relief/load_picture.h"
 #include "core/text/error.h"
 #include "picture_test_util.h"
@@ -132,7 +135,13 @@ TEST_F(PictureLoad, FailureLeavesThePreviousPicture) {
     const fs::path rle = dir_ / "rle.bmp";
     write_bytes(rle, test::bmp_file(test::info_header(4, 4, 8, 1), std::string(8, '\x7f'),
                                     std::string("\xff\x01\xff\x00\x00\x02\xf0\xf0\x00\x01", 10)));
-    const fs::path cases[] = {copy("png_rgb.png", "photo.jpeg"),
+    // A PNG cut in its pixel data passes the header, so the load has started to make a table
+    // of its size ready before the decoder fails.
+    const std::string png = encode_png(40, 30, std::vector<std::uint32_t>(1200, 0x123456));
+    const fs::path cut_png = dir_ / "cut.png";
+    write_bytes(cut_png, png.substr(0, png.size() - 20));
+    const fs::path cases[] = {cut_png,
+                              copy("png_rgb.png", "photo.jpeg"),
                               copy("png_rgb.png", "anim.gif"),
                               copy("png_rgb.png", "noextension"),
                               copy("png_rgb.png", "wrong.jpg"),
@@ -178,6 +187,47 @@ TEST_F(PictureLoad, JpegUnderEveryNameAndGifLoad) {
     EXPECT_EQ(job_.picture.maxx, 9);
     EXPECT_EQ(job_.picture.obraz.pixel(2, 2), rgb(255, 0, 0));
     EXPECT_EQ(job_.picture.obraz.pixel(0, 0), kWhite);
+}
+
+// A PNG's table is made ready while it decodes; it must come out as the table of the same
+// picture loaded from a BMP, also where cells of the table before it carry over.
+TEST_F(PictureLoad, TableMadeReadyWhileDecodingIsTheTableOfAnyOtherLoad) {
+    std::vector<std::uint32_t> colours(9 * 5);
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint32_t>(i * 0x030507);
+    const fs::path png = dir_ / "p.png", bmp = dir_ / "p.bmp", before = dir_ / "before.bmp";
+    write_bytes(png, encode_png(9, 5, colours));
+    Bitmap picture(9, 5);
+    picture.pixels() = colours;
+    write_bmp(picture, bmp);
+    write_bmp(Bitmap(6, 7, kBlack), before);
+    const auto cells = [](const PixelTable& t) {
+        std::vector<std::tuple<int, int, double, int, int>> out;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) {
+                const pktobr& c = t.at(x, y);
+                out.emplace_back(c.kolor, c.jasnosc, c.glebokosc, c.kolejnosc, c.stan);
+            }
+        return out;
+    };
+    for (const bool first_load : {true, false}) {
+        SCOPED_TRACE(first_load ? "first load" : "after a 6 x 7 picture with marked cells");
+        std::vector<std::tuple<int, int, double, int, int>> tables[2];
+        for (int i = 0; i < 2; ++i) {
+            Job job;
+            job.folders.katgl = job_.folders.katgl;
+            if (!first_load) {
+                load_picture(job, ui_, before);
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 6; ++x)
+                        job.relief.tabl_punktow.at(x, y).stan = static_cast<std::uint8_t>(x + y);
+            }
+            load_picture(job, ui_, i == 0 ? png : bmp);
+            ASSERT_EQ(job.picture.obraz, picture);
+            tables[i] = cells(job.relief.tabl_punktow);
+        }
+        EXPECT_EQ(tables[0].size(), 45u);
+        EXPECT_EQ(tables[0], tables[1]);
+    }
 }
 
 TEST_F(PictureLoad, SaveProposesNameAndWritesEditedPixels) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
@@ -25,46 +24,10 @@ Job disc_job() {
     return test::grey_job(rows);
 }
 
-struct InteropCase {
-    const char* name;
-    std::function<void(JobParams&)> set;
-    bool czy_25d;
-};
-
 TEST(GcodeInterop, Rs274AcceptsGeneratedPrograms) {
     if (!std::filesystem::exists(kInterpreter)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
-    const InteropCase cases[] = {
-        {"default", [](JobParams&) {}, false},
-        {"feed_frame",
-         [](JobParams& p) {
-             p.czyuwzglgl = 1;
-             p.czyramka = 1;
-         },
-         false},
-        {"plusx_passes",
-         [](JobParams& p) {
-             p.direction = 1;
-             p.czy1przebieg = false;
-             p.z_maxgleb = -5;
-         },
-         false},
-        {"unnumbered_cutter",
-         [](JobParams& p) {
-             p.czy_gennrl = 0;
-             p.czyuwzgl_frez = 1;
-             p.czykrpocalk = false;
-         },
-         false},
-        {"plain_25d", [](JobParams&) {}, true},
-        {"frame_feed_25d",
-         [](JobParams& p) {
-             p.czyramka = 1;
-             p.czyuwzglgl = 1;
-         },
-         true},
-    };
     const auto dir = test::temp_folder("interop");
-    for (const auto& c : cases) {
+    for (const auto& c : test::relief_variants()) {
         Job job = disc_job();
         job.start_codes = {"M03 S10000"};
         job.stop_codes = {"M05"};

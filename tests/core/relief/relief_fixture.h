@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,47 @@ inline Job grey_job(const std::vector<std::vector<int>>& rows) {
 /// The worked-example picture: top row 255, 0, 0; bottom row 255, 255, 128.
 inline Job worked_example_job() {
     return grey_job({{255, 0, 0}, {255, 255, 128}});
+}
+
+/// A generator run's settings: a name, the change to the default settings, which generator.
+struct ReliefVariant {
+    const char* name;
+    std::function<void(JobParams&)> set;
+    bool czy_25d;
+};
+
+/// Settings that between them reach every kind of line and move the two generators write.
+inline std::vector<ReliefVariant> relief_variants() {
+    return {
+        {"default", [](JobParams&) {}, false},
+        {"feed_frame",
+         [](JobParams& p) {
+             p.czyuwzglgl = 1;
+             p.czyramka = 1;
+         },
+         false},
+        {"plusx_passes",
+         [](JobParams& p) {
+             p.direction = 1;
+             p.czy1przebieg = false;
+             p.z_maxgleb = -5;
+         },
+         false},
+        {"unnumbered_cutter",
+         [](JobParams& p) {
+             p.czy_gennrl = 0;
+             p.czyuwzgl_frez = 1;
+             p.czykrpocalk = false;
+         },
+         false},
+        {"plain_25d", [](JobParams&) {}, true},
+        {"frame_feed_25d",
+         [](JobParams& p) {
+             p.czyramka = 1;
+             p.czyuwzglgl = 1;
+         },
+         true},
+    };
 }
 
 /// A fresh folder for one test's files.
