@@ -49,6 +49,8 @@ void add_relief_file_command(CLI::App& app, CommandBody& run, const char* name, 
             ctx.load();
             Job& job = ctx.job;
             UiPort& ui = *ctx.ui;
+            // The writers read the picture and the statistics, not the per-pixel table.
+            job.relief.keep_pixel_table = false;
             load_picture(job, ui, paths->first);
             const std::filesystem::path out = paths->second;
             if (kind == ReliefFile::cloud) exportdochmpkt(job, ui, out, job.params.znrozdzhp);

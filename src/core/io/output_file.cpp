@@ -62,17 +62,18 @@ void OutputFile::write_all(std::string_view text) {
     start_writeback();
 }
 
+std::string OutputFile::take_spare() {
+    std::lock_guard lock(mutex_);
+    if (spare_.empty()) return {};
+    std::string block = std::move(spare_.back());
+    spare_.pop_back();
+    return block;
+}
+
 void OutputFile::write_direct(std::string_view text) {
     handed_ += text.size();
     if (writer_.joinable()) {
-        std::string block;
-        {
-            std::lock_guard lock(mutex_);
-            if (!spare_.empty()) {
-                block = std::move(spare_.back());
-                spare_.pop_back();
-            }
-        }
+        std::string block = take_spare();
         block.assign(text);
         return hand_over(std::move(block));
     }
@@ -99,7 +100,15 @@ void OutputFile::start_writeback() {
 void OutputFile::flush_buffer() {
     const std::size_t n = used_;
     used_ = 0;
-    if (n > 0 || !writer_.joinable()) write_direct(std::string_view(buffer_.data(), n));
+    if (!writer_.joinable()) return write_direct(std::string_view(buffer_.data(), n));
+    if (n == 0) return;
+    // The full buffer itself goes to the writer and a spare one takes its place: no copy.
+    std::string block = take_spare();
+    block.resize(kBufferSize);
+    std::swap(block, buffer_);
+    block.resize(n);
+    handed_ += n;
+    hand_over(std::move(block));
 }
 
 void OutputFile::hand_over(std::string block) {

@@ -63,6 +63,7 @@ class OutputFile {
     static constexpr std::size_t kQueued = 4;
     void flush_buffer();
     void write_direct(std::string_view text);
+    std::string take_spare();
     void write_all(std::string_view text);
     void start_writeback();
     void hand_over(std::string block);

@@ -6,6 +6,9 @@
 #include <random>
 #include <tuple>
 
+#include "core/formats/ply.h"
+#include "core/formats/point_cloud.h"
+#include "core/formats/stl_export.h"
 #include "core/io/file_io.h"
 #include "core/relief/brightness.h"
 #include "core/relief/relief25d.h"
@@ -78,6 +81,32 @@ TEST(ReliefFileOnly, WritesTheSameFileAsARunThatKeepsItsTables) {
             EXPECT_EQ(std::tie(ga.pmin.x, ga.pmin.y, ga.pmin.z, ga.pmax.x, ga.pmax.y, ga.pmax.z),
                       std::tie(gb.pmin.x, gb.pmin.y, gb.pmin.z, gb.pmax.x, gb.pmax.y, gb.pmax.z));
         }
+    }
+}
+
+// The point cloud, PLY and STL writers read the picture and the statistics of the fill; with
+// depths by the picture's own range (mode 1) the statistics matter.
+TEST(ReliefFileOnly, PictureWritersWriteTheSameFilesWithoutThePixelTable) {
+    std::string files[2][3];
+    for (const bool keep : {true, false}) {
+        Job job = noisy_job();
+        job.params.rodz_anal = 1;
+        job.relief.keep_pixel_table = keep;
+        test::FakeUi ui;
+        wypelnij_tablpkt_obrazkiem(job, ui);
+        const auto dir = test::temp_folder(keep ? "writers_kept" : "writers_file_only");
+        exportdochmpkt(job, ui, dir / "p.xyz", ' ');
+        exportdoply(job, ui, dir / "p.ply", "");
+        exportdostl(job, ui, dir / "p.stl");
+        std::string* out = files[keep ? 0 : 1];
+        out[0] = read_file(dir / "p.xyz");
+        out[1] = read_file(dir / "p.ply");
+        out[2] = read_file(dir / "p.stl");
+        EXPECT_EQ(job.relief.tabl_punktow.width(), keep ? 41 : 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(files[0][i].empty());
+        EXPECT_EQ(files[1][i], files[0][i]) << "file " << i;
     }
 }
 
