@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/io/big_memory.h"
+
 namespace velkaro {
 
 /// Colour value returned for a pixel outside the picture: equal to no colour.
@@ -21,9 +23,13 @@ class Bitmap {
     Bitmap() = default;
     /// A picture of the given size filled with `fill`.
     Bitmap(int width, int height, std::uint32_t fill = kWhite)
-        : width_(width > 0 ? width : 0),
-          height_(height > 0 ? height : 0),
-          pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+        : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+        const std::size_t count = static_cast<std::size_t>(width_) * height_;
+        // A large picture's fresh memory is asked for huge pages before the fill first touches it.
+        pixels_.reserve(count);
+        advise_huge_pages(pixels_.data(), count * sizeof(std::uint32_t));
+        pixels_.assign(count, fill);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
