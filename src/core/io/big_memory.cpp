@@ -66,6 +66,18 @@ void advise_huge_pages(void* begin, std::size_t bytes) noexcept {
 #endif
 }
 
+void populate_now(void* begin, std::size_t bytes) noexcept {
+#ifdef MADV_POPULATE_WRITE
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + 4095) / 4096 * 4096;
+    const std::uintptr_t last = (start + bytes) / 4096 * 4096;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)bytes;
+#endif
+}
+
 PrefaultAhead::PrefaultAhead(void* begin, std::size_t bytes, std::size_t window)
     : begin_(static_cast<char*>(begin)),
       bytes_(bytes),

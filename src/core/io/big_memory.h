@@ -27,6 +27,10 @@ void free_zeroed(void* block, std::size_t bytes) noexcept;
 /// Asks for huge pages on the whole huge pages inside [begin, begin + bytes), memory not yet
 /// touched; where the kernel refuses nothing changes.
 void advise_huge_pages(void* begin, std::size_t bytes) noexcept;
+/// Makes the whole pages inside [begin, begin + bytes), memory about to be written, present in
+/// one call, which costs about half of faulting them in one at a time; where the kernel cannot,
+/// nothing changes and the first writes fault as usual.
+void populate_now(void* begin, std::size_t bytes) noexcept;
 
 /// Makes the pages of a block that is filled from its start present ahead of the filling, on a
 /// thread of its own when work_threads() is 2 or more, so that the filling thread does not stop

@@ -25,9 +25,13 @@ class Bitmap {
     Bitmap(int width, int height, std::uint32_t fill = kWhite)
         : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
         const std::size_t count = static_cast<std::size_t>(width_) * height_;
-        // A large picture's fresh memory is asked for huge pages before the fill first touches it.
+        // A large picture's fresh memory is asked for huge pages and made present in one call
+        // before the fill first touches it.
         pixels_.reserve(count);
-        advise_huge_pages(pixels_.data(), count * sizeof(std::uint32_t));
+        if (count >= kLargePicture) {
+            advise_huge_pages(pixels_.data(), count * sizeof(std::uint32_t));
+            populate_now(pixels_.data(), count * sizeof(std::uint32_t));
+        }
         pixels_.assign(count, fill);
     }
 
@@ -50,6 +54,8 @@ class Bitmap {
     bool operator==(const Bitmap&) const = default;
 
   private:
+    // Pixels from which a new picture's memory is made ready before its fill (1 MiB).
+    static constexpr std::size_t kLargePicture = std::size_t{1} << 18;
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
     int width_ = 0;
     int height_ = 0;
