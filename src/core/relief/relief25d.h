@@ -10,7 +10,8 @@ namespace velkaro {
 
 /// Writes the 2.5D program of the working picture to `plikwyjsc` and appends its moves to
 /// tabl_cnc (not emptied first), then widens the bounds and beeps. With no picture nothing
-/// happens. Failures and cancel as for generuj_ufrez.
+/// happens. Failures and cancel as for generuj_ufrez. Without job.relief.keep_toolpath nothing is
+/// appended and the result's point_lines stay empty; the file is the same.
 ReliefResult generuj_ufrez25d(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc,
                               Clock clock = local_time_now);
 

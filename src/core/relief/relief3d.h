@@ -25,7 +25,8 @@ struct ReliefResult {
 /// Writes the 3D relief of the working picture to `plikwyjsc` and fills tabl_cnc with its moves,
 /// then widens the bounds and beeps. With no picture nothing happens. The file replaces an
 /// earlier one only when complete: a write failure or a cancel (process_events true) throws Error
-/// and leaves any earlier file intact, and tabl_cnc as far as it got.
+/// and leaves any earlier file intact, and tabl_cnc as far as it got. Without
+/// job.relief.keep_toolpath tabl_cnc is emptied and stays empty; the file is the same.
 ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc,
                            Clock clock = local_time_now);
 
