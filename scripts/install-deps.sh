@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev libwmf-dev fonts-urw-base35
+  libjpeg-dev libpng-dev libdeflate-dev libtiff-dev libgif-dev libwmf-dev fonts-urw-base35
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format

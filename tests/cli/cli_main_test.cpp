@@ -70,6 +70,15 @@ TEST(CliMain, ExitStatuses) {
     EXPECT_EQ(run_cli("--version").out, "velkaro-cli 20141216\n");
 }
 
+TEST(CliMain, StartsWithoutTheLibrariesOfRarePictureKinds) {
+    // The dynamic loader lists what it maps at start and stops; libtiff, giflib, libwmf and
+    // FreeType are opened only when such a picture is read.
+    const CliRun r = run_cli("--version", "LD_TRACE_LOADED_OBJECTS=1");
+    ASSERT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+    for (const char* library : {"libtiff", "libgif", "libwmf", "libfreetype", "libX11"})
+        EXPECT_EQ(r.out.find(library), std::string::npos) << library << " is mapped at start:\n" << r.out;
+}
+
 TEST(CliMain, SetsApplyInOrderBeforeAndAfterTheCommandName) {
     TempFolder dir;
     write_bytes(dir / "s.ini", "[param]\r\ncoile=0.5\r\npr_pracy=100\r\n");

@@ -11,11 +11,39 @@
 #include <utility>
 #include <vector>
 
+#include "core/io/late_library.h"
 #include "core/picture/picture_limits.h"
 #include "core/text/error.h"
 
 namespace velkaro {
 namespace {
+
+/// The functions of giflib this decoder calls; the library is opened on first use.
+struct Gif {
+    decltype(&::DGifOpen) DGifOpen;
+    decltype(&::DGifCloseFile) DGifCloseFile;
+    decltype(&::DGifGetRecordType) DGifGetRecordType;
+    decltype(&::DGifGetImageDesc) DGifGetImageDesc;
+    decltype(&::DGifGetExtension) DGifGetExtension;
+    decltype(&::DGifGetExtensionNext) DGifGetExtensionNext;
+    decltype(&::DGifExtensionToGCB) DGifExtensionToGCB;
+    decltype(&::DGifGetLine) DGifGetLine;
+    decltype(&::GifErrorString) GifErrorString;
+};
+
+const Gif& giflib() {
+    static LateLibrary library(VELKARO_GIF_SONAME);
+    static const Gif functions{VELKARO_LATE_FUNCTION(library, DGifOpen),
+                               VELKARO_LATE_FUNCTION(library, DGifCloseFile),
+                               VELKARO_LATE_FUNCTION(library, DGifGetRecordType),
+                               VELKARO_LATE_FUNCTION(library, DGifGetImageDesc),
+                               VELKARO_LATE_FUNCTION(library, DGifGetExtension),
+                               VELKARO_LATE_FUNCTION(library, DGifGetExtensionNext),
+                               VELKARO_LATE_FUNCTION(library, DGifExtensionToGCB),
+                               VELKARO_LATE_FUNCTION(library, DGifGetLine),
+                               VELKARO_LATE_FUNCTION(library, GifErrorString)};
+    return functions;
+}
 
 /// Every LZW code is at least 3 bits wide and stands for at most 4096 pixels.
 constexpr std::int64_t kLzwMaxRatio = 4096 * 8 / 3 + 1;
@@ -36,13 +64,13 @@ int read_bytes(GifFileType* gif, GifByteType* out, int n) {
 struct GifCloser {
     void operator()(GifFileType* gif) const {
         int ignored = 0;
-        DGifCloseFile(gif, &ignored);
+        giflib().DGifCloseFile(gif, &ignored);
     }
 };
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
 [[noreturn]] void fail(int code) {
-    const char* text = GifErrorString(code);
+    const char* text = giflib().GifErrorString(code);
     throw Error(std::string("GIF: ") + (text ? text : "the data is damaged"));
 }
 
@@ -52,22 +80,23 @@ int read_up_to_first_frame(GifFileType* gif) {
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) fail(gif->Error);
+        if (giflib().DGifGetRecordType(gif, &type) == GIF_ERROR) fail(gif->Error);
         if (type == TERMINATE_RECORD_TYPE) throw Error("GIF: the file holds no picture");
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) == GIF_ERROR) fail(gif->Error);
+            if (giflib().DGifGetImageDesc(gif) == GIF_ERROR) fail(gif->Error);
             return transparent;
         }
         if (type != EXTENSION_RECORD_TYPE) continue;
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) fail(gif->Error);
+        if (giflib().DGifGetExtension(gif, &code, &block) == GIF_ERROR) fail(gif->Error);
         if (code == GRAPHICS_EXT_FUNC_CODE && block) {
             GraphicsControlBlock gcb;
-            if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+            if (giflib().DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+                transparent = gcb.TransparentColor;
         }
         while (block)
-            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) fail(gif->Error);
+            if (giflib().DGifGetExtensionNext(gif, &block) == GIF_ERROR) fail(gif->Error);
     }
 }
 
@@ -90,7 +119,7 @@ std::vector<int> stored_row_order(int height, bool interlaced) {
 Bitmap decode_gif(std::string_view bytes) {
     Source source{bytes};
     int error = 0;
-    GifFile gif(DGifOpen(&source, read_bytes, &error));
+    GifFile gif(giflib().DGifOpen(&source, read_bytes, &error));
     if (!gif) fail(error);
     const std::int64_t w = gif->SWidth, h = gif->SHeight;
     check_picture_size(w, h);
@@ -111,7 +140,7 @@ Bitmap decode_gif(std::string_view bytes) {
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     for (const int row : stored_row_order(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) fail(gif->Error);
+        if (giflib().DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) fail(gif->Error);
         const int y = frame.Top + row;
         if (y >= h) continue;
         for (int x = 0; x < frame.Width; ++x) out.set_pixel(frame.Left + x, y, palette[line[x]]);

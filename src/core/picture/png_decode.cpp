@@ -1,4 +1,5 @@
-// PNG pictures through libpng's simplified reader, decoded straight into the picture's pixels.
+// PNG pictures: the plain ones read directly, all others through libpng's simplified reader,
+// decoded straight into the picture's pixels.
 #include "core/picture/png_decode.h"
 
 #include <png.h>
@@ -6,10 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/picture/alpha_blend.h"
 #include "core/picture/picture_limits.h"
+#include "core/picture/png_direct.h"
 #include "core/text/error.h"
 
 namespace velkaro {
@@ -42,6 +45,7 @@ Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen) {
     const std::int64_t least_raw_bytes = ((w + 7) / 8 + 1) * h;
     check_data_holds(least_raw_bytes, bytes.size(), kDeflateMaxRatio);
     if (size_seen) size_seen(static_cast<int>(w), static_cast<int>(h));
+    if (std::optional<Bitmap> direct = decode_png_directly(bytes)) return std::move(*direct);
 
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: one 32-bit pixel 0xAABBGGRR each

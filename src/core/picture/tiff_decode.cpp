@@ -11,12 +11,44 @@
 #include <memory>
 #include <string>
 
+#include "core/io/late_library.h"
 #include "core/picture/alpha_blend.h"
 #include "core/picture/picture_limits.h"
 #include "core/text/error.h"
 
 namespace velkaro {
 namespace {
+
+/// The functions of libtiff this decoder calls; the library is opened on first use.
+struct Tiff {
+    decltype(&::TIFFOpenOptionsAlloc) OpenOptionsAlloc;
+    decltype(&::TIFFOpenOptionsFree) OpenOptionsFree;
+    decltype(&::TIFFOpenOptionsSetErrorHandlerExtR) OpenOptionsSetErrorHandlerExtR;
+    decltype(&::TIFFOpenOptionsSetWarningHandlerExtR) OpenOptionsSetWarningHandlerExtR;
+    decltype(&::TIFFOpenOptionsSetMaxSingleMemAlloc) OpenOptionsSetMaxSingleMemAlloc;
+    decltype(&::TIFFClientOpenExt) ClientOpenExt;
+    decltype(&::TIFFClose) Close;
+    decltype(&::TIFFGetField) GetField;
+    decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted;
+    decltype(&::TIFFRGBAImageOK) RGBAImageOK;
+    decltype(&::TIFFReadRGBAImageOriented) ReadRGBAImageOriented;
+};
+
+const Tiff& tiff() {
+    static LateLibrary library(VELKARO_TIFF_SONAME);
+    static const Tiff functions{VELKARO_LATE_FUNCTION(library, TIFFOpenOptionsAlloc),
+                                VELKARO_LATE_FUNCTION(library, TIFFOpenOptionsFree),
+                                VELKARO_LATE_FUNCTION(library, TIFFOpenOptionsSetErrorHandlerExtR),
+                                VELKARO_LATE_FUNCTION(library, TIFFOpenOptionsSetWarningHandlerExtR),
+                                VELKARO_LATE_FUNCTION(library, TIFFOpenOptionsSetMaxSingleMemAlloc),
+                                VELKARO_LATE_FUNCTION(library, TIFFClientOpenExt),
+                                VELKARO_LATE_FUNCTION(library, TIFFClose),
+                                VELKARO_LATE_FUNCTION(library, TIFFGetField),
+                                VELKARO_LATE_FUNCTION(library, TIFFGetFieldDefaulted),
+                                VELKARO_LATE_FUNCTION(library, TIFFRGBAImageOK),
+                                VELKARO_LATE_FUNCTION(library, TIFFReadRGBAImageOriented)};
+    return functions;
+}
 
 /// No real file of the general codings comes near this many pixels a byte.
 constexpr std::int64_t kMaxPixelsPerByte = 8192;
@@ -90,30 +122,30 @@ int on_warning(TIFF*, void*, const char*, const char*, va_list) {
 Bitmap decode_tiff(std::string_view bytes) {
     Source src;
     src.bytes = bytes;
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, on_error, &src);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, on_warning, &src);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxLibraryAllocation);
-    TIFF* tif = TIFFClientOpenExt("picture", "r", &src, read_proc, write_proc, seek_proc, close_proc,
-                                  size_proc, map_proc, unmap_proc, opts);
-    TIFFOpenOptionsFree(opts);
+    TIFFOpenOptions* opts = tiff().OpenOptionsAlloc();
+    tiff().OpenOptionsSetErrorHandlerExtR(opts, on_error, &src);
+    tiff().OpenOptionsSetWarningHandlerExtR(opts, on_warning, &src);
+    tiff().OpenOptionsSetMaxSingleMemAlloc(opts, kMaxLibraryAllocation);
+    TIFF* tif = tiff().ClientOpenExt("picture", "r", &src, read_proc, write_proc, seek_proc, close_proc,
+                                     size_proc, map_proc, unmap_proc, opts);
+    tiff().OpenOptionsFree(opts);
     if (!tif) fail(src, "not a TIFF file");
-    std::unique_ptr<TIFF, void (*)(TIFF*)> guard(tif, TIFFClose);
+    std::unique_ptr<TIFF, void (*)(TIFF*)> guard(tif, tiff().Close);
 
     std::uint32_t w = 0, h = 0;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
+    if (!tiff().GetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !tiff().GetField(tif, TIFFTAG_IMAGELENGTH, &h))
         fail(src, "the picture size is missing");
     check_picture_size(w, h);
     std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    tiff().GetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     check_data_holds(std::int64_t{w} * h, bytes.size(),
                      fax_coding(compression) ? kMaxFaxPixelsPerByte : kMaxPixelsPerByte);
     char why[1024] = "";
-    if (!TIFFRGBAImageOK(tif, why)) throw Error(std::string("TIFF: ") + why);
+    if (!tiff().RGBAImageOK(tif, why)) throw Error(std::string("TIFF: ") + why);
 
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
     // Pixels arrive as 0xAABBGGRR, the colours premultiplied by alpha.
-    if (!TIFFReadRGBAImageOriented(tif, w, h, out.pixels().data(), ORIENTATION_TOPLEFT, 1))
+    if (!tiff().ReadRGBAImageOriented(tif, w, h, out.pixels().data(), ORIENTATION_TOPLEFT, 1))
         fail(src, "the picture data cannot be read");
     for (std::uint32_t& p : out.pixels()) {
         const unsigned a = p >> 24;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/io/late_library.h"
 #include "core/picture/picture_limits.h"
 #include "core/picture/wmf_device.h"
 #include "core/picture/wmf_records.h"
@@ -14,6 +15,26 @@
 
 namespace velkaro {
 namespace {
+
+/// The functions of libwmf this player calls; its libraries are opened on the first metafile.
+struct Wmf {
+    decltype(&::wmf_api_create) wmf_api_create;
+    decltype(&::wmf_api_destroy) wmf_api_destroy;
+    decltype(&::wmf_mem_open) wmf_mem_open;
+    decltype(&::wmf_scan) wmf_scan;
+    decltype(&::wmf_play) wmf_play;
+};
+
+const Wmf& libwmf() {
+    static LateLibrary player_library(VELKARO_WMF_SONAME);
+    static LateLibrary reader_library(VELKARO_WMFLITE_SONAME);
+    static const Wmf functions{VELKARO_LATE_FUNCTION(player_library, wmf_api_create),
+                               VELKARO_LATE_FUNCTION(player_library, wmf_api_destroy),
+                               VELKARO_LATE_FUNCTION(reader_library, wmf_mem_open),
+                               VELKARO_LATE_FUNCTION(reader_library, wmf_scan),
+                               VELKARO_LATE_FUNCTION(reader_library, wmf_play)};
+    return functions;
+}
 
 std::string describe(wmf_error_t err) {
     switch (err) {
@@ -73,16 +94,16 @@ class Player {
         options.free = budget_free;
         const unsigned long flags =
             WMF_OPT_FUNCTION | WMF_OPT_ALLOC | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        if (wmf_api_create(&api_, flags, &options) != wmf_E_None || api_ == nullptr)
+        if (libwmf().wmf_api_create(&api_, flags, &options) != wmf_E_None || api_ == nullptr)
             throw Error("libwmf cannot be started");
-        const wmf_error_t err = wmf_mem_open(api_, reinterpret_cast<unsigned char*>(bytes.data()),
-                                             static_cast<long>(bytes.size()));
+        const wmf_error_t err = libwmf().wmf_mem_open(api_, reinterpret_cast<unsigned char*>(bytes.data()),
+                                                      static_cast<long>(bytes.size()));
         if (err != wmf_E_None) {
-            wmf_api_destroy(api_);
+            libwmf().wmf_api_destroy(api_);
             throw Error(describe(err));
         }
     }
-    ~Player() { wmf_api_destroy(api_); }
+    ~Player() { libwmf().wmf_api_destroy(api_); }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -142,13 +163,13 @@ Bitmap convertwmf2bmp(std::string_view bytes, std::string* note) {
     Player player(layout.playable);
     player.api()->device_data = &dev;
     wmfD_Rect drawn{};
-    player.check(wmf_scan(player.api(), 0, &drawn));
+    player.check(libwmf().wmf_scan(player.api(), 0, &drawn));
     dev.frame = frame_of(layout, drawn);
     if (note && (dev.frame.columns < dev.frame.full_columns || dev.frame.rows < dev.frame.full_rows))
         *note = "Metafile scaled down to " + std::to_string(dev.frame.columns) + " x " +
                 std::to_string(dev.frame.rows);
     dev.picture = Bitmap(dev.frame.columns, dev.frame.rows, kWhite);
-    const wmf_error_t err = wmf_play(player.api(), 0, &drawn);
+    const wmf_error_t err = libwmf().wmf_play(player.api(), 0, &drawn);
     if (!dev.error.empty()) throw Error(dev.error);
     player.check(err);
     return std::move(dev.picture);

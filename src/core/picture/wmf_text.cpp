@@ -11,10 +11,38 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/io/late_library.h"
 #include "core/picture/wmf_device.h"
 
 namespace velkaro {
 namespace {
+
+/// The functions of FreeType the text drawing calls: the same library libwmf opened with it.
+struct FreeType {
+    decltype(&::FT_Get_Char_Index) FT_Get_Char_Index;
+    decltype(&::FT_Set_Charmap) FT_Set_Charmap;
+    decltype(&::FT_Set_Char_Size) FT_Set_Char_Size;
+    decltype(&::FT_Select_Charmap) FT_Select_Charmap;
+    decltype(&::FT_Set_Transform) FT_Set_Transform;
+    decltype(&::FT_Load_Glyph) FT_Load_Glyph;
+    decltype(&::FT_Outline_Transform) FT_Outline_Transform;
+    decltype(&::FT_Outline_Translate) FT_Outline_Translate;
+    decltype(&::FT_Outline_Render) FT_Outline_Render;
+};
+
+const FreeType& freetype() {
+    static LateLibrary library(VELKARO_FREETYPE_SONAME);
+    static const FreeType functions{VELKARO_LATE_FUNCTION(library, FT_Get_Char_Index),
+                                    VELKARO_LATE_FUNCTION(library, FT_Set_Charmap),
+                                    VELKARO_LATE_FUNCTION(library, FT_Set_Char_Size),
+                                    VELKARO_LATE_FUNCTION(library, FT_Select_Charmap),
+                                    VELKARO_LATE_FUNCTION(library, FT_Set_Transform),
+                                    VELKARO_LATE_FUNCTION(library, FT_Load_Glyph),
+                                    VELKARO_LATE_FUNCTION(library, FT_Outline_Transform),
+                                    VELKARO_LATE_FUNCTION(library, FT_Outline_Translate),
+                                    VELKARO_LATE_FUNCTION(library, FT_Outline_Render)};
+    return functions;
+}
 
 // Windows-1252 characters 0x80..0x9F (0 where the code page has none); other bytes are Latin-1.
 constexpr std::array<char16_t, 32> kCp1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -30,12 +58,12 @@ char32_t unicode_of(unsigned char c) {
 // itself in any other map the face has (symbol fonts code their glyphs by byte).
 FT_UInt glyph_of(FT_Face face, unsigned char c) {
     FT_CharMap unicode = face->charmap;
-    FT_UInt glyph = unicode != nullptr ? FT_Get_Char_Index(face, unicode_of(c)) : 0;
+    FT_UInt glyph = unicode != nullptr ? freetype().FT_Get_Char_Index(face, unicode_of(c)) : 0;
     for (int i = 0; glyph == 0 && i < face->num_charmaps; ++i) {
-        if (face->charmaps[i] == unicode || FT_Set_Charmap(face, face->charmaps[i]) != 0) continue;
-        glyph = FT_Get_Char_Index(face, c);
+        if (face->charmaps[i] == unicode || freetype().FT_Set_Charmap(face, face->charmaps[i]) != 0) continue;
+        glyph = freetype().FT_Get_Char_Index(face, c);
     }
-    if (unicode != nullptr) FT_Set_Charmap(face, unicode);
+    if (unicode != nullptr) freetype().FT_Set_Charmap(face, unicode);
     return glyph;
 }
 
@@ -69,12 +97,13 @@ FT_Fixed fixed(double v) {
 // counterclockwise on screen.
 void draw_string(Bitmap& picture, FT_Face face, const char* text, PointD pen, double height, double ratio,
                  double angle, std::uint32_t colour) {
-    if (FT_Set_Char_Size(face, std::lround(height * ratio * 64), std::lround(height * 64), 72, 72) != 0)
+    if (freetype().FT_Set_Char_Size(face, std::lround(height * ratio * 64), std::lround(height * 64), 72,
+                                    72) != 0)
         return;
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // keeps the face's own map where there is none
+    freetype().FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // keeps the face's own map where there is none
     FT_Matrix turn = {fixed(std::cos(angle)), fixed(-std::sin(angle)), fixed(std::sin(angle)),
                       fixed(std::cos(angle))};
-    FT_Set_Transform(face, &turn, nullptr);
+    freetype().FT_Set_Transform(face, &turn, nullptr);
     FT_Matrix flip = {0x10000, 0, 0, -0x10000};  // outlines grow upwards, picture rows downwards
     Ink ink{&picture, colour};
     FT_Raster_Params params{};
@@ -86,17 +115,17 @@ void draw_string(Bitmap& picture, FT_Face face, const char* text, PointD pen, do
     for (const char* c = text; *c != '\0'; ++c) {
         if (std::abs(pen.x) > reach || std::abs(pen.y) > reach) break;
         const FT_UInt glyph = glyph_of(face, static_cast<unsigned char>(*c));
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+        if (freetype().FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            FT_Outline_Transform(&slot->outline, &flip);
-            FT_Outline_Translate(&slot->outline, std::lround(pen.x * 64), std::lround(pen.y * 64));
-            FT_Outline_Render(slot->library, &slot->outline, &params);
+            freetype().FT_Outline_Transform(&slot->outline, &flip);
+            freetype().FT_Outline_Translate(&slot->outline, std::lround(pen.x * 64), std::lround(pen.y * 64));
+            freetype().FT_Outline_Render(slot->library, &slot->outline, &params);
         }
         pen.x += slot->advance.x / 64.0;
         pen.y -= slot->advance.y / 64.0;
     }
-    FT_Set_Transform(face, nullptr, nullptr);
+    freetype().FT_Set_Transform(face, nullptr, nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 namespace velkaro {
 namespace {
 
+using test::be32;
 using test::picture_fixture;
+using test::png_chunk;
 
 struct Fixture {
     const char* file;
@@ -77,18 +79,6 @@ TEST(DecodePicture, UnknownKindNamesTheSupportedKinds) {
                       ".bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, .gif, .wmf and .ico"),
                   std::string::npos);
     }
-}
-
-std::string be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 8 & 0xFF),
-            static_cast<char>(v & 0xFF)};
-}
-
-/// A PNG chunk with its length and check sum.
-std::string png_chunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(static_cast<std::uint32_t>(crc));
 }
 
 /// A PNG claiming `w` x `h` 8-bit RGB pixels with a few bytes of picture data.

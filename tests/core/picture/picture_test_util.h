@@ -1,6 +1,8 @@
-// Helpers of the picture tests: fixture paths, little-endian byte building, and ImageMagick as an
-// independent decoder to compare with.
+// Helpers of the picture tests: fixture paths, byte building (little-endian, PNG chunks), and ImageMagick as
+// an independent decoder to compare with.
 #pragma once
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,18 @@ namespace velkaro::test {
 
 inline std::filesystem::path picture_fixture(const std::string& name) {
     return std::filesystem::path(VELKARO_TEST_DATA) / "picture" / name;
+}
+
+inline std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+            static_cast<char>(v & 0xFF)};
+}
+
+/// A PNG chunk with its length and check sum.
+inline std::string png_chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(static_cast<std::uint32_t>(crc));
 }
 
 inline std::string le16(std::uint32_t v) {
