@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/io/big_memory.h"
 #include "core/picture/alpha_blend.h"
@@ -206,41 +208,57 @@ inline unsigned char paeth(unsigned char a, unsigned char b, unsigned char c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-/// Undoes the row's filter in place; `prior` is the row above, unfiltered, or nullptr for the
-/// first row. False for an unknown filter type.
-bool unfilter(unsigned type, unsigned char* row, const unsigned char* prior, std::size_t length,
-              std::size_t bpp) {
+/// Undoes the row's filter in place, for pixels of B bytes; `prior` is the row above, unfiltered
+/// (zeros above the first row). The left and upper-left bytes are carried in registers, not
+/// read back from the row just written. False for an unknown filter type.
+template <std::size_t B>
+bool unfilter_row(unsigned type, unsigned char* row, const unsigned char* prior, std::size_t length) {
+    unsigned char a[B] = {}, c[B] = {};  // left and upper-left of each byte of the pixel
     switch (type) {
         case 0:
             return true;
         case 1:
-            for (std::size_t i = bpp; i < length; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
+            for (std::size_t i = 0; i < length; i += B)
+                for (std::size_t k = 0; k < B; ++k)
+                    a[k] = row[i + k] = static_cast<unsigned char>(row[i + k] + a[k]);
             return true;
         case 2:
-            if (prior)
-                for (std::size_t i = 0; i < length; ++i)
-                    row[i] = static_cast<unsigned char>(row[i] + prior[i]);
+            for (std::size_t i = 0; i < length; ++i) row[i] = static_cast<unsigned char>(row[i] + prior[i]);
             return true;
         case 3:
-            for (std::size_t i = 0; i < length; ++i) {
-                const unsigned left = i >= bpp ? row[i - bpp] : 0, up = prior ? prior[i] : 0;
-                row[i] = static_cast<unsigned char>(row[i] + ((left + up) >> 1));
-            }
+            for (std::size_t i = 0; i < length; i += B)
+                for (std::size_t k = 0; k < B; ++k)
+                    a[k] = row[i + k] = static_cast<unsigned char>(row[i + k] + ((a[k] + prior[i + k]) >> 1));
             return true;
         case 4:
-            if (!prior) {  // Paeth with no row above predicts from the left
-                for (std::size_t i = bpp; i < length; ++i)
-                    row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
-                return true;
-            }
-            for (std::size_t i = 0; i < bpp && i < length; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + prior[i]);
-            for (std::size_t i = bpp; i < length; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
+            for (std::size_t i = 0; i < length; i += B)
+                for (std::size_t k = 0; k < B; ++k) {
+                    const unsigned char b = prior[i + k];
+                    a[k] = row[i + k] = static_cast<unsigned char>(row[i + k] + paeth(a[k], b, c[k]));
+                    c[k] = b;
+                }
             return true;
         default:
             return false;
+    }
+}
+
+/// unfilter_row for the pixel size `bpp` (1, 2, 3, 4, 6 or 8 bytes).
+bool unfilter(unsigned type, unsigned char* row, const unsigned char* prior, std::size_t length,
+              std::size_t bpp) {
+    switch (bpp) {
+        case 1:
+            return unfilter_row<1>(type, row, prior, length);
+        case 2:
+            return unfilter_row<2>(type, row, prior, length);
+        case 3:
+            return unfilter_row<3>(type, row, prior, length);
+        case 4:
+            return unfilter_row<4>(type, row, prior, length);
+        case 6:
+            return unfilter_row<6>(type, row, prior, length);
+        default:
+            return unfilter_row<8>(type, row, prior, length);
     }
 }
 
@@ -324,23 +342,32 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
 
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
     if (!inflater) throw std::bad_alloc();
-    // A block of a huge page or more faults once instead of once per 4 KiB page.
-    ZeroedArray<unsigned char> raw(inflated >= (std::size_t{1} << 20) ? std::max(inflated, kHugePage)
-                                                                      : inflated);
+    Bitmap out(static_cast<int>(png.width), static_cast<int>(png.height));
+    std::uint32_t* pixels = out.pixels().data();
+    // Rows of less than 4 bytes a pixel are inflated into the tail of the picture's own memory
+    // and turned into pixels from the top: each row of pixels ends before the next row still to
+    // be read begins, so the data needs no second block of fresh memory.
+    const std::size_t picture_bytes = out.pixels().size() * sizeof(std::uint32_t);
+    const bool in_place = row_bytes + 1 <= 4 * std::size_t{png.width};
+    ZeroedArray<unsigned char> separate(in_place ? 0 : inflated);
+    unsigned char* raw =
+        in_place ? reinterpret_cast<unsigned char*>(pixels) + (picture_bytes - inflated) : separate.data();
     std::size_t in_used = 0, out_made = 0;
-    if (libdeflate_zlib_decompress_ex(inflater.get(), png.data.data(), png.data.size(), raw.data(), inflated,
+    if (libdeflate_zlib_decompress_ex(inflater.get(), png.data.data(), png.data.size(), raw, inflated,
                                       &in_used, &out_made) != LIBDEFLATE_SUCCESS ||
         in_used != png.data.size() || out_made != inflated)
         return std::nullopt;
 
-    Bitmap out(static_cast<int>(png.width), static_cast<int>(png.height));
-    std::uint32_t* pixels = out.pixels().data();
-    const unsigned char* prior = nullptr;
+    // Each row is unfiltered in a copy of its own, against the copy of the row above.
+    std::vector<unsigned char> rows(2 * row_bytes);
+    unsigned char* row = rows.data();
+    unsigned char* prior = rows.data() + row_bytes;
     for (std::uint32_t y = 0; y < png.height; ++y) {
-        unsigned char* line = raw.data() + y * (row_bytes + 1);
-        if (!unfilter(line[0], line + 1, prior, row_bytes, bpp)) return std::nullopt;
-        if (!convert_row(png, line + 1, pixels + std::size_t{y} * png.width)) return std::nullopt;
-        prior = line + 1;
+        const unsigned char* line = raw + y * (row_bytes + 1);
+        std::memcpy(row, line + 1, row_bytes);
+        if (!unfilter(line[0], row, prior, row_bytes, bpp)) return std::nullopt;
+        if (!convert_row(png, row, pixels + std::size_t{y} * png.width)) return std::nullopt;
+        std::swap(row, prior);
     }
     return out;
 }
