@@ -185,6 +185,10 @@ std::vector<Case> cases() {
     PngSpec wide = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
     wide.width = 1;
     wide.height = 200;
+    // One RGB pixel a row: each row of pixels ends exactly where the next row's data begins.
+    PngSpec narrow_rgb = with(PNG_COLOR_TYPE_RGB, 8);
+    narrow_rgb.width = 1;
+    narrow_rgb.height = 200;
     return {
         {"grey1", with(PNG_COLOR_TYPE_GRAY, 1), true},
         {"grey2", with(PNG_COLOR_TYPE_GRAY, 2), true},
@@ -199,6 +203,7 @@ std::vector<Case> cases() {
         {"grey_alpha8", with(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true},
         {"grey_alpha16", with(PNG_COLOR_TYPE_GRAY_ALPHA, 16, 45455), true},
         {"rgb8", with(PNG_COLOR_TYPE_RGB, 8), true},
+        {"rgb8_one_column", narrow_rgb, true},
         {"rgb8_gamma_44000", with(PNG_COLOR_TYPE_RGB, 8, 44000), true},
         {"rgb8_gamma_47000", with(PNG_COLOR_TYPE_RGB, 8, 47000), true},
         {"rgb8_gamma_and_srgb", with(PNG_COLOR_TYPE_RGB, 8, 45455, true), true},
