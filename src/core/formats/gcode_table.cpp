@@ -8,6 +8,7 @@
 #include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
+#include "core/io/big_memory.h"
 #include "core/io/output_file.h"
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
@@ -195,6 +196,15 @@ void read_toolpath(Geometry& g, std::size_t reserve, std::vector<std::uint32_t>*
     reader.point_lines = point_lines;
     if (point_lines) point_lines->clear();
     reader.table.reserve(reserve);
+    // The table's fresh memory is asked for huge pages before the reader first touches it, so
+    // that it faults once per 2 MiB instead of once per 4 KiB.
+    if (reader.table.capacity() > 0)
+        advise_huge_pages(reader.table.data(), reader.table.capacity() * sizeof(pkt_cnc));
+    if (point_lines) {
+        point_lines->reserve(reserve);
+        if (point_lines->capacity() > 0)
+            advise_huge_pages(point_lines->data(), point_lines->capacity() * sizeof(std::uint32_t));
+    }
     auto finish = [&] {
         // A file of comments reserved far more than it kept.
         if (reader.table.capacity() > reader.table.size() + reader.table.size() / 4)
