@@ -15,18 +15,22 @@
 
 namespace velkaro {
 
-OutputFile::OutputFile(std::filesystem::path target, Writing writing)
-    : target_(std::move(target)), buffer_(kBufferSize, '\0') {
+OutputFile::OutputFile(std::filesystem::path target, Writing writing, std::uint64_t inline_bytes)
+    : target_(std::move(target)), buffer_(kBufferSize, '\0'), inline_bytes_(inline_bytes) {
     std::string pattern = target_.string() + ".tmpXXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) fail("Cannot create file", errno);
     temp_ = pattern;
-    if (writing == Writing::background && work_threads() >= 2) {
-        try {
-            writer_ = std::thread(&OutputFile::writer_loop, this);
-        } catch (const std::system_error&) {
-            // No thread: the caller writes, as with Writing::inline_.
-        }
+    background_ = writing == Writing::background && work_threads() >= 2;
+}
+
+void OutputFile::start_writer_when_due() {
+    if (!background_ || handed_ < inline_bytes_) return;
+    background_ = false;
+    try {
+        writer_ = std::thread(&OutputFile::writer_loop, this);
+    } catch (const std::system_error&) {
+        // No thread: the caller goes on writing, as with Writing::inline_.
     }
 }
 
@@ -71,6 +75,7 @@ std::string OutputFile::take_spare() {
 }
 
 void OutputFile::write_direct(std::string_view text) {
+    start_writer_when_due();
     handed_ += text.size();
     if (writer_.joinable()) {
         std::string block = take_spare();
@@ -98,6 +103,7 @@ void OutputFile::start_writeback() {
 }
 
 void OutputFile::flush_buffer() {
+    start_writer_when_due();
     const std::size_t n = used_;
     used_ = 0;
     if (!writer_.joinable()) return write_direct(std::string_view(buffer_.data(), n));

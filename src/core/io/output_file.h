@@ -17,8 +17,11 @@ namespace velkaro {
 
 /// How an OutputFile hands its bytes to the system.
 enum class Writing {
-    inline_,     ///< on the calling thread
-    background,  ///< on a thread of the file's own when work_threads() is 2 or more
+    inline_,  ///< on the calling thread
+    /// on a thread of the file's own when work_threads() is 2 or more, once the file has passed
+    /// OutputFile::kInlineBytes; before that, and for smaller files, on the calling thread,
+    /// which costs less than handing blocks over
+    background,
 };
 
 /// Writes into a temporary file beside `target`; commit() flushes, syncs and renames it over the
@@ -28,7 +31,12 @@ enum class Writing {
 /// by commit(). The bytes written are the same either way.
 class OutputFile {
   public:
-    explicit OutputFile(std::filesystem::path target, Writing writing = Writing::inline_);
+    /// The bytes a Writing::background file writes on the calling thread before its own starts.
+    static constexpr std::uint64_t kInlineBytes = std::uint64_t{32} << 20;
+
+    /// With Writing::background, the first `inline_bytes` bytes are written on the calling thread.
+    explicit OutputFile(std::filesystem::path target, Writing writing = Writing::inline_,
+                        std::uint64_t inline_bytes = kInlineBytes);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -67,6 +75,7 @@ class OutputFile {
     void write_all(std::string_view text);
     void start_writeback();
     void hand_over(std::string block);
+    void start_writer_when_due();
     void writer_loop();
     void stop_writer();
     void check_writer();
@@ -82,6 +91,8 @@ class OutputFile {
     std::uint64_t writeback_from_ = 0;  // bytes before this were handed to the disk
 
     // The background writer: full blocks in order, spare blocks, and the first write error.
+    bool background_ = false;  // a writer thread is to start at inline_bytes_
+    std::uint64_t inline_bytes_;
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -103,19 +103,24 @@ std::string write_mixed(OutputFile& out) {
 }
 
 TEST_F(OutputFileTest, BackgroundWriterWritesTheSameBytes) {
+    // The writer thread from the start, from the middle of the file, or never (a small file).
+    const std::uint64_t inline_bytes[] = {0, 200000, OutputFile::kInlineBytes};
     for (const int threads : {1, 2}) {
         test::ScopedThreads count(threads);
-        const fs::path target = dir / ("t" + std::to_string(threads) + ".txt");
-        std::string expected;
-        {
-            OutputFile out(target, Writing::background);
-            expected = write_mixed(out);
-            EXPECT_EQ(out.size(), expected.size());
-            out.commit();
+        for (const std::uint64_t first_inline : inline_bytes) {
+            const fs::path target =
+                dir / ("t" + std::to_string(threads) + "_" + std::to_string(first_inline));
+            std::string expected;
+            {
+                OutputFile out(target, Writing::background, first_inline);
+                expected = write_mixed(out);
+                EXPECT_EQ(out.size(), expected.size());
+                out.commit();
+            }
+            EXPECT_EQ(read_file(target), expected) << threads << " " << first_inline;
         }
-        EXPECT_EQ(read_file(target), expected) << threads;
     }
-    EXPECT_EQ(files_in_dir(), 2u);
+    EXPECT_EQ(files_in_dir(), 6u);
 }
 
 TEST_F(OutputFileTest, BackgroundWriterWithoutCommitLeavesTheEarlierFile) {
@@ -126,7 +131,7 @@ TEST_F(OutputFileTest, BackgroundWriterWithoutCommitLeavesTheEarlierFile) {
         out.commit();
     }
     {
-        OutputFile out(dir / "a.txt", Writing::background);
+        OutputFile out(dir / "a.txt", Writing::background, 0);
         write_mixed(out);  // several blocks queued when the file is dropped
     }
     EXPECT_EQ(read_file(dir / "a.txt"), "old");
@@ -163,7 +168,7 @@ TEST_F(OutputFileTest, FailedWriteIsAnErrorOnEitherThread) {
         }
         {
             FileSizeLimit limit(100000);
-            OutputFile out(dir / "a.txt", Writing::background);
+            OutputFile out(dir / "a.txt", Writing::background, 0);
             try {
                 write_mixed(out);
                 out.commit();
