@@ -24,6 +24,8 @@ namespace {
 
 /// Inflated image data above this size is left to libpng, which needs only a row at a time.
 constexpr std::size_t kMaxInflated = std::size_t{512} << 20;
+/// The most bytes deflate makes of one.
+constexpr std::size_t kDeflateMaxRatio = 1032;
 
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -339,6 +341,9 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
     const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(png.channels * png.depth / 8));
     if (row_bytes + 1 > kMaxInflated / png.height) return std::nullopt;
     const std::size_t inflated = (row_bytes + 1) * png.height;
+    // Deflate never packs more than 1032 bytes into one: data too short for the size the
+    // header claims is left to libpng before the picture's memory is taken.
+    if (png.data.size() < inflated / kDeflateMaxRatio) return std::nullopt;
 
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
     if (!inflater) throw std::bad_alloc();

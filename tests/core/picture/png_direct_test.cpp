@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <csetjmp>
@@ -331,6 +332,23 @@ TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
             EXPECT_THROW(decode_png(d.file), Error);
         }
     }
+}
+
+long peak_rss_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+TEST(PngDirect, TakesNoMemoryForASizeItsDataCannotHold) {
+    // 20000 x 20000 grey pixels claimed with a few bytes of data: a 1.6 GB picture if believed.
+    const std::string file =
+        std::string("\x89PNG\r\n\x1a\n", 8) +
+        png_chunk("IHDR", be32(20000) + be32(20000) + std::string("\x08\x00\x00\x00\x00", 5)) +
+        png_chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + png_chunk("IEND", "");
+    const long before = peak_rss_kib();
+    EXPECT_FALSE(decode_png_directly(file));
+    EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
 }
 
 }  // namespace
