@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 
 #include "core/io/big_memory.h"
 #include "core/picture/alpha_blend.h"
+#include "core/picture/picture_limits.h"
 
 namespace velkaro {
 namespace {
@@ -334,8 +334,9 @@ struct DecompressorFree {
 std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
     PlainPng png;
     if (!read_chunks(bytes, png)) return std::nullopt;
-    if (png.width > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
-        png.height > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+    // Sizes beyond the program's limits are left to the caller's checks and libpng's messages.
+    if (png.width > kMaxPictureSide || png.height > kMaxPictureSide ||
+        std::int64_t{png.width} * png.height > kMaxPicturePixels)
         return std::nullopt;
     const std::size_t row_bytes = (std::size_t{png.width} * png.channels * png.depth + 7) / 8;
     const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(png.channels * png.depth / 8));

@@ -341,10 +341,11 @@ long peak_rss_kib() {
 }
 
 TEST(PngDirect, TakesNoMemoryForASizeItsDataCannotHold) {
-    // 20000 x 20000 grey pixels claimed with a few bytes of data: a 1.6 GB picture if believed.
+    // 14000 x 14000 grey pixels, within the size limits, claimed with a few bytes of data: a
+    // 784 MB picture if believed.
     const std::string file =
         std::string("\x89PNG\r\n\x1a\n", 8) +
-        png_chunk("IHDR", be32(20000) + be32(20000) + std::string("\x08\x00\x00\x00\x00", 5)) +
+        png_chunk("IHDR", be32(14000) + be32(14000) + std::string("\x08\x00\x00\x00\x00", 5)) +
         png_chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + png_chunk("IEND", "");
     const long before = peak_rss_kib();
     EXPECT_FALSE(decode_png_directly(file));
