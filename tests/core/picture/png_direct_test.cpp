@@ -43,7 +43,7 @@ std::optional<Bitmap> libpng_pixels(const std::string& bytes) {
     return out;
 }
 
-struct PngSpec {
+struct PngLayout {
     int width = 37, height = 23;
     int colour = PNG_COLOR_TYPE_RGB;
     int depth = 8;
@@ -64,8 +64,8 @@ void append(png_structp png, png_bytep data, png_size_t size) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
-/// A PNG written by libpng from `rows` (filtered as `spec.filter` asks), or "" when libpng refuses.
-std::string write_png(const PngSpec& spec, const std::vector<std::vector<unsigned char>>& rows) {
+/// A PNG written by libpng from `rows` (filtered as `layout.filter` asks), or "" when libpng refuses.
+std::string write_png(const PngLayout& layout, const std::vector<std::vector<unsigned char>>& rows) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -76,23 +76,25 @@ std::string write_png(const PngSpec& spec, const std::vector<std::vector<unsigne
         return "";
     }
     png_set_write_fn(png, &out, append, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.depth, spec.colour, spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.depth, layout.colour, layout.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, 0, spec.filter);
-    png_set_compression_buffer_size(png, static_cast<png_size_t>(spec.idat_size));
-    if (spec.gamma) png_set_gAMA_fixed(png, info, spec.gamma);
-    if (spec.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    if (spec.chrm == 1) png_set_cHRM_fixed(png, info, 31000, 33000, 60000, 35000, 30000, 55000, 14000, 9000);
-    if (spec.chrm == 2) png_set_cHRM_fixed(png, info, 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000);
+    png_set_filter(png, 0, layout.filter);
+    png_set_compression_buffer_size(png, static_cast<png_size_t>(layout.idat_size));
+    if (layout.gamma) png_set_gAMA_fixed(png, info, layout.gamma);
+    if (layout.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (layout.chrm == 1)
+        png_set_cHRM_fixed(png, info, 31000, 33000, 60000, 35000, 30000, 55000, 14000, 9000);
+    if (layout.chrm == 2)
+        png_set_cHRM_fixed(png, info, 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000);
     std::vector<png_color> entries;
     std::vector<png_byte> alpha;
-    for (int i = 0; i < spec.palette; ++i)
+    for (int i = 0; i < layout.palette; ++i)
         entries.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
                            static_cast<png_byte>(i * 5)});
-    for (int i = 0; i < spec.trns; ++i) alpha.push_back(static_cast<png_byte>(i * 97 % 256));
-    if (spec.palette) png_set_PLTE(png, info, entries.data(), spec.palette);
-    if (spec.trns) png_set_tRNS(png, info, alpha.data(), spec.trns, nullptr);
+    for (int i = 0; i < layout.trns; ++i) alpha.push_back(static_cast<png_byte>(i * 97 % 256));
+    if (layout.palette) png_set_PLTE(png, info, entries.data(), layout.palette);
+    if (layout.trns) png_set_tRNS(png, info, alpha.data(), layout.trns, nullptr);
     png_text text{};
     text.compression = PNG_TEXT_COMPRESSION_NONE;
     text.key = const_cast<char*>("Comment");
@@ -119,24 +121,24 @@ int channels(int colour) {
 }
 
 /// Rows of smooth ramps plus noise, so that every filter has something to predict; palette
-/// indices stay below `spec.palette` unless `stray_index`.
-std::vector<std::vector<unsigned char>> sample_rows(const PngSpec& spec, unsigned seed,
+/// indices stay below `layout.palette` unless `stray_index`.
+std::vector<std::vector<unsigned char>> sample_rows(const PngLayout& layout, unsigned seed,
                                                     bool stray_index = false) {
     std::mt19937 random(seed);
     const std::size_t bytes =
-        (static_cast<std::size_t>(spec.width) * channels(spec.colour) * spec.depth + 7) / 8;
-    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(spec.height),
+        (static_cast<std::size_t>(layout.width) * channels(layout.colour) * layout.depth + 7) / 8;
+    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(layout.height),
                                                  std::vector<unsigned char>(bytes));
-    for (int y = 0; y < spec.height; ++y)
+    for (int y = 0; y < layout.height; ++y)
         for (std::size_t i = 0; i < bytes; ++i)
             rows[y][i] = static_cast<unsigned char>(y * 3 + i * 5 + random() % 16);
-    if (spec.colour == PNG_COLOR_TYPE_PALETTE) {
-        const int per_byte = 8 / spec.depth;
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x) {
-                int index = static_cast<int>(random() % static_cast<unsigned>(spec.palette));
-                if (stray_index && x == spec.width / 2 && y == spec.height / 2) index = spec.palette;
-                const int shift = 8 - spec.depth * (x % per_byte + 1);
+    if (layout.colour == PNG_COLOR_TYPE_PALETTE) {
+        const int per_byte = 8 / layout.depth;
+        for (int y = 0; y < layout.height; ++y)
+            for (int x = 0; x < layout.width; ++x) {
+                int index = static_cast<int>(random() % static_cast<unsigned>(layout.palette));
+                if (stray_index && x == layout.width / 2 && y == layout.height / 2) index = layout.palette;
+                const int shift = 8 - layout.depth * (x % per_byte + 1);
                 unsigned char& b = rows[y][static_cast<std::size_t>(x / per_byte)];
                 if (x % per_byte == 0) b = 0;
                 b = static_cast<unsigned char>(b | index << shift);
@@ -147,7 +149,7 @@ std::vector<std::vector<unsigned char>> sample_rows(const PngSpec& spec, unsigne
 
 struct Case {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     /// Whether the direct reader takes the file; the others must be left to libpng.
     bool direct;
 };
@@ -156,8 +158,8 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-PngSpec with(int colour, int depth, int gamma = 0, bool srgb = false) {
-    PngSpec s;
+PngLayout with(int colour, int depth, int gamma = 0, bool srgb = false) {
+    PngLayout s;
     s.colour = colour;
     s.depth = depth;
     s.gamma = gamma;
@@ -165,29 +167,29 @@ PngSpec with(int colour, int depth, int gamma = 0, bool srgb = false) {
     return s;
 }
 
-PngSpec palette(int depth, int entries, int trns) {
-    PngSpec s = with(PNG_COLOR_TYPE_PALETTE, depth);
+PngLayout palette(int depth, int entries, int trns) {
+    PngLayout s = with(PNG_COLOR_TYPE_PALETTE, depth);
     s.palette = entries;
     s.trns = trns;
     return s;
 }
 
 std::vector<Case> cases() {
-    PngSpec chrm = with(PNG_COLOR_TYPE_RGB, 8, 45455);
+    PngLayout chrm = with(PNG_COLOR_TYPE_RGB, 8, 45455);
     chrm.chrm = 1;
-    PngSpec chrm16 = with(PNG_COLOR_TYPE_RGB, 16, 45455);
+    PngLayout chrm16 = with(PNG_COLOR_TYPE_RGB, 16, 45455);
     chrm16.chrm = 1;
-    PngSpec srgb_chrm16 = with(PNG_COLOR_TYPE_RGB, 16, 45455);
+    PngLayout srgb_chrm16 = with(PNG_COLOR_TYPE_RGB, 16, 45455);
     srgb_chrm16.chrm = 2;
-    PngSpec interlaced = with(PNG_COLOR_TYPE_RGB, 8);
+    PngLayout interlaced = with(PNG_COLOR_TYPE_RGB, 8);
     interlaced.interlace = true;
-    PngSpec split = with(PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    PngLayout split = with(PNG_COLOR_TYPE_RGB_ALPHA, 8);
     split.idat_size = 64;
-    PngSpec wide = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
+    PngLayout wide = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
     wide.width = 1;
     wide.height = 200;
     // One RGB pixel a row: each row of pixels ends exactly where the next row's data begins.
-    PngSpec narrow_rgb = with(PNG_COLOR_TYPE_RGB, 8);
+    PngLayout narrow_rgb = with(PNG_COLOR_TYPE_RGB, 8);
     narrow_rgb.width = 1;
     narrow_rgb.height = 200;
     return {
@@ -231,9 +233,9 @@ class PngDirect : public ::testing::TestWithParam<Case> {};
 TEST_P(PngDirect, GivesLibpngsPixelsForEveryFilterOrLeavesTheFileToIt) {
     const Case& c = GetParam();
     for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH}) {
-        PngSpec spec = c.spec;
-        spec.filter = filter;
-        const std::string file = write_png(spec, sample_rows(spec, static_cast<unsigned>(filter)));
+        PngLayout layout = c.layout;
+        layout.filter = filter;
+        const std::string file = write_png(layout, sample_rows(layout, static_cast<unsigned>(filter)));
         ASSERT_FALSE(file.empty());
         const auto reference = libpng_pixels(file);
         ASSERT_TRUE(reference);
@@ -251,15 +253,15 @@ INSTANTIATE_TEST_SUITE_P(Files, PngDirect, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngDirect, ScalesEverySixteenBitGreyAsLibpngDoes) {
-    PngSpec spec = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
-    spec.width = spec.height = 256;
-    spec.filter = PNG_FILTER_PAETH;
+    PngLayout layout = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
+    layout.width = layout.height = 256;
+    layout.filter = PNG_FILTER_PAETH;
     std::vector<std::vector<unsigned char>> rows(256, std::vector<unsigned char>(512));
     for (int v = 0; v < 65536; ++v) {
         rows[v / 256][2 * (v % 256)] = static_cast<unsigned char>(v >> 8);
         rows[v / 256][2 * (v % 256) + 1] = static_cast<unsigned char>(v & 0xFF);
     }
-    const std::string file = write_png(spec, rows);
+    const std::string file = write_png(layout, rows);
     const auto direct = decode_png_directly(file);
     ASSERT_TRUE(direct);
     EXPECT_EQ(direct->pixels(), libpng_pixels(file)->pixels());
@@ -286,15 +288,15 @@ std::string with_image_data(const std::string& file, Change change) {
 }
 
 TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
-    const PngSpec spec = palette(8, 16, 0);
-    const std::string good = write_png(spec, sample_rows(spec, 1));
+    const PngLayout layout = palette(8, 16, 0);
+    const std::string good = write_png(layout, sample_rows(layout, 1));
     const std::size_t idat = good.find("IDAT") - 4;
     const std::size_t iend = good.find("IEND") - 4;
     std::string bad_sum = good;
     bad_sum[idat + 9] ^= 1;  // a byte of compressed data, its check sum left as it was
-    const std::size_t row = static_cast<std::size_t>(spec.width) + 1;
-    const PngSpec spec16 = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
-    const std::string grey16 = write_png(spec16, sample_rows(spec16, 2));
+    const std::size_t row = static_cast<std::size_t>(layout.width) + 1;
+    const PngLayout layout16 = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
+    const std::string grey16 = write_png(layout16, sample_rows(layout16, 2));
     const std::size_t grey16_idat = grey16.find("IDAT") - 4;
     struct Damaged {
         const char* name;
@@ -304,7 +306,7 @@ TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
         {"check sum", bad_sum, false},
         {"no IEND", good.substr(0, iend), false},
         {"chunks after IEND are not read", good + png_chunk("IDAT", "x"), true},
-        {"index beyond the palette", write_png(spec, sample_rows(spec, 1, true)), false},
+        {"index beyond the palette", write_png(layout, sample_rows(layout, 1, true)), false},
         {"unknown filter type", with_image_data(good, [&](std::string& raw) { raw[row * 3] = 7; }), false},
         {"image data too short", with_image_data(good, [](std::string& raw) { raw.pop_back(); }), false},
         {"image data too long", with_image_data(good, [](std::string& raw) { raw += "ab"; }), false},
