@@ -7,8 +7,9 @@
 
 #include "cli/cli_context.h"
 #include "core/formats/gcode_moves.h"
-#include "core/formats/line_file.h"
+#include "core/formats/line_pipeline.h"
 #include "core/formats/text_scan.h"
+#include "core/io/work_threads.h"
 #include "core/machine/machine_program.h"
 #include "core/machine/time_model.h"
 
@@ -84,18 +85,28 @@ int run_time(CliContext& ctx, const std::string& file) {
         batch.moves.clear();
         batch.settings.clear();
     };
+    // A line's words and pass label are read on a second thread while this one runs the moves.
+    struct Line {
+        GcodeMoveReader::Block block;
+        bool pass = false;
+        std::string label;
+    };
     std::vector<std::string> labels;
-    std::string label;
-    for_each_file_line(file, [&](std::string_view l) {
-        if (l.find("********") != std::string_view::npos && pass_label(l, label)) {
-            labels.push_back(label);
-            hand_over();
-            starts.start(handed);
-        }
-        reader.line(l);
-        if (batch.moves.size() >= kBatch) hand_over();
-        return true;
-    });
+    for_each_prepared_file_line<Line>(
+        file, work_threads(),
+        [](std::string_view l, Line& line) {
+            line.pass = l.find("********") != std::string_view::npos && pass_label(l, line.label);
+            GcodeMoveReader::read_block(l, line.block);
+        },
+        [&](Line& line) {
+            if (line.pass) {
+                labels.push_back(std::move(line.label));
+                hand_over();
+                starts.start(handed);
+            }
+            reader.take(line.block);
+            if (batch.moves.size() >= kBatch) hand_over();
+        });
     reader.finish();
     hand_over();
     const TimeEstimate e = estimator.finish(batch.end_dwell_s);

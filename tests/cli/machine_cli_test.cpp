@@ -13,6 +13,7 @@
 #include "core/machine/machine_program.h"
 #include "core/machine/time_model.h"
 #include "core/relief/relief_fixture.h"
+#include "support/scoped_threads.h"
 
 namespace velkaro {
 namespace {
@@ -103,9 +104,13 @@ TEST(MachineCli, PassTimesOfALongProgramMatchTheWholeEstimate) {
         want += "pass " + std::to_string(i + 1) + " / 6 " +
                 duration_text((i + 1 < starts.size() ? starts[i + 1] : e.total_s) - starts[i]) + "\n";
 
-    const CliResult r = run_cli(dir, "time a.cnc");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, want);
+    for (const char* threads : {"1", "2"}) {  // with two, the lines are read on a second thread
+        SCOPED_TRACE(threads);
+        const test::ScopedThreads scoped(threads);
+        const CliResult r = run_cli(dir, "time a.cnc");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, want);
+    }
 }
 
 TEST(MachineCli, MalformedListingIsRefusedWithItsLine) {

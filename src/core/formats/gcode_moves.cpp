@@ -9,8 +9,10 @@
 #include <optional>
 
 #include "core/formats/line_file.h"
+#include "core/formats/line_pipeline.h"
 #include "core/formats/text_scan.h"
 #include "core/io/big_memory.h"
+#include "core/io/work_threads.h"
 #include "core/text/error.h"
 
 namespace velkaro {
@@ -105,30 +107,10 @@ bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
     return std::isfinite(value);
 }
 
-struct GcodeMoveReader::Block {
-    double xyz[3] = {0, 0, 0};
-    bool has_axis[3] = {false, false, false};
-    double ijk[3] = {0, 0, 0};
-    bool has_ijk[3] = {false, false, false};
-    double f = 0, p = 0, r = 0, s = 0;
-    bool has_f = false, has_p = false, has_r = false, has_s = false;
-    int motion = -2;    // -2 unchanged, -1 G80, 0..3
-    int plane = 0;      // 0 unchanged, 17, 18, 19
-    int units = 0;      // 0 unchanged, 20, 21
-    int distance = 0;   // 0 unchanged, 90, 91
-    int feed_mode = 0;  // 0 unchanged, 93, 94
-    int non_modal = 0;  // 4, 10, 28, 30, 53, 92, 921 (G92.1)
-    int spindle = 0;    // 0 unchanged, 3, 4, 5
-    int coolant = -1;   // -1 unchanged, 7, 8, 9
-    int flow = -1;      // -1 none, 0, 1, 2, 30
-
-    bool any_axis() const { return has_axis[0] || has_axis[1] || has_axis[2]; }
-};
-
 GcodeMoveReader::GcodeMoveReader(MoveStream& out, double arc_tolerance_mm)
     : out_(out), tolerance_(arc_tolerance_mm > 0 ? arc_tolerance_mm : kArcToleranceMm) {}
 
-bool GcodeMoveReader::parse(std::string_view text, Block& b) const {
+bool GcodeMoveReader::parse(std::string_view text, Block& b) {
     unsigned seen = 0;  // letters given once only
     std::size_t i = 0;
     while (i < text.size()) {
@@ -241,13 +223,18 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) const {
     return true;
 }
 
-void GcodeMoveReader::line(std::string_view text) {
-    ++line_;
-    bytes_ += text.size() + 1;
+void GcodeMoveReader::read_block(std::string_view text, Block& b) {
+    b = Block{};
+    b.text_bytes = text.size();
     const std::string_view t = trim_view(text);
     if (t.empty() || t.front() == '$' || t.front() == '%') return;
-    Block b;
-    if (parse(t, b)) run(b);
+    b.runs = parse(t, b);
+}
+
+void GcodeMoveReader::take(const Block& b) {
+    ++line_;
+    bytes_ += b.text_bytes + 1;
+    if (b.runs) run(b);
 }
 
 void GcodeMoveReader::stop(float dwell_s) {
@@ -458,11 +445,11 @@ namespace {
 constexpr std::size_t kMostMovesPerLine = kMaxChordsPerArc + 2;
 constexpr std::size_t kPrefaultWindow = 64u << 20;
 
-// The moves of the lines `each_line` hands over, in a stream reserved for `reserve` moves: fresh
-// memory asked for huge pages and made present ahead of the reader by a second thread, which
-// stops before a line could make the moves outgrow their block.
-template <typename EachLine>
-MoveStream read_reserved(std::size_t reserve, double arc_tolerance_mm, EachLine each_line) {
+// The moves of the lines' words `each_block` hands over, in a stream reserved for `reserve`
+// moves: fresh memory asked for huge pages and made present ahead of the reader by a second
+// thread, which stops before a line could make the moves outgrow their block.
+template <typename EachBlock>
+MoveStream read_reserved(std::size_t reserve, double arc_tolerance_mm, EachBlock each_block) {
     MoveStream stream;
     std::vector<MachineMove>& moves = stream.moves;
     moves.reserve(reserve);
@@ -470,15 +457,14 @@ MoveStream read_reserved(std::size_t reserve, double arc_tolerance_mm, EachLine 
     advise_huge_pages(moves.data(), bytes);
     std::optional<PrefaultAhead> prefault(std::in_place, moves.data(), bytes, kPrefaultWindow);
     GcodeMoveReader reader(stream, arc_tolerance_mm);
-    each_line([&](std::string_view l) {
+    each_block([&](const GcodeMoveReader::Block& b) {
         if (prefault) {
             if (moves.capacity() - moves.size() < kMostMovesPerLine)
                 prefault.reset();
             else
                 prefault->used(moves.size() * sizeof(MachineMove));
         }
-        reader.line(l);
-        return true;
+        reader.take(b);
     });
     reader.finish();
     return stream;
@@ -490,8 +476,14 @@ MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
     // About a move a line: reserved once instead of copied as the vector grows; a move needs at
     // least two bytes ("X1"), so a text of blank lines does not reserve beyond its size.
     const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    return read_reserved(std::min(lines, bytes.size() / 2 + 1), arc_tolerance_mm,
-                         [&](auto on_line) { for_each_line(bytes, on_line); });
+    return read_reserved(std::min(lines, bytes.size() / 2 + 1), arc_tolerance_mm, [&](auto on_block) {
+        for_each_line(bytes, [&](std::string_view l) {
+            GcodeMoveReader::Block b;
+            GcodeMoveReader::read_block(l, b);
+            on_block(b);
+            return true;
+        });
+    });
 }
 
 MoveStream read_moves_file(const std::filesystem::path& path, double arc_tolerance_mm,
@@ -501,14 +493,18 @@ MoveStream read_moves_file(const std::filesystem::path& path, double arc_toleran
     const std::uint64_t lines = count_file_lines(path);
     const auto reserve = static_cast<std::size_t>(std::min(lines, bytes / 2 + 1));
     constexpr std::uint64_t kLinesPerReport = 1u << 16;
-    return read_reserved(reserve, arc_tolerance_mm, [&](auto on_line) {
+    return read_reserved(reserve, arc_tolerance_mm, [&](auto on_block) {
+        // The words are read on a second thread while this one runs them.
         std::uint64_t read = 0;
-        for_each_file_line(path, [&](std::string_view l) {
-            if (++read % kLinesPerReport == 0 && progress)
-                progress(static_cast<double>(read) /
-                         static_cast<double>(std::max<std::uint64_t>(lines, read)));
-            return on_line(l);
-        });
+        for_each_prepared_file_line<GcodeMoveReader::Block>(
+            path, work_threads(),
+            [](std::string_view l, GcodeMoveReader::Block& b) { GcodeMoveReader::read_block(l, b); },
+            [&](const GcodeMoveReader::Block& b) {
+                if (++read % kLinesPerReport == 0 && progress)
+                    progress(static_cast<double>(read) /
+                             static_cast<double>(std::max<std::uint64_t>(lines, read)));
+                on_block(b);
+            });
     });
 }
 

@@ -30,6 +30,29 @@ bool read_gcode_number(std::string_view s, std::size_t& i, double& value);
 /// and "," are decimal marks.
 class GcodeMoveReader {
   public:
+    /// The words of one source line, read without the reader's state.
+    struct Block {
+        double xyz[3] = {0, 0, 0};
+        bool has_axis[3] = {false, false, false};
+        double ijk[3] = {0, 0, 0};
+        bool has_ijk[3] = {false, false, false};
+        double f = 0, p = 0, r = 0, s = 0;
+        bool has_f = false, has_p = false, has_r = false, has_s = false;
+        int motion = -2;    // -2 unchanged, -1 G80, 0..3
+        int plane = 0;      // 0 unchanged, 17, 18, 19
+        int units = 0;      // 0 unchanged, 20, 21
+        int distance = 0;   // 0 unchanged, 90, 91
+        int feed_mode = 0;  // 0 unchanged, 93, 94
+        int non_modal = 0;  // 4, 10, 28, 30, 53, 92, 921 (G92.1)
+        int spindle = 0;    // 0 unchanged, 3, 4, 5
+        int coolant = -1;   // -1 unchanged, 7, 8, 9
+        int flow = -1;      // -1 none, 0, 1, 2, 30
+        bool runs = false;  // false for an empty line, "$" and "%" lines and lines the controller refuses
+        std::size_t text_bytes = 0;  // the line's length
+
+        bool any_axis() const { return has_axis[0] || has_axis[1] || has_axis[2]; }
+    };
+
     /// `arc_tolerance_mm`: the largest distance of a chord from its arc (values <= 0 take the
     /// default).
     explicit GcodeMoveReader(MoveStream& out, double arc_tolerance_mm = kArcToleranceMm);
@@ -39,19 +62,27 @@ class GcodeMoveReader {
     /// caller may empty both between lines). Throws Error only when arcs would cut into far more
     /// chords than the text's size explains, or the feed changes more than kMaxMoveSettings
     /// times; the moves of the lines before stay.
-    void line(std::string_view text);
+    void line(std::string_view text) {
+        Block b;
+        read_block(text, b);
+        take(b);
+    }
+    /// line() in two halves: the words of a source line into `b` (all of it set), which depend on
+    /// nothing before it, so another thread may read them; and their effect, taken in the lines'
+    /// order.
+    static void read_block(std::string_view text, Block& b);
+    void take(const Block& b);
     /// Ends the program: a stop still pending after the last move becomes the end's dwell.
     void finish();
 
   private:
-    struct Block;
     // An arc's plane axes, centre offset from the start and radius.
     struct Arc {
         int a0 = 0, a1 = 1, lin = 2;
         double off0 = 0, off1 = 0, radius = 0;
         bool clockwise = false;
     };
-    bool parse(std::string_view text, Block& b) const;
+    static bool parse(std::string_view text, Block& b);
     void run(const Block& b);
     bool plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
                   Arc& arc) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/text/error.h"
+#include "support/scoped_threads.h"
 
 namespace velkaro {
 namespace {
@@ -297,21 +298,51 @@ TEST(GcodeMoves, FileReadsAsTheSameTextWhole) {
     }
     const auto file = std::filesystem::path(testing::TempDir()) / "gcode_moves_file.cnc";
     std::ofstream(file, std::ios::binary) << text;
-    const MoveStream whole = read_moves(text), read = read_moves_file(file);
+    const MoveStream whole = read_moves(text);
     ASSERT_GT(whole.moves.size(), 100000u);
-    ASSERT_EQ(read.moves.size(), whole.moves.size());
-    for (std::size_t k = 0; k < whole.moves.size(); ++k) {
-        const MachineMove &a = read.moves[k], &b = whole.moves[k];
-        ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm && a.setting == b.setting &&
-                    a.line == b.line && a.rapid == b.rapid && a.stop_before == b.stop_before)
-            << "move " << k << ", line " << b.line;
+    for (int threads : {1, 2}) {  // the words are read on a second thread with two
+        SCOPED_TRACE(threads);
+        const test::ScopedThreads scoped(threads);
+        const MoveStream read = read_moves_file(file);
+        ASSERT_EQ(read.moves.size(), whole.moves.size());
+        for (std::size_t k = 0; k < whole.moves.size(); ++k) {
+            const MachineMove &a = read.moves[k], &b = whole.moves[k];
+            ASSERT_TRUE(a.x_mm == b.x_mm && a.y_mm == b.y_mm && a.z_mm == b.z_mm && a.setting == b.setting &&
+                        a.line == b.line && a.rapid == b.rapid && a.stop_before == b.stop_before)
+                << "move " << k << ", line " << b.line;
+        }
+        ASSERT_EQ(read.settings.size(), whole.settings.size());
+        for (std::size_t k = 0; k < whole.settings.size(); ++k) {
+            EXPECT_EQ(read.settings[k].feed_mm_per_min, whole.settings[k].feed_mm_per_min);
+            EXPECT_EQ(read.settings[k].dwell_s, whole.settings[k].dwell_s);
+        }
+        EXPECT_EQ(read.end_dwell_s, whole.end_dwell_s);
     }
-    ASSERT_EQ(read.settings.size(), whole.settings.size());
-    for (std::size_t k = 0; k < whole.settings.size(); ++k) {
-        EXPECT_EQ(read.settings[k].feed_mm_per_min, whole.settings[k].feed_mm_per_min);
-        EXPECT_EQ(read.settings[k].dwell_s, whole.settings[k].dwell_s);
+    std::filesystem::remove(file);
+}
+
+// A cancel from the progress report ends the reading at once, with either thread count; the
+// progress shares grow and stay within 0 to 1.
+TEST(GcodeMoves, ProgressReportsAndACancelEndTheFileReading) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "gcode_moves_cancel.cnc";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 400000; ++i) out << "G1 X" << i % 100 << " F300\n";
     }
-    EXPECT_EQ(read.end_dwell_s, whole.end_dwell_s);
+    struct Cancelled {};
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        const test::ScopedThreads scoped(threads);
+        std::vector<double> shares;
+        const auto progress = [&](double share) {
+            shares.push_back(share);
+            if (shares.size() == 3) throw Cancelled{};
+        };
+        EXPECT_THROW(read_moves_file(file, kArcToleranceMm, progress), Cancelled);
+        ASSERT_EQ(shares.size(), 3u);
+        EXPECT_NEAR(shares[0], 65536.0 / 400001, 1e-9);
+        EXPECT_NEAR(shares[2], 3 * 65536.0 / 400001, 1e-9);
+    }
     std::filesystem::remove(file);
 }
 
