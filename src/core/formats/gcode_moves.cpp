@@ -477,8 +477,8 @@ MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm) {
     // least two bytes ("X1"), so a text of blank lines does not reserve beyond its size.
     const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     return read_reserved(std::min(lines, bytes.size() / 2 + 1), arc_tolerance_mm, [&](auto on_block) {
+        GcodeMoveReader::Block b;
         for_each_line(bytes, [&](std::string_view l) {
-            GcodeMoveReader::Block b;
             GcodeMoveReader::read_block(l, b);
             on_block(b);
             return true;

@@ -57,20 +57,14 @@ class GcodeMoveReader {
     /// default).
     explicit GcodeMoveReader(MoveStream& out, double arc_tolerance_mm = kArcToleranceMm);
 
-    /// Reads the next source line (lines are numbered from 1 in call order) into the stream's
-    /// moves, and its settings when they change (the stream's last setting is compared, so a
-    /// caller may empty both between lines). Throws Error only when arcs would cut into far more
-    /// chords than the text's size explains, or the feed changes more than kMaxMoveSettings
-    /// times; the moves of the lines before stay.
-    void line(std::string_view text) {
-        Block b;
-        read_block(text, b);
-        take(b);
-    }
-    /// line() in two halves: the words of a source line into `b` (all of it set), which depend on
-    /// nothing before it, so another thread may read them; and their effect, taken in the lines'
-    /// order.
+    /// The words of a source line into `b`, all of it set. They depend on nothing before the
+    /// line, so another thread may read them while this reader takes earlier lines.
     static void read_block(std::string_view text, Block& b);
+    /// Takes the next source line's words (lines are numbered from 1 in call order) into the
+    /// stream's moves, and its settings when they change (the stream's last setting is compared,
+    /// so a caller may empty both between lines). Throws Error only when arcs would cut into far
+    /// more chords than the text's size explains, or the feed changes more than kMaxMoveSettings
+    /// times; the moves of the lines before stay.
     void take(const Block& b);
     /// Ends the program: a stop still pending after the last move becomes the end's dwell.
     void finish();
@@ -110,7 +104,7 @@ class GcodeMoveReader {
     float pending_dwell_ = 0;
 };
 
-/// The moves of a whole G-code text; throws Error only as GcodeMoveReader::line does.
+/// The moves of a whole G-code text; throws Error only as GcodeMoveReader::take does.
 MoveStream read_moves(std::string_view bytes, double arc_tolerance_mm = kArcToleranceMm);
 
 /// read_moves of a file read piece by piece; throws Error also when the file cannot be read.
