@@ -11,6 +11,7 @@
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/relief_emit.h"
 #include "core/relief/relief_plan.h"
+#include "core/settings/code_files.h"
 #include "core/text/number_format.h"
 
 namespace velkaro {
@@ -226,7 +227,10 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     pcg.p1.z = static_cast<float>(p.z_wysnad);
     run.append();
     for (const std::string& code : job.stop_codes) out.p(code);
-    return finish_program(run, file, plikwyjsc);
+    ReliefResult result = finish_program(run, file, plikwyjsc);
+    // Many machines switch the spindle by hand, and many users forget to.
+    if (!starts_spindle(job.start_codes)) ui.kom(job.texts.txt_no_spindle);
+    return result;
 }
 
 }  // namespace velkaro
