@@ -114,16 +114,15 @@ TipHeight::TipHeight(const ReliefSurface& surface, CutterForm cutter, double off
             m = std::max(m, surface_.at(c, r));
         }
     // The heights at whole cells off a centre, for the moves between neighbouring centres.
-    const double coile = surface_.coile, radius = cutter_.radius;
-    if (coile > 0 && radius > 0)
-        reach_cols_ =
-            static_cast<std::int32_t>(std::min(radius / coile, static_cast<double>(std::max(w, h))));
+    const double coile = surface_.coile, reach = cutter_.radius + kReachTolerance;
+    if (coile > 0 && cutter_.radius > 0)
+        reach_cols_ = static_cast<std::int32_t>(std::min(reach / coile, static_cast<double>(std::max(w, h))));
     const std::int32_t n = reach_cols_ + 1;
     beyond_.assign(static_cast<std::size_t>(2 * reach_cols_ + 1) * n, std::numeric_limits<float>::infinity());
     for (std::int32_t k = -reach_cols_; k <= reach_cols_; ++k)
         for (std::int32_t m = 0; m < n; ++m) {
             const double dx = m * coile, dy = k * coile, d2 = dx * dx + dy * dy;
-            if (d2 <= radius * radius)
+            if (d2 <= reach * reach)
                 beyond_[static_cast<std::size_t>(k + reach_cols_) * n + m] = static_cast<float>(height2(d2));
         }
 }
@@ -150,9 +149,10 @@ float TipHeight::row_max(std::int32_t r, std::int32_t c0, std::int32_t c1) const
 
 template <ToolShape kShape>
 double TipHeight::at_shape(double x, double y) const {
-    const double radius = cutter_.radius, r2 = radius * radius, coile = surface_.coile;
+    const double radius = cutter_.radius, reach = radius + kReachTolerance, r2 = reach * reach;
+    const double coile = surface_.coile;
     std::int32_t r0, r1;
-    centre_range(y - radius, y + radius, coile, surface_.height, r0, r1);
+    centre_range(y - reach, y + reach, coile, surface_.height, r0, r1);
     double best = kNone;
     if (r0 > r1) return best;
     auto row = [&](std::int32_t r) {
@@ -201,7 +201,7 @@ double TipHeight::at(double x, double y) const {
 // z(u) + h(sqrt(s^2 + e^2)), convex in u, whose least value solves h'(...) = -g.
 template <ToolShape kShape>
 double TipHeight::lowest_body(const Segment& s, double qx, double qy, double& u) const {
-    const double radius = cutter_.radius, r2 = radius * radius;
+    const double radius = cutter_.radius, reach = radius + kReachTolerance, r2 = reach * reach;
     const double wx = qx - s.ax, wy = qy - s.ay;
     if (s.len == 0) {
         const double d2 = wx * wx + wy * wy;
@@ -217,7 +217,7 @@ double TipHeight::lowest_body(const Segment& s, double qx, double qy, double& u)
     if (u0 > u1) return kFar;
     if constexpr (kShape == ToolShape::ball) {
         u = std::clamp(along - s.g * half / std::sqrt(1 + s.g * s.g), u0, u1);
-        const double off = u - along, rest = r2 - e2 - off * off;
+        const double off = u - along, rest = radius * radius - e2 - off * off;
         return s.az + s.g * u + radius - std::sqrt(rest > 0 ? rest : 0);
     } else if constexpr (kShape == ToolShape::v) {
         if (s.g >= slope_)
@@ -237,16 +237,16 @@ double TipHeight::lowest_body(const Segment& s, double qx, double qy, double& u)
 template <ToolShape kShape, bool kStopEarly>
 double TipHeight::worst_dip(const TipPoint& a, const TipPoint& b, double stop_above, double* worst_t) const {
     const Segment s(a, b);
-    const double radius = cutter_.radius, coile = surface_.coile;
+    const double radius = cutter_.radius, reach = radius + kReachTolerance, coile = surface_.coile;
     std::int32_t c0, c1, r0, r1;
-    centre_range(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, coile, surface_.width, c0, c1);
-    centre_range(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, coile, surface_.height, r0, r1);
+    centre_range(std::min(a.x, b.x) - reach, std::max(a.x, b.x) + reach, coile, surface_.width, c0, c1);
+    centre_range(std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach, coile, surface_.height, r0, r1);
     const double low = std::min(a.z, b.z), ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
     double worst = kNone, at_t = 0;
     for (std::int32_t r = r0; r <= r1 && c0 <= c1; ++r) {
         const double ry = r * coile;
         const double gap = ry < ylo ? ylo - ry : ry > yhi ? ry - yhi : 0;
-        if (gap > radius) continue;
+        if (gap > reach) continue;
         // No body over this row lies lower than the move's lower end with the cutter's height at
         // the row's distance.
         const double floor = low + height_at2<kShape>(gap * gap, radius, slope_) - offset_;
