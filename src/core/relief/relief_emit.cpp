@@ -156,14 +156,18 @@ void ReliefRun::mend_column_step(std::int32_t x, std::int32_t y, float row_y, do
                                  double& oz) {
     const std::int32_t from = last_column_;
     if (from < 0 || (from - x != 1 && x - from != 1)) return;
-    // The written full-depth ends: a centre between them needs no more than the higher one.
-    const double z_from = zaokr(compensated_.at(from, y), 3), z_to = zaokr(compensated_.at(x, y), 3);
-    if (std::fabs(z_to - z_from) + kWrittenRounding <= kStepSlack) return;
-    if (!tips_->column_step_dips(from, x, y, z_from, z_to, kStepSlack)) return;
+    // Each end is written within kWrittenRounding of its value, so the written move lies at most
+    // that much below the move between the values. A centre between the ends needs no more than
+    // the higher end.
+    const double full_from = compensated_.at(from, y), full_to = compensated_.at(x, y);
+    constexpr double slack = kStepSlack - kWrittenRounding;
+    if (std::fabs(full_to - full_from) <= slack) return;
+    if (!tips_->column_step_dips(from, x, y, full_from, full_to, slack)) return;
+    // The points between are found for the written ends.
     const double coile = p.coile;
     between_.clear();
-    tips_->safe_path(TipPoint{from * coile, y * coile, z_from}, TipPoint{x * coile, y * coile, z_to},
-                     kStepSlack, kWrittenGrid, between_);
+    tips_->safe_path(TipPoint{from * coile, y * coile, zaokr(full_from, 3)},
+                     TipPoint{x * coile, y * coile, zaokr(full_to, 3)}, kStepSlack, kWrittenGrid, between_);
     between_.pop_back();  // the point of column x, which the caller writes
     const double own_procgleb = procgleb;
     auto cached = [this](float v) -> const CoordText::Text& { return coords.find(v); };

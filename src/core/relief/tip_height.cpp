@@ -325,10 +325,15 @@ bool TipHeight::column_step_dips(std::int32_t from, std::int32_t to, std::int32_
     const double need = std::min(z_from, z_to) + slack - offset_;
     const Segment s(a, b);
     const std::int32_t n = reach_cols_ + 1;
+    // The columns the rows are looked at in, for the rows' largest S.
+    const std::int32_t first = std::max(0, away > 0 ? high : high - reach_cols_),
+                       last = std::min(w - 1, away > 0 ? high + reach_cols_ : high);
     for (std::int32_t k = -reach_cols_; k <= reach_cols_; ++k) {
         const std::int32_t r = row + k;
         if (r < 0 || r >= h) continue;
         const float* beyond = beyond_.data() + static_cast<std::size_t>(k + reach_cols_) * n;
+        // No cell of this row lies nearer than its first.
+        if (row_max(r, first, last) - beyond[0] <= need) continue;
         const float* z = surface_.z.data() + static_cast<std::size_t>(r) * w;
         for (std::int32_t m = 0, c = high; m < n && c >= 0 && c < w; ++m, c += away) {
             if (z[c] - beyond[m] <= need) continue;  // also every cell out of reach
