@@ -78,8 +78,9 @@ class TipHeight {
 
     /// dips() for the move along table row `row` between the centres of the neighbouring columns
     /// `from` and `to`, the tip at `z_from` and `z_to`, when both ends lie at or above their
-    /// gouge-free heights less `slack`: then only the centres beyond the higher end can make it
-    /// dip, and only those are looked at.
+    /// gouge-free heights: then only the centres beyond the higher end can make it dip, and only
+    /// those are looked at (for a ball, only when the rise is steep enough to let it dip at all).
+    /// An end lower than its gouge-free height by e may make the answer wrong by e.
     bool column_step_dips(std::int32_t from, std::int32_t to, std::int32_t row, double z_from, double z_to,
                           double slack) const;
 
