@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kFar = std::numeric_limits<double>::infinity();
+constexpr float kNoReach = std::numeric_limits<float>::infinity();
 
 // Moves shorter than this (mm across) are not split further.
 constexpr double kShortestSplit = 1e-4;
@@ -118,7 +119,7 @@ TipHeight::TipHeight(const ReliefSurface& surface, CutterForm cutter, double off
     if (coile > 0 && cutter_.radius > 0)
         reach_cols_ = static_cast<std::int32_t>(std::min(reach / coile, static_cast<double>(std::max(w, h))));
     const std::int32_t n = reach_cols_ + 1;
-    beyond_.assign(static_cast<std::size_t>(2 * reach_cols_ + 1) * n, std::numeric_limits<float>::infinity());
+    beyond_.assign(static_cast<std::size_t>(2 * reach_cols_ + 1) * n, kNoReach);
     for (std::int32_t k = -reach_cols_; k <= reach_cols_; ++k)
         for (std::int32_t m = 0; m < n; ++m) {
             const double dx = m * coile, dy = k * coile, d2 = dx * dx + dy * dy;
@@ -251,9 +252,14 @@ double TipHeight::worst_dip(const TipPoint& a, const TipPoint& b, double stop_ab
         // the row's distance.
         const double floor = low + height_at2<kShape>(gap * gap, radius, slope_) - offset_;
         const double enough = kStopEarly ? std::max(stop_above, worst) : worst;
-        if (row_max(r, c0, c1) - floor <= enough) continue;
+        // This row's centres within reach lie no farther across than the reach left at its gap.
+        const double half = std::sqrt(std::max(0.0, reach * reach - gap * gap));
+        std::int32_t first, last;
+        centre_range(std::min(a.x, b.x) - half, std::max(a.x, b.x) + half, coile, surface_.width, first,
+                     last);
+        if (first > last || row_max(r, first, last) - floor <= enough) continue;
         const float* z = surface_.z.data() + static_cast<std::size_t>(r) * surface_.width;
-        for (std::int32_t c = c0; c <= c1; ++c) {
+        for (std::int32_t c = first; c <= last; ++c) {
             if (z[c] - floor <= (kStopEarly ? std::max(stop_above, worst) : worst)) continue;
             double u = 0;
             const double dip = z[c] + offset_ - lowest_body<kShape>(s, c * coile, ry, u);
@@ -328,6 +334,7 @@ bool TipHeight::column_step_dips(std::int32_t from, std::int32_t to, std::int32_
         const double bound = s * radius <= coile ? s * s * radius / 2 : rise - coile * coile / (2 * radius);
         if (bound <= slack) return false;
     }
+    const bool flat = cutter_.shape == ToolShape::flat || cutter_.shape == ToolShape::none;
     const bool rising = z_to >= z_from;
     const std::int32_t high = rising ? to : from, away = rising ? to - from : from - to;
     const double need = std::min(z_from, z_to) + slack - offset_;
@@ -343,7 +350,14 @@ bool TipHeight::column_step_dips(std::int32_t from, std::int32_t to, std::int32_
         // No cell of this row lies nearer than its first.
         if (row_max(r, first, last) - beyond[0] <= need) continue;
         const float* z = surface_.z.data() + static_cast<std::size_t>(r) * w;
-        for (std::int32_t m = 0, c = high; m < n && c >= 0 && c < w; ++m, c += away) {
+        // A flat cutter needs S of a centre and no more as long as the centre is in reach: only
+        // the row's last cell in reach leaves it along the move, all nearer ones stay in reach of
+        // the lower end, where they need no more than its height.
+        std::int32_t m = 0;
+        if (flat) {
+            while (m + 1 < n && beyond[m + 1] != kNoReach) ++m;
+        }
+        for (std::int32_t c = high + away * m; m < n && c >= 0 && c < w; ++m, c += away) {
             if (z[c] - beyond[m] <= need) continue;  // also every cell out of reach
             if (centre_dip(s, c, r) > slack) return true;
         }
@@ -364,7 +378,8 @@ void TipHeight::safe_path(const TipPoint& a, const TipPoint& b, double slack, do
 void TipHeight::refine(const TipPoint& a, const TipPoint& b, double slack, double grid, int depth,
                        std::vector<TipPoint>& out) const {
     double t = 0;
-    if (!(shortfall(a, b, &t) > slack)) {
+    // Most moves looked at keep the rule; the quick check says so sooner than the worst dip.
+    if (!dips(a, b, slack) || !(shortfall(a, b, &t) > slack)) {
         out.push_back(b);
         return;
     }
