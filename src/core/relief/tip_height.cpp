@@ -326,12 +326,14 @@ bool TipHeight::column_step_dips(std::int32_t from, std::int32_t to, std::int32_
     // A centre behind the lower end needs no more along the move than at that end; one beyond
     // the higher end needs no more than at the higher end, so it can make the move dip only when
     // it needs more there than the lower end's height and the slack.
-    if (cutter_.shape == ToolShape::ball) {
+    if (cutter_.shape == ToolShape::ball || cutter_.shape == ToolShape::v) {
         // Over a centre beyond the higher end, the need falls from that end at least as fast as a
-        // circle of the ball's radius (its arc's radius is smaller), while the move falls s per mm:
-        // the dip is at most the largest of s t - t^2 / 2R over t up to the move's length.
-        const double rise = std::fabs(z_to - z_from), radius = cutter_.radius, s = rise / coile;
-        const double bound = s * radius <= coile ? s * s * radius / 2 : rise - coile * coile / (2 * radius);
+        // circle of radius bend: the ball's arc has a smaller radius; a V's height grows by at
+        // least slope x t^2 / 2R within reach. The move falls s per mm, so the dip is at most the
+        // largest of s t - t^2 / (2 bend) over t up to the move's length.
+        const double bend = cutter_.shape == ToolShape::ball ? cutter_.radius : cutter_.radius / slope_;
+        const double rise = std::fabs(z_to - z_from), s = rise / coile;
+        const double bound = s * bend <= coile ? s * s * bend / 2 : rise - coile * coile / (2 * bend);
         if (bound <= slack) return false;
     }
     const bool flat = cutter_.shape == ToolShape::flat || cutter_.shape == ToolShape::none;
