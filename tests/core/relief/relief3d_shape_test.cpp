@@ -84,7 +84,7 @@ TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
          {{0, 0}, {255, 0}},
          1,
          "N23 X0.2 Z-2.",
-         {"N23 X0.2 Z-2.", "N24 G0 Z2.", "N25 X0.2 Z2.", "N26 G0 X0.", "N27 X0. Z2.", "N28 X0. Z0.",
+         {"N23 X0.2 Z-2.", "N24 G0 Z2.", "N25 X0.2 Z2.", "N26 G0 X0.", "N27 X0. Z2.", "N28 G01 X0. Z0.",
           "N29 Y0.2", "N30 X0. Z-2."}},
     };
     for (const Case& c : cases) {
