@@ -19,8 +19,12 @@ namespace {
 
 // How far above the stock a rapid descent stops before the plunge, mm.
 constexpr double kClearance = 0.5;
+// How far above its need a piece's path may pass to save a corner, mm.
+constexpr double kProfileBand = 0.005;
 // Stock this far above the tip's way still counts as cut, mm.
 constexpr double kCutTolerance = 0.01;
+// How far beyond one layer a way at depth may enter material: the stock model's float precision.
+constexpr double kEngagementSlack = 1e-5;
 
 // One row of the roughing: its Y, each column's gouge-free tip height and the highest tip height
 // along each step to the next column.
@@ -85,8 +89,15 @@ struct Piece {
 
 class Planner {
   public:
-    Planner(const TipHeight& th, const Rows& rows, const RoughSettings& rs, RoughPlan& plan)
-        : th_(th), rows_(rows), rs_(rs), plan_(plan), stock_(th.surface(), th.cutter(), rs.top) {
+    Planner(const TipHeight& th, const Rows& rows, const RoughSettings& rs, double layer_step,
+            RoughPlan& plan)
+        : th_(th),
+          rows_(rows),
+          rs_(rs),
+          layer_step_(layer_step),
+          plan_(plan),
+          stock_(th.surface(), th.cutter(), rs.top),
+          passed_(rows.rows.size(), std::vector<double>(rows.x.size(), rs.top)) {
         cur_ = TipPoint{0, 0, rs.safe_z};
         plan_.path.start_x = 0;
         plan_.path.start_y = 0;
@@ -103,79 +114,93 @@ class Planner {
 
     const TipPoint& at() const { return cur_; }
 
-  private:
-    TipPoint column_point(const Row& row, std::size_t c, double layer) const {
-        return TipPoint{rows_.x[c], row.y, written_z_up(std::max(layer, row.tip[c]))};
+    // Where cutting the piece that way round would start.
+    TipPoint start_of(const Piece& piece, bool forward, double layer) const {
+        const Row& row = rows_.rows[piece.row];
+        const std::size_t c = forward ? piece.first : piece.last;
+        return TipPoint{rows_.x[c], row.y, need(row, c, piece, layer)};
     }
 
+    // True when the tool can reach b from where it stands without lifting.
+    bool reaches_at_depth(const TipPoint& b) const {
+        const TipPoint& a = cur_;
+        if (a.z >= rs_.safe_z) return false;
+        if (!(th_.shortfall(a, b) > kGougeSlack) && way_at_depth(a, b)) return true;
+        const double level = std::max(a.z, b.z);
+        return level < rs_.safe_z && !(highest_tip(a, b) > level + kGougeSlack) &&
+               way_at_depth(TipPoint{a.x, a.y, level}, TipPoint{b.x, b.y, level});
+    }
+
+  private:
     // The highest tip height along the level move from a to b.
     double highest_tip(const TipPoint& a, const TipPoint& b) const {
         return th_.shortfall(TipPoint{a.x, a.y, 0}, TipPoint{b.x, b.y, 0});
     }
 
-    // Appends the way from a to b (b included) that keeps the rule at the written precision.
-    void safe_step(const TipPoint& a, const TipPoint& b) {
-        if (!(th_.shortfall(a, b) > kGougeSlack)) {
-            points_.push_back(b);
-            return;
-        }
-        inserted_.clear();
-        th_.safe_path(a, b, kGougeSlack / 2, inserted_);
-        for (std::size_t i = 0; i + 1 < inserted_.size(); ++i) {
-            TipPoint& q = inserted_[i];
-            q.x = written_mm(q.x);
-            q.y = written_mm(q.y);
-            q.z = written_z_up(std::max(q.z, th_.at(q.x, q.y)));
-        }
-        TipPoint from = a;
-        for (const TipPoint& q : inserted_) {
-            if (th_.shortfall(from, q) > kGougeSlack) {
-                // Rounding broke it: rise, go across level above everything, go down.
-                const double top = written_z_up(std::max({from.z, q.z, highest_tip(from, q)}));
-                if (top > from.z) points_.push_back(TipPoint{from.x, from.y, top});
-                if (top > q.z) points_.push_back(TipPoint{q.x, q.y, top});
-            }
-            points_.push_back(q);
-            from = q;
-        }
+    // The height a piece's path needs at its k-th column: the layer, and on the steps to either
+    // neighbour within the piece the highest tip height along the step, so that a straight move
+    // between two columns at or above their needs keeps the rule all along.
+    // No lower than one layer below where the layer above passed the same column either: the
+    // cutter then never enters more than one layer of material.
+    double need(const Row& row, std::size_t c, const Piece& piece, double layer) const {
+        double z = std::max({layer, row.tip[c], passed_[piece.row][c] - layer_step_});
+        if (c > piece.first) z = std::max(z, row.step[c - 1]);
+        if (c < piece.last) z = std::max(z, row.step[c]);
+        return written_z_up(z);
     }
 
+    // The piece's path: straight moves that lie at or above every column's need and no more than
+    // kProfileBand above it, each as long as that allows (few corners for the controller to slow
+    // down at), found in one pass by narrowing the slopes that fit.
     void piece_points(const Piece& piece, bool forward, double layer) {
         const Row& row = rows_.rows[piece.row];
+        const std::size_t n = piece.last - piece.first + 1;
+        auto column = [&](std::size_t k) { return forward ? piece.first + k : piece.last - k; };
+        needs_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) needs_[k] = need(row, column(k), piece, layer);
         points_.clear();
-        const std::size_t begin = forward ? piece.first : piece.last;
-        const std::size_t end = forward ? piece.last : piece.first;
-        TipPoint prev = column_point(row, begin, layer);
-        points_.push_back(prev);
-        for (std::size_t c = begin; c != end;) {
-            const std::size_t next_c = forward ? c + 1 : c - 1;
-            const TipPoint next = column_point(row, next_c, layer);
-            if (std::min(prev.z, next.z) >= row.step[std::min(c, next_c)] - kGougeSlack)
-                points_.push_back(next);
-            else
-                safe_step(prev, next);
-            prev = next;
-            c = next_c;
+        std::size_t a = 0;
+        double za = needs_[0];
+        points_.push_back(TipPoint{rows_.x[column(0)], row.y, za});
+        double lo = -std::numeric_limits<double>::infinity(), hi = -lo, s = 0;
+        auto along = [&](std::size_t k) { return std::abs(rows_.x[column(k)] - rows_.x[column(a)]); };
+        for (std::size_t k = 1; k < n; ++k) {
+            const double d = along(k);
+            const double l = std::max(lo, (needs_[k] - za) / d),
+                         h = std::min(hi, (needs_[k] + kProfileBand - za) / d);
+            if (l <= h) {
+                lo = l;
+                hi = h;
+                continue;
+            }
+            // Column k does not fit: the move ends at k - 1, as close to its need as the slopes allow.
+            const double back = along(k - 1);
+            s = std::clamp((needs_[k - 1] - za) / back, lo, hi);
+            za = written_z_up(std::max(za + s * back, needs_[k - 1]));
+            a = k - 1;
+            points_.push_back(TipPoint{rows_.x[column(a)], row.y, za});
+            lo = (needs_[k] - za) / along(k);
+            hi = (needs_[k] + kProfileBand - za) / along(k);
         }
-        merge_straight_runs();
-    }
-
-    // Drops every point that lies on the straight move between its neighbours.
-    void merge_straight_runs() {
-        if (points_.size() < 3) return;
-        std::size_t kept = 1;
-        for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
-            const TipPoint& a = points_[kept - 1];
-            const TipPoint& b = points_[i];
-            const TipPoint& c = points_[i + 1];
-            const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-            const double vx = c.x - b.x, vy = c.y - b.y, vz = c.z - b.z;
-            const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-            const bool straight = cx * cx + cy * cy + cz * cz < 1e-18 && ux * vx + uy * vy + uz * vz > 0;
-            if (!straight) points_[kept++] = b;
+        if (a + 1 < n) {
+            const double back = along(n - 1);
+            s = std::clamp((needs_[n - 1] - za) / back, lo, hi);
+            points_.push_back(TipPoint{rows_.x[column(n - 1)], row.y,
+                                       written_z_up(std::max(za + s * back, needs_[n - 1]))});
         }
-        points_[kept++] = points_.back();
-        points_.resize(kept);
+        // Where the path passes each column, for the layer below.
+        std::vector<double>& passed = passed_[piece.row];
+        std::size_t v = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = rows_.x[column(k)];
+            while (v + 1 < points_.size() &&
+                   std::abs(points_[v + 1].x - points_[0].x) < std::abs(x - points_[0].x))
+                ++v;
+            const TipPoint& p = points_[v];
+            const TipPoint& q = v + 1 < points_.size() ? points_[v + 1] : points_[v];
+            const double t = q.x == p.x ? 0 : (x - p.x) / (q.x - p.x);
+            passed[column(k)] = p.z + t * (q.z - p.z);
+        }
     }
 
     void feed_to(const TipPoint& p, std::int32_t feed) {
@@ -196,7 +221,7 @@ class Planner {
     bool way_at_depth(const TipPoint& a, const TipPoint& b) const {
         const double coile = th_.surface().coile;
         return stock_.way_is_cut(a, b, 0.75 * coile, kCutTolerance) &&
-               stock_.way_is_cut(a, b, th_.cutter().radius, rs_.stepdown - kCutTolerance);
+               stock_.way_is_cut(a, b, th_.cutter().radius, layer_step_ + kEngagementSlack);
     }
 
     // The ways from the tool to b: straight at depth, level at depth then a plunge, or up to the
@@ -255,11 +280,13 @@ class Planner {
     const TipHeight& th_;
     const Rows& rows_;
     const RoughSettings& rs_;
+    double layer_step_;
     RoughPlan& plan_;
     RoughStock stock_;
     TipPoint cur_;
+    std::vector<std::vector<double>> passed_;  // per row and column: the tip's height there so far
     std::vector<TipPoint> points_;
-    std::vector<TipPoint> inserted_;
+    std::vector<double> needs_;
 };
 
 // The runs of each row where the tip can go below `above`, in row order.
@@ -303,31 +330,42 @@ void cut_layer_rows(Planner& planner, const Rows& rows, std::vector<Piece> piece
     (void)rows;
 }
 
-void cut_layer_nearest(Planner& planner, const Rows& rows, std::vector<Piece> pieces, double layer) {
+// Candidates nearer than this many stepovers plus the cutter's diameter are tried for a link at
+// depth before the nearest piece is taken.
+constexpr double kReachInStepovers = 2;
+
+void cut_layer_nearest(Planner& planner, const Rows& rows, const RoughSettings& rs, std::vector<Piece> pieces,
+                       double layer) {
     std::vector<bool> done(pieces.size(), false);
+    struct Candidate {
+        double d2;
+        std::size_t piece;
+        bool forward;
+    };
+    std::vector<Candidate> candidates;
+    const double reach = kReachInStepovers * rs.stepover + rs.tool.diameter;
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         const TipPoint& at = planner.at();
-        double best = std::numeric_limits<double>::infinity();
-        std::size_t best_i = 0;
-        bool best_forward = true;
+        candidates.clear();
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (done[i]) continue;
             const double y = rows.rows[pieces[i].row].y;
-            const double d_first = squared_distance(at, rows.x[pieces[i].first], y);
-            const double d_last = squared_distance(at, rows.x[pieces[i].last], y);
-            if (d_first < best) {
-                best = d_first;
-                best_i = i;
-                best_forward = true;
-            }
-            if (d_last < best) {
-                best = d_last;
-                best_i = i;
-                best_forward = false;
+            candidates.push_back(Candidate{squared_distance(at, rows.x[pieces[i].first], y), i, true});
+            candidates.push_back(Candidate{squared_distance(at, rows.x[pieces[i].last], y), i, false});
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.d2 < b.d2; });
+        // The nearest piece the tool reaches without lifting, else the nearest piece.
+        Candidate chosen = candidates.front();
+        for (const Candidate& c : candidates) {
+            if (c.d2 > reach * reach) break;
+            if (planner.reaches_at_depth(planner.start_of(pieces[c.piece], c.forward, layer))) {
+                chosen = c;
+                break;
             }
         }
-        done[best_i] = true;
-        planner.cut(pieces[best_i], best_forward, layer);
+        done[chosen.piece] = true;
+        planner.cut(pieces[chosen.piece], chosen.forward, layer);
     }
 }
 
@@ -340,7 +378,7 @@ RoughPlan plan_rows(const TipHeight& th, const Rows& rows, const RoughSettings& 
     const double stepdown = std::max(0.001, std::floor(rs.stepdown * 1000 + 1e-6) / 1000);
     const double top = written_z_up(rs.top);
     const auto layers = static_cast<std::int32_t>(std::ceil((top - rows.deepest) / stepdown - 1e-9));
-    Planner planner(th, rows, rs, plan);
+    Planner planner(th, rows, rs, stepdown, plan);
     bool forward = true;
     for (std::int32_t k = 1; k <= layers; ++k) {
         check_cancel(ui);
@@ -352,7 +390,7 @@ RoughPlan plan_rows(const TipHeight& th, const Rows& rows, const RoughSettings& 
         if (order == RoughOrder::rows)
             cut_layer_rows(planner, rows, std::move(pieces), layer, k % 2 == 1, forward);
         else
-            cut_layer_nearest(planner, rows, std::move(pieces), layer);
+            cut_layer_nearest(planner, rows, rs, std::move(pieces), layer);
     }
     plan.deepest = rows.deepest;
     plan.seconds =

@@ -25,10 +25,11 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-double length(int index, std::string_view text, char separator, double low, bool low_included, double high,
-              const char* what) {
+// The number `number` (part of `text`, which the message quotes) within its range.
+double length(int index, std::string_view text, std::string_view number, char separator, double low,
+              bool low_included, double high, const char* what) {
     double v = 0;
-    if (!parse_decimal(text, separator, v) || !(low_included ? v >= low : v > low) || !(v <= high))
+    if (!parse_decimal(number, separator, v) || !(low_included ? v >= low : v > low) || !(v <= high))
         refuse(index, text, what);
     return v;
 }
@@ -58,25 +59,25 @@ void set_rough_key(JobParams& p, int index, std::string_view text, char separato
         }
         case stepdown:
             p.rough_stepdown =
-                length(index, text, separator, 0, false, 50, "layer depth (above 0, at most 50 mm)");
+                length(index, text, text, separator, 0, false, 50, "layer depth (above 0, at most 50 mm)");
             return;
         case stepover: {
             const std::string_view t = trimmed(text);
             if (!t.empty() && t.back() == '%') {
                 p.rough_stepover =
-                    length(index, t.substr(0, t.size() - 1), separator, 0, false, 100,
+                    length(index, text, t.substr(0, t.size() - 1), separator, 0, false, 100,
                            "stepover (P% above 0 and at most 100, or mm above 0 and at most 50)");
                 p.rough_stepover_percent = true;
             } else {
                 p.rough_stepover =
-                    length(index, t, separator, 0, false, 50,
+                    length(index, text, t, separator, 0, false, 50,
                            "stepover (P% above 0 and at most 100, or mm above 0 and at most 50)");
                 p.rough_stepover_percent = false;
             }
             return;
         }
         case leave:
-            p.rough_leave = length(index, text, separator, 0, true, 10, "stock to leave (0 to 10 mm)");
+            p.rough_leave = length(index, text, text, separator, 0, true, 10, "stock to leave (0 to 10 mm)");
             return;
         case feed:
             p.rough_feed = rate(index, text, "roughing feed (1 to 100000 mm/min)");

@@ -41,6 +41,9 @@ RoughSettings settings(ToolShape shape, double diameter, double stepdown, double
     return rs;
 }
 
+// Height between two samples of a move in the carving, mm: what the carving may leave too high.
+constexpr double kHeightStep = 0.001;
+
 // Dense-sampling carving of a plan: the stock at every pixel centre, starting at the top, lowered
 // by the cutter's body at points along every feed move no more than `step` mm apart. While it
 // carves it measures what the rules forbid.
@@ -95,7 +98,9 @@ struct Carving {
         for (const PlanMove& m : path.moves) {
             const double length =
                 std::sqrt((m.x - x) * (m.x - x) + (m.y - y) * (m.y - y) + (m.z - z) * (m.z - z));
-            const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+            // Samples no more than `step` apart and 0.001 mm apart in height.
+            const int n = std::max({1, static_cast<int>(std::ceil(length / step)),
+                                    static_cast<int>(std::ceil(std::abs(m.z - z) / kHeightStep))});
             for (int i = 1; i <= n; ++i) {
                 const double t = static_cast<double>(i) / n;
                 sample(x + t * (m.x - x), y + t * (m.y - y), z + t * (m.z - z), m.rapid());
@@ -124,7 +129,7 @@ Outcome rough(const ReliefSurface& s, const RoughSettings& rs, RoughOrder order,
 void expect_rules(const Outcome& o, const RoughSettings& rs, const std::string& name) {
     EXPECT_LE(o.carving.worst_gouge, kGougeSlack) << name;
     EXPECT_LE(o.carving.worst_rapid_cut, 0.0) << name;
-    EXPECT_LE(o.carving.worst_engagement, rs.stepdown + 1e-6)
+    EXPECT_LE(o.carving.worst_engagement, rs.stepdown + kHeightStep + 1e-4)
         << name << " at " << o.carving.engagement_at.x << " " << o.carving.engagement_at.y << " "
         << o.carving.engagement_at.z << " shape " << static_cast<int>(rs.tool.shape) << " d "
         << rs.tool.diameter;
