@@ -244,6 +244,21 @@ void TForm_ustaw::build() {
         make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…"));
     machine_grid->addWidget(c_.ButtonLoadGrbl, machine_grid->rowCount(), 0, 1, 3);
     third->addWidget(machine);
+    // The roughing with a second cutter; each field is named by its key.
+    QGroupBox* rough = grid_group(this, "GroupBoxRough", "Obróbka zgrubna");
+    static constexpr struct {
+        const char *label, *caption, *edit, *unit;
+    } kRoughRows[] = {
+        {"LabelRoughTool", "Frez (flat:D, ball:D)", "rough_tool", ""},
+        {"LabelRoughStepdown", "Głębokość warstwy", "rough_stepdown", "mm"},
+        {"LabelRoughStepover", "Odstęp rzędów (mm, P%)", "rough_stepover", ""},
+        {"LabelRoughLeave", "Naddatek", "rough_leave", "mm"},
+        {"LabelRoughFeed", "Posuw", "rough_feed", "mm/min"},
+        {"LabelRoughPlunge", "Posuw wgłębny", "rough_plunge", "mm/min"},
+    };
+    for (const auto& row : kRoughRows)
+        c_.rough.push_back({row.edit, number_row(rough, row.label, row.caption, row.edit, row.unit)});
+    third->addWidget(rough);
     third->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");

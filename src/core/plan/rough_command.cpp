@@ -23,6 +23,11 @@ std::string shape_name(const CutterSpec& c, char sep) {
 
 }  // namespace
 
+std::string rough_file_name(const std::string& naplbmp) {
+    const std::string stem = std::filesystem::path(naplbmp).stem().string();
+    return stem.empty() ? "rough.cnc" : stem + "_rough.cnc";
+}
+
 std::vector<std::string> rough_header(const RoughSettings& rs, const RoughPlan& plan, char sep) {
     return {
         " roughing cutter: " + shape_name(rs.tool, sep) + " " + format_general(rs.tool.diameter, sep) + " mm",

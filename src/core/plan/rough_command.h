@@ -19,6 +19,10 @@ struct RoughResult {
     RoughPlan plan;           ///< the plan written
 };
 
+/// The name the roughing of picture `naplbmp` proposes: its name without folder and extension and
+/// "_rough.cnc" (face.bmp gives face_rough.cnc; no name gives rough.cnc).
+std::string rough_file_name(const std::string& naplbmp);
+
 /// The header comment lines of a roughing: the cutter, the layers, the stepover, the stock left
 /// and the feeds.
 std::vector<std::string> rough_header(const RoughSettings& rs, const RoughPlan& plan, char separator);

@@ -10,6 +10,7 @@
 
 #include "core/model/event_pump.h"
 #include "core/plan/plan_cutter.h"
+#include "core/plan/rough_rows.h"
 #include "core/plan/rough_stock.h"
 #include "core/text/error.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 // How far above the stock a rapid descent stops before the plunge, mm.
 constexpr double kClearance = 0.5;
+// How far the written X and Y may lie from a pixel centre, mm, and more.
+constexpr double kWrittenSlack = 0.001;
 // How far above its need a piece's path may pass to save a corner, mm.
 constexpr double kProfileBand = 0.005;
 // Stock this far above the tip's way still counts as cut, mm.
@@ -37,6 +40,7 @@ struct Row {
 struct Rows {
     std::vector<double> x;  // per column, as written
     std::vector<Row> rows;
+    std::vector<std::int32_t> index;  // each row's table row
     double deepest = std::numeric_limits<double>::infinity();
 };
 
@@ -60,21 +64,32 @@ Rows find_rows(const TipHeight& th, const RoughSettings& rs, UiPort& ui) {
     out.x.resize(static_cast<std::size_t>(s.width));
     for (std::int32_t c = 0; c < s.width; ++c) out.x[static_cast<std::size_t>(c)] = written_mm(c * s.coile);
     const std::vector<std::int32_t> indices = row_indices(s, rs.stepover);
+    const bool flat = th.cutter().shape == ToolShape::flat || th.cutter().shape == ToolShape::none;
+    out.index = indices;
     ui.gauge_max(static_cast<int>(indices.size()));
     for (std::size_t k = 0; k < indices.size(); ++k) {
         ui.gauge_pos(static_cast<int>(k));
         check_cancel(ui);
         Row row;
         row.y = written_mm(indices[k] * s.coile);
-        row.tip.resize(out.x.size());
-        for (std::size_t c = 0; c < out.x.size(); ++c) {
-            row.tip[c] = written_z_up(th.at(out.x[c], row.y));
-            out.deepest = std::min(out.deepest, row.tip[c]);
-        }
         row.step.resize(out.x.size() > 0 ? out.x.size() - 1 : 0);
-        // A level move's shortfall at Z 0 is the highest tip height along it.
-        for (std::size_t c = 0; c + 1 < out.x.size(); ++c)
-            row.step[c] = th.shortfall(TipPoint{out.x[c], row.y, 0}, TipPoint{out.x[c + 1], row.y, 0});
+        if (flat) {
+            // The circle widened past the rounding of the written X and Y covers, in every picture
+            // row, whole runs of centres: the height along a step is then that of its higher end.
+            flat_row_tips(s, th.cutter().radius, th.offset(), kWrittenSlack, indices[k], row.tip);
+            for (std::size_t c = 0; c + 1 < out.x.size(); ++c)
+                row.step[c] = std::max(row.tip[c], row.tip[c + 1]);
+        } else {
+            row.tip.resize(out.x.size());
+            for (std::size_t c = 0; c < out.x.size(); ++c) row.tip[c] = th.at(out.x[c], row.y);
+            // A level move's shortfall at Z 0 is the highest tip height along it.
+            for (std::size_t c = 0; c + 1 < out.x.size(); ++c)
+                row.step[c] = th.shortfall(TipPoint{out.x[c], row.y, 0}, TipPoint{out.x[c + 1], row.y, 0});
+        }
+        for (double& t : row.tip) {
+            t = written_z_up(t);
+            out.deepest = std::min(out.deepest, t);
+        }
         out.rows.push_back(std::move(row));
     }
     ui.gauge_pos(static_cast<int>(indices.size()));
@@ -108,7 +123,12 @@ class Planner {
     void cut(const Piece& piece, bool forward, double layer) {
         piece_points(piece, forward, layer);
         link(points_.front());
-        for (std::size_t i = 1; i < points_.size(); ++i) feed_to(points_[i], rs_.feed);
+        // A flat cutter's cut along the row is carved at once from its height at every column.
+        const bool flat = th_.cutter().shape == ToolShape::flat || th_.cutter().shape == ToolShape::none;
+        for (std::size_t i = 1; i < points_.size(); ++i) feed_to(points_[i], rs_.feed, !flat);
+        if (flat)
+            stock_.cut_row(rows_.index[piece.row], static_cast<std::int32_t>(piece.first),
+                           &passed_[piece.row][piece.first], piece.last - piece.first + 1);
         ++plan_.pieces;
     }
 
@@ -203,9 +223,9 @@ class Planner {
         }
     }
 
-    void feed_to(const TipPoint& p, std::int32_t feed) {
+    void feed_to(const TipPoint& p, std::int32_t feed, bool carve = true) {
         if (p.x == cur_.x && p.y == cur_.y && p.z == cur_.z) return;
-        stock_.cut(cur_, p);
+        if (carve) stock_.cut(cur_, p);
         plan_.path.moves.push_back(PlanMove{p.x, p.y, p.z, feed});
         cur_ = p;
     }

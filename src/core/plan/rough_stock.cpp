@@ -25,11 +25,40 @@ RoughStock::RoughStock(const ReliefSurface& surface, CutterForm cutter, double t
       z_(static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height),
          static_cast<float>(top)) {}
 
+void RoughStock::cut_along_row(const TipPoint& a, const TipPoint& b) {
+    // Along a row the centres of each picture row within reach form one run of columns, and the
+    // flat cutter's lowest point over a centre is the lower end of the part of the move in reach.
+    const double radius = cutter_.radius;
+    const double vx = b.x - a.x, dz = b.z - a.z;
+    std::int32_t r0, r1;
+    centre_span(a.y - radius, a.y + radius, coile_, height_, r0, r1);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+        const double dy = r * coile_ - a.y;
+        const double across = radius * radius - dy * dy;
+        if (across < 0) continue;
+        const double w = std::sqrt(across);
+        std::int32_t c0, c1;
+        centre_span(std::min(a.x, b.x) - w, std::max(a.x, b.x) + w, coile_, width_, c0, c1);
+        float* row = &z_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_)];
+        for (std::int32_t c = c0; c <= c1; ++c) {
+            double lowest = std::min(a.z, b.z);
+            if (dz != 0 && vx != 0) {
+                const double x = c * coile_;
+                const double t0 = std::clamp((x - w - a.x) / vx, 0.0, 1.0),
+                             t1 = std::clamp((x + w - a.x) / vx, 0.0, 1.0);
+                lowest = std::min(a.z + t0 * dz, a.z + t1 * dz);
+            }
+            if (lowest < row[c]) row[c] = static_cast<float>(lowest);
+        }
+    }
+}
+
 void RoughStock::cut(const TipPoint& a, const TipPoint& b) {
     const double radius = cutter_.radius;
     const double vx = b.x - a.x, vy = b.y - a.y, dz = b.z - a.z;
     const double qa = vx * vx + vy * vy;
     const bool flat = cutter_.shape == ToolShape::flat || cutter_.shape == ToolShape::none;
+    if (flat && vy == 0) return cut_along_row(a, b);
     std::int32_t c0, c1, r0, r1;
     centre_span(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, coile_, width_, c0, c1);
     centre_span(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, coile_, height_, r0, r1);
@@ -73,6 +102,39 @@ void RoughStock::cut(const TipPoint& a, const TipPoint& b) {
             float& z = z_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(c)];
             if (lowest < z) z = static_cast<float>(lowest);
+        }
+    }
+}
+
+void RoughStock::cut_row(std::int32_t row, std::int32_t first, const double* z, std::size_t n) {
+    // The circle shrunk by how far the written X and Y may lie off the centres: nothing when the
+    // pixel is a whole number of thousandths, else half a thousandth.
+    const double thousandths = coile_ * 1000;
+    const double off = std::abs(thousandths - std::round(thousandths)) < 1e-9 ? 0.0 : 0.0005;
+    const double radius = std::max(0.0, cutter_.radius - off);
+    const auto rows = static_cast<std::int32_t>(std::floor(radius / coile_ + 1e-9));
+    const auto count = static_cast<std::int32_t>(n);
+    std::vector<std::int32_t> queue(n + 1);
+    for (std::int32_t dy = -rows; dy <= rows; ++dy) {
+        const std::int32_t r = row + dy;
+        if (r < 0 || r >= height_) continue;
+        const double across = std::max(0.0, radius * radius - (dy * coile_) * (dy * coile_));
+        const auto half = static_cast<std::int32_t>(std::floor(std::sqrt(across) / coile_ + 1e-9));
+        float* out = &z_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_)];
+        // Sliding minimum of z over the columns [c - half, c + half] of the piece.
+        std::size_t head = 0, tail = 0;
+        std::int32_t next = 0;
+        const std::int32_t from = std::max(0, first - half),
+                           to = std::min(width_ - 1, first + count - 1 + half);
+        for (std::int32_t c = from; c <= to; ++c) {
+            for (; next < count && first + next <= c + half; ++next) {
+                while (tail > head && z[queue[tail - 1]] >= z[next]) --tail;
+                queue[tail++] = next;
+            }
+            while (head < tail && first + queue[head] < c - half) ++head;
+            if (head == tail) continue;
+            const double lowest = z[queue[head]];
+            if (lowest < out[c]) out[c] = static_cast<float>(lowest);
         }
     }
 }

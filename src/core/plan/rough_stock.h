@@ -19,6 +19,12 @@ class RoughStock {
     /// or above the true lowest body height over every centre (a lower stock is never claimed).
     void cut(const TipPoint& a, const TipPoint& b);
 
+    /// Lowers the stock under a flat cutter that went along table row `row` over `n` columns from
+    /// `first`, its tip at `z[k]` over column first + k and straight between them: at every centre
+    /// to the lowest of those heights at the columns within reach of it (a lower stock is never
+    /// claimed).
+    void cut_row(std::int32_t row, std::int32_t first, const double* z, std::size_t n);
+
     /// The highest stock at the centres within `reach` mm of (x, y); -infinity when none.
     double highest(double x, double y, double reach) const;
 
@@ -33,6 +39,8 @@ class RoughStock {
     }
 
   private:
+    void cut_along_row(const TipPoint& a, const TipPoint& b);
+
     std::int32_t width_, height_;
     double coile_;
     CutterForm cutter_;
