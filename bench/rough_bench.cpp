@@ -4,7 +4,7 @@
 // layered roughing to compare it with, and prints the material each roughing removes and the worst
 // dip of the roughing below the surface plus the stock left (rough_ratios.sh then times the files
 // with GRBL's own planner). With --generate W H it times generating the roughing of a W x H
-// photo-like picture against the gouge-free 3D relief with a 3 mm ball.
+// photo-like picture, 8 mm deep, against the gouge-free 3D relief with a 3 mm ball.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -216,6 +216,7 @@ int time_generation(int w, int h, const std::filesystem::path& folder) {
     velkaro::NullUiPort quiet;
     job.params.tool_shape = velkaro::ToolShape::ball;
     job.params.srfreza = 3;
+    job.params.z_maxgleb = -8;  // four layers of roughing
     double t0 = cpu_seconds();
     auto w0 = std::chrono::steady_clock::now();
     velkaro::generuj_ufrez(job, quiet, folder / "photo_relief.cnc");
