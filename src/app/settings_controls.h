@@ -33,7 +33,8 @@ struct RadioGroup {
     std::vector<QRadioButton*> items;
 };
 
-/// A field of the machine profile; `key` is its settings key and the field's object name.
+/// A field of a "velkaro" key (the machine profile, the roughing); `key` is its settings key and
+/// the field's object name.
 struct MachineField {
     std::string_view key;
     NumberField field;
@@ -61,6 +62,7 @@ struct SettingsControls {
     NumberField Edit4, Edit2;
     RadioGroup RadioGroup4, RadioGroup2;
     std::vector<MachineField> machine;
+    std::vector<MachineField> rough;  ///< the roughing's keys
     QPushButton* ButtonLoadGrbl = nullptr;
     QRadioButton *rb_pl = nullptr, *rb_p = nullptr;
     /// The zig-zag pictures (Image1, Image2, Image4, Image5, Image6) and the X+ one (Image3).

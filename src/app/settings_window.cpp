@@ -95,6 +95,8 @@ void TForm_ustaw::connect_controls() {
     for (const MachineField& field : c_.machine)
         connect(field.field.edit, &QLineEdit::textEdited, this,
                 [this, &field] { MachineFieldChange(field); });
+    for (const MachineField& field : c_.rough)
+        connect(field.field.edit, &QLineEdit::textEdited, this, [this, &field] { RoughFieldChange(field); });
     connect(c_.ButtonLoadGrbl, &QAbstractButton::clicked, this, [this] { ButtonLoadGrblClick(); });
     connect(c_.ed_znrch.edit, &QLineEdit::textChanged, this, [this] { ed_znrchChange(); });
     c_.ed_znrch.edit->installEventFilter(this);
@@ -150,6 +152,7 @@ void TForm_ustaw::przypiszzini() {
     c_.EditToolAngle->setText(QString::fromStdString(cutter_angle_text(p, sep)));
     for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s);
     show_machine();
+    show_rough();
     c_.spe_proc->setValue(p.proc_rob_sr_freza);
     spe_procChange(c_.spe_proc->value());
     c_.ed_znrch.edit->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));
@@ -209,6 +212,24 @@ void TForm_ustaw::show_machine() {
         const std::string text = velkaro_key_text(job_.params, m.key, job_.regional.decimal_separator);
         m.field.edit->setText(QString::fromStdString(text));
         m.field.error->hide();
+    }
+}
+
+void TForm_ustaw::show_rough() {
+    for (const MachineField& m : c_.rough) {
+        const std::string text = velkaro_key_text(job_.params, m.key, job_.regional.decimal_separator);
+        m.field.edit->setText(QString::fromStdString(text));
+        m.field.error->hide();
+    }
+}
+
+void TForm_ustaw::RoughFieldChange(const MachineField& m) {
+    try {
+        set_velkaro_key(job_.params, m.key, m.field.edit->text().toStdString(),
+                        job_.regional.decimal_separator);
+        m.field.error->hide();
+    } catch (const Error& e) {
+        FieldPort(ui_, m.field.error).kom(e.what());
     }
 }
 

@@ -49,8 +49,10 @@ class TForm_ustaw : public QDialog {
     void ToolAngleChange();
     /// The machine fields show the job's machine profile, their errors hidden.
     void show_machine();
+    void show_rough();
     /// A typed machine figure sets its key; a refused one shows its error beside the field.
     void MachineFieldChange(const MachineField& field);
+    void RoughFieldChange(const MachineField& field);
     /// Reads a GRBL settings listing the user picks into the machine profile, then runs
     /// `machine_changed`; a refused listing is shown and leaves the profile as it was.
     void ButtonLoadGrblClick();

@@ -29,21 +29,23 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
     return make<QLabel>(parent, name ? name : "", QString::fromUtf8(text));
 }
 
-// One row of a group: the field's label, the field and its unit, with its error below.
+// One row of a group: the field's label, the field and its unit, with its error below; at grid
+// row `at_row` and from grid column `column` when given (two fields side by side), else below
+// the rest.
 NumberField number_row(QGroupBox* box, const char* label_name, const char* caption, const char* name,
-                       const char* unit) {
+                       const char* unit, int at_row = -1, int column = 0) {
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int row = grid->rowCount();
-    grid->addWidget(label(box, label_name, caption), row, 0);
+    const int row = at_row >= 0 ? at_row : grid->rowCount();
+    grid->addWidget(label(box, label_name, caption), row, column);
     auto* edit = make<QLineEdit>(box, name);
     edit->setFixedWidth(70);
-    grid->addWidget(edit, row, 1);
-    if (unit) grid->addWidget(label(box, nullptr, unit), row, 2);
+    grid->addWidget(edit, row, column + 1);
+    if (unit) grid->addWidget(label(box, nullptr, unit), row, column + 2);
     // The field's error shows beside it, in this window.
     auto* error = make<QLabel>(box, (std::string(name) + "Error").c_str());
     error->setStyleSheet("QLabel { color: #b00000; }");
     error->setWordWrap(true);
-    grid->addWidget(error, row + 1, 0, 1, 3);
+    grid->addWidget(error, row + 1, column, 1, 3);
     error->hide();
     return {edit, error};
 }
@@ -244,6 +246,25 @@ void TForm_ustaw::build() {
         make<QPushButton>(machine, "ButtonLoadGrbl", QString::fromUtf8("Wczytaj ustawienia GRBL…"));
     machine_grid->addWidget(c_.ButtonLoadGrbl, machine_grid->rowCount(), 0, 1, 3);
     third->addWidget(machine);
+    // The roughing with a second cutter; each field is named by its key.
+    QGroupBox* rough = grid_group(this, "GroupBoxRough", "Obróbka zgrubna");
+    static constexpr struct {
+        const char *label, *caption, *edit, *unit;
+    } kRoughRows[] = {
+        {"LabelRoughTool", "Frez", "rough_tool", ""},
+        {"LabelRoughStepdown", "Głębokość warstwy", "rough_stepdown", "mm"},
+        {"LabelRoughStepover", "Odstęp rzędów", "rough_stepover", "mm, %"},
+        {"LabelRoughLeave", "Naddatek", "rough_leave", "mm"},
+        {"LabelRoughFeed", "Posuw", "rough_feed", "mm/min"},
+        {"LabelRoughPlunge", "Posuw wgłębny", "rough_plunge", "mm/min"},
+    };
+    // Two fields a row, so that the window still fits a small screen.
+    for (int i = 0; i < static_cast<int>(std::size(kRoughRows)); ++i) {
+        const auto& row = kRoughRows[i];
+        c_.rough.push_back(
+            {row.edit, number_row(rough, row.label, row.caption, row.edit, row.unit, i / 2 * 2, i % 2 * 3)});
+    }
+    third->addWidget(rough);
     third->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");

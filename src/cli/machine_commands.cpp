@@ -1,5 +1,5 @@
-// velkaro-cli time: how long the machine takes to run a G-code file, in total, cutting and
-// rapid, and pass by pass for a relief file of this program.
+// velkaro-cli time: how long the machine takes to run G-code files, in total, cutting and rapid,
+// and pass by pass for a relief file of this program; several files each and then together.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -70,8 +70,8 @@ class PassStarts final : public MoveEndSink {
 // Moves are handed to the estimator in batches of this many, so the program is never kept whole.
 constexpr std::size_t kBatch = 4096;
 
-int run_time(CliContext& ctx, const std::string& file) {
-    ctx.load();
+// Prints the estimate of one file and gives its total seconds.
+double time_file(CliContext& ctx, const std::string& file) {
     const MachineProfile& machine = ctx.job.params.machine;
     MoveStream batch;
     batch.moves.reserve(kBatch);
@@ -120,17 +120,35 @@ int run_time(CliContext& ctx, const std::string& file) {
         const double to = i + 1 < labels.size() ? times[i + 1] : e.total_s;
         std::printf("pass %s %s\n", labels[i].c_str(), duration_text(to - from).c_str());
     }
+    return e.total_s;
+}
+
+// One file: its lines alone. Several (a roughing and a finishing, say): each file's lines under
+// its name, then the total of all of them.
+int run_time(CliContext& ctx, const std::vector<std::string>& files) {
+    ctx.load();
+    if (files.size() == 1) {
+        time_file(ctx, files.front());
+        return 0;
+    }
+    double total = 0;
+    for (const std::string& file : files) {
+        std::printf("%s\n", file.c_str());
+        std::fflush(stdout);
+        total += time_file(ctx, file);
+    }
+    std::printf("total %s\n", duration_text(total).c_str());
     return 0;
 }
 
 }  // namespace
 
 void add_machine_commands(CLI::App& app, CommandBody& run) {
-    auto file = std::make_shared<std::string>();
+    auto files = std::make_shared<std::vector<std::string>>();
     CLI::App* cmd = app.add_subcommand(
-        "time", "Estimate how long a GRBL machine takes to run a G-code file (its figures from --machine)");
-    cmd->add_option("FILE", *file, "G-code file")->required();
-    cmd->callback([&run, file] { run = [file](CliContext& ctx) { return run_time(ctx, *file); }; });
+        "time", "Estimate how long a GRBL machine takes to run G-code files (its figures from --machine)");
+    cmd->add_option("FILE", *files, "G-code files, run one after the other")->required();
+    cmd->callback([&run, files] { run = [files](CliContext& ctx) { return run_time(ctx, *files); }; });
 }
 
 }  // namespace velkaro::cli

@@ -135,6 +135,40 @@ class CommandsTest : public QObject {
         QVERIFY(f.dialogs->messages.empty());
     }
 
+    void roughing_proposes_its_name_and_writes_or_says_why_not() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        w.job().params.rough_tool = velkaro::CutterSpec{velkaro::ToolShape::flat, 1, 90};
+        const auto out_folder = f.folder() / "out";
+        std::filesystem::create_directories(out_folder);
+        f.dialogs->answers.push_back(out_folder / "face_rough.cnc");
+        click(w, "ImageRough");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name),
+                 f.folder() / "CNC" / "face_rough.cnc");
+        QVERIFY(velkaro::read_file(out_folder / "face_rough.cnc").find("; roughing cutter: flat 1 mm") !=
+                std::string::npos);
+        QCOMPARE(w.job().folders.katdane, velkaro::katalog_programu(out_folder));
+        QVERIFY(f.dialogs->messages.empty());
+
+        // Esc stops it and keeps the earlier file; the menu item runs the same command.
+        const auto target = f.folder() / "kept_rough.cnc";
+        std::ofstream(target, std::ios::binary) << "old";
+        f.dialogs->answers.push_back(target);
+        QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        click(w, "Roughing1");
+        QCOMPARE(velkaro::read_file(target), std::string("old"));
+        QCOMPARE(w.controls().status->text(), QString("Cancelled"));
+
+        // The default 6 mm cutter fits nowhere in the 2 mm square: a message, no file.
+        w.job().params.rough_tool = velkaro::CutterSpec{};
+        f.dialogs->answers.push_back(out_folder / "none_rough.cnc");
+        click(w, "ImageRough");
+        QVERIFY(!std::filesystem::exists(out_folder / "none_rough.cnc"));
+        QVERIFY(!f.dialogs->messages.empty());
+        QVERIFY(f.dialogs->messages.back().contains("Nothing to rough"));
+    }
+
     void escape_stops_the_relief_and_keeps_the_earlier_file() {
         WindowFixture f;
         start_with_picture(f);

@@ -1,9 +1,11 @@
 // "Convert to g-code 3D" and "Convert to g-code 2.5D": the save dialog, the data folder, the
-// generator, and the view scale and range slider set up for the 3D window afterwards.
+// generator, and the view scale and range slider set up for the 3D window afterwards; "Roughing":
+// the save dialog and the roughing with the second cutter.
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
 #include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
+#include "core/plan/rough_command.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "core/settings/settings_file.h"
@@ -17,20 +19,38 @@ namespace {
 // The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
 // the scale and the slider, also when nothing was written or the run failed, but not after the
 // user stopped it.
+// The save dialog in the CNC folder proposing `proposed`; the chosen folder is remembered. An
+// empty path when the user cancels.
+std::filesystem::path ask_program_file(TForm1& w, const std::string& proposed) {
+    Job& job = w.job();
+    const QString folder = QString::fromStdString(job.folders.katdane);
+    const QString name = QString::fromStdString(proposed);
+    const auto path =
+        w.dialogs().save_file(&w, {folder, folder + "/" + name, "cnc|*.cnc;*.nc|All|*.*", "cnc"});
+    if (!path.empty()) job.folders.katdane = katalog_programu(path.parent_path());
+    return path;
+}
+
 void convert(TForm1& w, const char* ext, bool save_settings,
              ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
     Job& job = w.job();
     kasuj_skale(job.geometry);
     w.review_after_command(true, false);
     if (job.picture.obraz.empty()) return;
-    const QString folder = QString::fromStdString(job.folders.katdane);
-    const QString name = QString::fromStdString(proposed_export_name(job.picture.naplbmp, ext));
-    const auto path =
-        w.dialogs().save_file(&w, {folder, folder + "/" + name, "cnc|*.cnc;*.nc|All|*.*", "cnc"});
+    const auto path = ask_program_file(w, proposed_export_name(job.picture.naplbmp, ext));
     if (path.empty()) return;
-    job.folders.katdane = katalog_programu(path.parent_path());
     if (save_settings && !zapisz_ini(job, w.ui())) return;
     generate(job, w.ui(), path, local_time_now);
+}
+
+// The roughing of the picture with the roughing cutter, saved as <picture>_rough.cnc.
+void rough(TForm1& w) {
+    Job& job = w.job();
+    if (job.picture.obraz.empty()) return;
+    const auto path = ask_program_file(w, rough_file_name(job.picture.naplbmp));
+    if (path.empty()) return;
+    if (!zapisz_ini(job, w.ui())) return;
+    write_roughing(job, w.ui(), path, local_time_now);
 }
 
 }  // namespace
@@ -38,6 +58,8 @@ void convert(TForm1& w, const char* ext, bool save_settings,
 void connect_relief_commands(TForm1& w) {
     w.wire(w.controls().Image13, [&w] { convert(w, "cnc", true, generuj_ufrez_timed); });
     w.wire(w.controls().Image14, [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
+    w.wire(w.controls().Roughing1, [&w] { rough(w); });
+    w.wire(w.controls().ImageRough, [&w] { rough(w); });
 }
 
 }  // namespace velkaro::app

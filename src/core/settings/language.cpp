@@ -159,6 +159,13 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "GroupBoxToolShape.item3"] = get("shape_v", "V");
     c[U + "LabelToolAngle"] = get("shape_angle", "angle of V");
     c[U + "GroupBoxMachine"] = get("machine", "Machine");
+    c[U + "GroupBoxRough"] = get("rough", "Roughing");
+    c[U + "LabelRoughTool"] = get("rough_tool", "Cutter (flat:D, ball:D)");
+    c[U + "LabelRoughStepdown"] = get("rough_stepdown", "Layer depth");
+    c[U + "LabelRoughStepover"] = get("rough_stepover", "Stepover (mm, P%)");
+    c[U + "LabelRoughLeave"] = get("rough_leave", "Stock to leave");
+    c[U + "LabelRoughFeed"] = get("rough_feed", "Feed");
+    c[U + "LabelRoughPlunge"] = get("rough_plunge", "Plunge feed");
     c[U + "LabelMachineRateX"] = get("machine_rate_x", "X max rate");
     c[U + "LabelMachineRateY"] = get("machine_rate_y", "Y max rate");
     c[U + "LabelMachineRateZ"] = get("machine_rate_z", "Z max rate");
@@ -175,6 +182,8 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
         const char* fallback;
     } kOwn[] = {
         {"Cofnij1", "undo", "Undo"},
+        {"Roughing1", "roughing", "Roughing"},
+        {"ImageRough.hint", "roughing_hint", "Roughing with a second cutter -> G-CODE"},
         {"ButtonCancel", "cancel", "Cancel"},
         {"velkaro.cancelled", "cancelled", "Cancelled"},
         {"TForm_ustaw.SpeedButton1", "default_folders", "Default folders"},

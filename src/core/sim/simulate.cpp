@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <thread>
 
 #include "core/model/event_pump.h"
@@ -105,21 +106,15 @@ HeightField field_for(const MoveStream& s, const SimCutter& cutter, double cell,
     return field_over(x0, y0, x1, y1, cutter.radius, cell, top, kMaxSimCells);
 }
 
-}  // namespace
-
-Simulation simulate(const MoveStream& stream, const SimCutter& cutter, double cell_mm, float stock_top_mm,
-                    UiPort& ui, int threads) {
-    if (stream.moves.empty()) throw Error("The toolpath has no moves to simulate");
-    check_finite(stream);
-    Simulation sim;
-    sim.cutter = cutter;
-    sim.field = field_for(stream, cutter, cell_mm, stock_top_mm);
+// Cuts every move of `stream` with `cutter` into sim.field and adds its rapids into the stock.
+void carve(Simulation& sim, const MoveStream& stream, const SimCutter& cutter, UiPort& ui, int threads,
+           std::uint32_t program) {
     const int h = sim.field.height();
     const int bands = std::clamp(threads, 1, std::max(1, h / 64));
     std::vector<BandWorker> workers;
     workers.reserve(static_cast<std::size_t>(bands));
     for (int b = 0; b < bands; ++b)
-        workers.emplace_back(stream, sim.cutter, sim.field,
+        workers.emplace_back(stream, cutter, sim.field,
                              static_cast<int>(static_cast<long long>(h) * b / bands),
                              static_cast<int>(static_cast<long long>(h) * (b + 1) / bands));
 
@@ -158,14 +153,57 @@ Simulation simulate(const MoveStream& stream, const SimCutter& cutter, double ce
     ui.gauge_pos(1000);
 
     // A rapid's depth is the most it removes in any band.
-    for (BandWorker& w : workers) sim.rapids.insert(sim.rapids.end(), w.rapids.begin(), w.rapids.end());
-    std::sort(sim.rapids.begin(), sim.rapids.end(), [](const RapidIntoStock& a, const RapidIntoStock& b) {
+    std::vector<RapidIntoStock> rapids;
+    for (BandWorker& w : workers) rapids.insert(rapids.end(), w.rapids.begin(), w.rapids.end());
+    std::sort(rapids.begin(), rapids.end(), [](const RapidIntoStock& a, const RapidIntoStock& b) {
         return a.move != b.move ? a.move < b.move : a.depth_mm > b.depth_mm;
     });
-    sim.rapids.erase(
-        std::unique(sim.rapids.begin(), sim.rapids.end(),
+    rapids.erase(
+        std::unique(rapids.begin(), rapids.end(),
                     [](const RapidIntoStock& a, const RapidIntoStock& b) { return a.move == b.move; }),
-        sim.rapids.end());
+        rapids.end());
+    for (RapidIntoStock& r : rapids) r.program = program;
+    sim.rapids.insert(sim.rapids.end(), rapids.begin(), rapids.end());
+}
+
+}  // namespace
+
+Simulation simulate(const MoveStream& stream, const SimCutter& cutter, double cell_mm, float stock_top_mm,
+                    UiPort& ui, int threads) {
+    if (stream.moves.empty()) throw Error("The toolpath has no moves to simulate");
+    check_finite(stream);
+    Simulation sim;
+    sim.cutter = cutter;
+    sim.field = field_for(stream, cutter, cell_mm, stock_top_mm);
+    carve(sim, stream, cutter, ui, threads, 0);
+    return sim;
+}
+
+Simulation simulate_programs(const std::vector<MoveStream>& streams, const std::vector<SimCutter>& cutters,
+                             double cell_mm, float stock_top_mm, UiPort& ui, int threads) {
+    if (streams.empty() || cutters.size() != streams.size()) throw Error("Each program needs its cutter");
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0, radius = 0;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const MoveStream& s = streams[i];
+        if (s.moves.empty()) throw Error("The toolpath has no moves to simulate");
+        check_finite(s);
+        x0 = std::min(x0, s.start_x_mm);
+        x1 = std::max(x1, s.start_x_mm);
+        y0 = std::min(y0, s.start_y_mm);
+        y1 = std::max(y1, s.start_y_mm);
+        for (const MachineMove& m : s.moves) {
+            x0 = std::min(x0, m.x_mm);
+            x1 = std::max(x1, m.x_mm);
+            y0 = std::min(y0, m.y_mm);
+            y1 = std::max(y1, m.y_mm);
+        }
+        radius = std::max(radius, cutters[i].radius);
+    }
+    Simulation sim;
+    sim.cutter = cutters.back();
+    sim.field = field_over(x0, y0, x1, y1, radius, cell_mm, stock_top_mm, kMaxSimCells);
+    for (std::size_t i = 0; i < streams.size(); ++i)
+        carve(sim, streams[i], cutters[i], ui, threads, static_cast<std::uint32_t>(i));
     return sim;
 }
 

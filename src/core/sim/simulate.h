@@ -15,9 +15,10 @@ namespace velkaro {
 
 /// A rapid move that cuts into the stock as the earlier moves left it.
 struct RapidIntoStock {
-    std::size_t move = 0;    ///< index in the move stream
-    std::uint32_t line = 0;  ///< its source line, 0 when none
-    float depth_mm = 0;      ///< the most it removes from one cell
+    std::size_t move = 0;       ///< index in the move stream
+    std::uint32_t line = 0;     ///< its source line, 0 when none
+    float depth_mm = 0;         ///< the most it removes from one cell
+    std::uint32_t program = 0;  ///< which of the programs simulated together, from 0
 };
 
 /// Rapids that remove less than this (mm) are not reported: the rounding of the heights.
@@ -45,5 +46,12 @@ inline constexpr std::uint64_t kMaxSimCells = 1'000'000'000;
 /// coordinate is not finite or the grid would be too large.
 Simulation simulate(const MoveStream& stream, const SimCutter& cutter, double cell_mm, float stock_top_mm,
                     UiPort& ui, int threads = 2);
+
+/// Cuts the programs one after the other into one stock, the i-th with the i-th cutter (a roughing
+/// and then a finishing), on a grid over all their moves widened by the largest radius; each rapid
+/// into stock names its program. The result's cutter is the last one. Throws as simulate does, and
+/// Error when the cutters do not pair with the programs.
+Simulation simulate_programs(const std::vector<MoveStream>& streams, const std::vector<SimCutter>& cutters,
+                             double cell_mm, float stock_top_mm, UiPort& ui, int threads = 2);
 
 }  // namespace velkaro

@@ -15,6 +15,7 @@
 #include "core/formats/text_scan.h"
 #include "core/io/file_io.h"
 #include "core/paths/commands.h"
+#include "core/plan/rough_command.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "core/relief/relief_fixture.h"
@@ -155,6 +156,21 @@ Produce gcode_import(Part part) {
     };
 }
 
+// The roughing with the relief's cutter as its roughing cutter, so that the model cuts with it.
+std::string roughing(Job& job, const std::filesystem::path& dir) {
+    test::FakeUi ui;
+    write_roughing(job, ui, dir / "r.cnc", test::fixed_time);
+    return read_file(dir / "r.cnc");
+}
+
+void rough_with(JobParams& p, ToolShape shape) {
+    p.z_maxgleb = -5;
+    p.tool_shape = shape;
+    p.rough_tool = CutterSpec{shape, p.srfreza, 90};
+    p.rough_stepover = 0.4;
+    p.rough_stepover_percent = false;
+}
+
 struct Writer {
     std::string name;
     std::function<void(JobParams&)> set;
@@ -225,6 +241,8 @@ std::vector<Writer> writers() {
     all.push_back({"hpgl_import_range", [](JobParams&) {}, hpgl_import(Part::middle)});
     all.push_back({"gcode_import", [](JobParams&) {}, gcode_import(Part::whole)});
     all.push_back({"gcode_import_range", [](JobParams&) {}, gcode_import(Part::middle)});
+    all.push_back({"roughing_flat", [](JobParams& p) { rough_with(p, ToolShape::flat); }, roughing});
+    all.push_back({"roughing_ball", [](JobParams& p) { rough_with(p, ToolShape::ball); }, roughing});
     return all;
 }
 
