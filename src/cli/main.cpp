@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     add_paths_commands(app, run);
     add_machine_commands(app, run);
     add_sim_commands(app, run);
+    add_finish_commands(app, run);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/settings/finish_keys.h"
 #include "core/text/ascii.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, unknown };
+enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, finish, unknown };
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
 constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
@@ -31,6 +32,7 @@ Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[kFirstSimKey])) return Key::sim_cell;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 1])) return Key::sim_stock_top;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 2])) return Key::sim_auto;
+    if (finish_key_known(key)) return Key::finish;
     return Key::unknown;
 }
 
@@ -118,6 +120,9 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             if (text != "0" && text != "1") refuse(kVelkaroKeys[kFirstSimKey + 2], text, "switch (1 or 0)");
             p.sim_auto = text == "1";
             return;
+        case Key::finish:
+            set_finish_key(p, key, text, separator);
+            return;
         case Key::unknown:
             break;
     }
@@ -135,6 +140,8 @@ std::string velkaro_key_text(const JobParams& p, std::string_view key, char sepa
             return format_general(p.sim_cell, separator);
         case Key::sim_stock_top:
             return format_general(p.sim_stock_top, separator);
+        case Key::finish:
+            return finish_key_text(p, key, separator);
         case Key::sim_auto:
         case Key::unknown:
             break;
@@ -155,6 +162,8 @@ bool velkaro_key_default(const JobParams& p, std::string_view key) {
             return p.sim_cell == d.sim_cell;
         case Key::sim_stock_top:
             return p.sim_stock_top == d.sim_stock_top;
+        case Key::finish:
+            return finish_key_default(p, key);
         case Key::sim_auto:
         case Key::unknown:
             break;
