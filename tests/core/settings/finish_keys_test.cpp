@@ -43,8 +43,11 @@ TEST(FinishKeys, AcceptedValuesReadBackFromTheirOwnText) {
 
 TEST(FinishKeys, DefaultsAreNotStoredAndAnEmptyToolMeansTheRelief) {
     JobParams p;
-    for (std::string_view key : kVelkaroKeys)
-        if (key.starts_with("finish_")) EXPECT_TRUE(velkaro_key_default(p, key)) << key;
+    for (std::string_view key : kVelkaroKeys) {
+        if (key.starts_with("finish_")) {
+            EXPECT_TRUE(velkaro_key_default(p, key)) << key;
+        }
+    }
     set_velkaro_key(p, "finish_tool", "ball:6", '.');
     EXPECT_TRUE(p.finish_tool_set);
     set_velkaro_key(p, "finish_tool", "", '.');
