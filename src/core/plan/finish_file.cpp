@@ -68,7 +68,7 @@ void write_header(GcodeLines& out, const Job& job, const CutterSpec& cutter, con
         out.p(comment("; scallop height: not used"));
     else
         out.p(comment("; scallop height: " + format_general(p.finish_scallop, sep) + " mm"));
-    out.p(comment("; stepover: " + format_general(setup.row_distance, sep) + " mm"));
+    out.p(comment("; stepover: " + format_general(grid_mm(setup.row_distance), sep) + " mm"));
     out.p(comment(std::string("; pattern: ") + pattern_text(setup.pattern) + ", " +
                   std::to_string(path.rows) + " rows"));
     if (setup.skip_top) out.p(comment("; lifted over the top: " + std::to_string(path.lifts) + " times"));

@@ -8,6 +8,7 @@
 
 #include "core/machine/time_model.h"
 #include "core/model/event_pump.h"
+#include "core/plan/finish_check.h"
 
 namespace velkaro {
 
@@ -17,10 +18,10 @@ constexpr double kGrid = 1000;  // written coordinates have three decimals
 // The dip a move may keep at its written coordinates; a hair under the rule's slack, for the
 // surface's 4-byte values.
 constexpr double kCheckedSlack = kGougeSlack - 1e-5;
-// The slack the mend of a move aims at, leaving room for the rounding of the points it inserts.
-constexpr double kMendSlack = 0.002;
-// How often a move is mended again after its inserted points were rounded.
-constexpr int kMendRounds = 4;
+// How much wider than the cutter the planning looks, mm.
+constexpr double kRimMargin = 1e-6;
+// How often a move is halved at most before it goes over the top.
+constexpr int kDeepestSplit = 40;
 // How far a merged point may lie off its move without a tolerance set: under the gouge slack, so
 // a point dropped above its move needs no mend, and a point below leaves that much at most. The
 // tip heights of a plane already wiggle by a few thousandths from pixel centre to centre.
@@ -72,36 +73,20 @@ class FeedPath {
     }
 
   private:
-    void safe(const TipPoint& a, const TipPoint& b, int round) {
-        if (!(tip_.shortfall(a, b) > kCheckedSlack)) {
+    // Appends b, with points between a and b where the straight move would dip: each at the
+    // tip height of its own position (on the grid), halving the move until every part keeps the rule.
+    void safe(const TipPoint& a, const TipPoint& b, int depth) {
+        if (!(move_shortfall(tip_, a, b) > kCheckedSlack)) {
             points.push_back(b);
             return;
         }
-        if (round >= kMendRounds) {
+        const TipPoint m = on_grid(tip_, TipPoint{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, top_);
+        if (depth >= kDeepestSplit || (m.x == a.x && m.y == a.y) || (m.x == b.x && m.y == b.y)) {
             over(a, b);
             return;
         }
-        scratch_.clear();
-        tip_.safe_path(a, b, kMendSlack, scratch_);
-        std::vector<TipPoint> inserted(scratch_.begin(), scratch_.end() - 1);
-        TipPoint from = a;
-        for (const TipPoint& p : inserted) {
-            const TipPoint g = on_grid(tip_, p, top_);
-            if (g.x == from.x && g.y == from.y && g.z <= from.z) continue;
-            safe(from, g, round + 1);
-            from = g;
-        }
-        if (inserted.empty()) {
-            // The move is within the mend's slack before rounding, yet not after: go over the
-            // middle at its own height.
-            const TipPoint m =
-                on_grid(tip_, TipPoint{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, top_);
-            if (!(m.x == a.x && m.y == a.y) && !(m.x == b.x && m.y == b.y)) {
-                safe(a, m, round + 1);
-                from = m;
-            }
-        }
-        safe(from, b, round + 1);
+        safe(a, m, depth + 1);
+        safe(m, b, depth + 1);
     }
 
     // The last resort for a move a few grid steps long across a jump of the tip height (a ball's
@@ -110,7 +95,7 @@ class FeedPath {
     void over(const TipPoint& a, const TipPoint& b) {
         double level = std::max(a.z, b.z);
         for (int i = 0; i < 8; ++i) {
-            const double dip = tip_.shortfall(TipPoint{a.x, a.y, level}, TipPoint{b.x, b.y, level});
+            const double dip = move_shortfall(tip_, TipPoint{a.x, a.y, level}, TipPoint{b.x, b.y, level});
             if (!(dip > kCheckedSlack)) break;
             level = grid_mm(level + dip, true);
         }
@@ -121,7 +106,6 @@ class FeedPath {
 
     const TipHeight& tip_;
     double top_;
-    std::vector<TipPoint> scratch_;
 };
 
 // The points of one row kept after merging: each dropped point lies within `tolerance` in Z of
@@ -242,7 +226,13 @@ std::vector<double> finish_row_positions(double length, double distance) {
     }
 }
 
-FinishPath plan_finish(const TipHeight& tip, const FinishSetup& setup, UiPort& ui) {
+FinishPath plan_finish(const TipHeight& exact, const FinishSetup& setup, UiPort& ui) {
+    // A hair wider than the cutter: a pixel centre at exactly its radius from a point on the grid
+    // (0.8 and 0.6 mm off a 1 mm radius) may compute a rounding error outside it, yet the rim
+    // touches it.
+    CutterForm wider = exact.cutter();
+    wider.radius += kRimMargin;
+    const TipHeight tip(exact.surface(), wider, exact.offset());
     FinishPath result;
     const ReliefSurface& s = tip.surface();
     if (s.width <= 0 || s.height <= 0) return result;

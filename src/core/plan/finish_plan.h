@@ -1,7 +1,7 @@
 // Finishing by scallop height: rows at the distance the scallop allows, each point along a row at
 // the gouge-free tip height of its own position, straight stretches merged, every move checked
-// against the gouge rule at its written coordinates, and (when asked) lifts over what would only
-// brush the top of the stock where the machine is faster that way.
+// against the gouge rule at its written coordinates and split where it would dip, and (when asked) lifts over
+// what would only brush the top of the stock where the machine is faster that way.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "core/plan/finish_check.h"
 #include "core/text/error.h"
 #include "support/fake_ui.h"
 
@@ -106,8 +107,16 @@ double worst_gouge(const ReliefSurface& s, const CutterForm& cutter, const Finis
     Carving c(0, 0, (s.width - 1) * s.coile, (s.height - 1) * s.coile, s.coile);
     c.carve(cutter, path, 0.002);
     double worst = -1;
+    int wi = 0, wj = 0;
     for (int j = 0; j < c.ny; ++j)
-        for (int i = 0; i < c.nx; ++i) worst = std::max(worst, s.at(i, j) - c.at(i, j));
+        for (int i = 0; i < c.nx; ++i)
+            if (s.at(i, j) - c.at(i, j) > worst) {
+                worst = s.at(i, j) - c.at(i, j);
+                wi = i;
+                wj = j;
+            }
+    if (worst > kGougeSlack)
+        ADD_FAILURE() << "gouge " << worst << " at X " << wi * s.coile << " Y " << wj * s.coile;
     return worst;
 }
 
@@ -371,6 +380,32 @@ TEST(FinishPlan, WarnsOfVeryManyRowsAndStopsWhenCancelled) {
     EXPECT_NE(ui.shown[0].find("100001 rows"), std::string::npos) << ui.shown[0];
 }
 
+// The closed-form check of a ball's move agrees with the search along the move, on random moves
+// over a random surface: level, climbing, steep, vertical, short and long.
+TEST(FinishCheck, BallMoveShortfallMatchesTheSearch) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> heights(20 * 16);
+    for (double& z : heights) z = -3 * u(rng);
+    const ReliefSurface s = surface_of(20, 16, 0.25, [&](double x, double y) {
+        return heights[static_cast<std::size_t>(std::lround(y / 0.25)) * 20 + std::lround(x / 0.25)];
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const CutterForm ball{ToolShape::ball, 0.2 + u(rng) * 2, 90};
+        const TipHeight tip(s, ball, i % 3 == 0 ? 0.3 : 0);
+        TipPoint a{u(rng) * 5, u(rng) * 4, -3 * u(rng)};
+        TipPoint b =
+            i % 5 == 0 ? TipPoint{a.x, a.y, -3 * u(rng)} : TipPoint{u(rng) * 5, u(rng) * 4, -3 * u(rng)};
+        if (i % 7 == 0) b = TipPoint{a.x + 0.01 * u(rng), a.y, a.z + u(rng)};
+        const double expected = tip.shortfall(a, b), got = move_shortfall(tip, a, b);
+        if (std::isinf(expected)) {
+            EXPECT_TRUE(std::isinf(got)) << i;
+        } else {
+            EXPECT_NEAR(got, expected, 1e-6) << i;
+        }
+    }
+}
+
 // Random surfaces of hills, steps and noise, random cutters and patterns: the carving never dips
 // below S by more than the rule allows, between the written points as well as at them.
 TEST(FinishPlanProperty, RandomSurfacesKeepTheRule) {
@@ -420,7 +455,7 @@ TEST(FinishPlanProperty, PlanesKeepTheScallop) {
         const double a = round < 6 ? 0 : (u(rng) - 0.5) * 0.3, b = round < 6 ? 0 : (u(rng) - 0.5) * 0.3;
         const double z0 = -1 - u(rng);
         const auto plane = [&](double x, double y) { return z0 + a * x + b * y; };
-        const ReliefSurface s = surface_of(28, 22, 0.25, plane);
+        const ReliefSurface s = surface_of(36, 28, 0.25, plane);
         const CutterForm form{cutter.shape, cutter.diameter / 2, cutter.angle_deg};
         const FinishPath path =
             plan_finish(TipHeight(s, form), setup_for(finish_row_distance(cutter, scallop, 0)), ui);
