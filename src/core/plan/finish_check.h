@@ -12,4 +12,9 @@ namespace velkaro {
 /// shapes through TipHeight::shortfall.
 double move_shortfall(const TipHeight& tip, const TipPoint& a, const TipPoint& b);
 
+/// True when move_shortfall(tip, a, b) exceeds `slack`; for a ball it passes over every pixel
+/// centre that a bound from below (the move's lower end plus the cutter's height at the centre's
+/// least distance from the move) already clears, and stops at the first that dips.
+bool move_dips(const TipHeight& tip, const TipPoint& a, const TipPoint& b, double slack);
+
 }  // namespace velkaro

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/io/work_threads.h"
 #include "core/machine/time_model.h"
 #include "core/model/event_pump.h"
 #include "core/plan/finish_check.h"
@@ -39,10 +40,34 @@ double blended_surface(const ReliefSurface& s, double x, double y) {
     return low * (1 - fv) + high * fv;
 }
 
+// TipHeight::at for a ball, row by row of pixel centres over only the columns within reach, with
+// the ball's height written out: the finish asks it at every pixel of every row.
+double ball_at(const TipHeight& tip, double x, double y) {
+    const ReliefSurface& s = tip.surface();
+    const double r = tip.cutter().radius, r2 = r * r, coile = s.coile, offset = tip.offset();
+    const auto r0 = static_cast<std::int32_t>(std::max(0.0, std::ceil((y - r) / coile - 1e-9)));
+    const auto r1 = static_cast<std::int32_t>(std::min(s.height - 1.0, std::floor((y + r) / coile + 1e-9)));
+    double best = -std::numeric_limits<double>::infinity();
+    for (std::int32_t row = r0; row <= r1; ++row) {
+        const double dy = row * coile - y, rest = r2 - dy * dy;
+        if (rest < 0) continue;
+        const double reach = std::sqrt(rest) + 1e-9;
+        const auto c0 = static_cast<std::int32_t>(std::max(0.0, std::ceil((x - reach) / coile)));
+        const auto c1 = static_cast<std::int32_t>(std::min(s.width - 1.0, std::floor((x + reach) / coile)));
+        const float* z = s.z.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width);
+        for (std::int32_t c = c0; c <= c1; ++c) {
+            const double dx = c * coile - x;
+            const double need = z[c] - r + std::sqrt(std::max(0.0, rest - dx * dx));
+            if (need > best) best = need;
+        }
+    }
+    return best + offset;
+}
+
 // Z of the tip at (x, y): the gouge-free height, but never below S blended between the pixel
 // centres, so that a pointed cutter does not dig between centres a flat surface runs through.
 double tip_z(const TipHeight& tip, double x, double y, double top) {
-    const double z = tip.at(x, y);
+    const double z = tip.cutter().shape == ToolShape::ball ? ball_at(tip, x, y) : tip.at(x, y);
     const double blend = blended_surface(tip.surface(), x, y) + tip.offset();
     return grid_mm(std::isfinite(z) ? std::max(z, blend) : std::max(top, blend), true);
 }
@@ -76,7 +101,7 @@ class FeedPath {
     // Appends b, with points between a and b where the straight move would dip: each at the
     // tip height of its own position (on the grid), halving the move until every part keeps the rule.
     void safe(const TipPoint& a, const TipPoint& b, int depth) {
-        if (!(move_shortfall(tip_, a, b) > kCheckedSlack)) {
+        if (!move_dips(tip_, a, b, kCheckedSlack)) {
             points.push_back(b);
             return;
         }
@@ -145,13 +170,31 @@ std::vector<double> samples(std::int32_t count, double coile, double radius) {
     return at;
 }
 
+// Rows planned a batch at a time, the batch split between the work threads; each row's points
+// are checked from its own first point, and the moves between rows on the calling thread, so the
+// path is the same for any number of threads.
+constexpr int kRowBatch = 64;
+
 struct Sweep {
     const TipHeight& tip;
     const FinishSetup& setup;
     UiPort& ui;
     FeedPath& path;
     std::size_t& row_count;
-    std::size_t rows_total;
+    int threads;
+
+    // One row at `v` across, walked forward (from 0) or back: its samples at the tip height,
+    // merged, each move checked and split where it would dip.
+    void plan_row(bool along_x, double v, bool forward, const std::vector<double>& us, double tolerance,
+                  std::vector<TipPoint>& line, std::vector<TipPoint>& kept, FeedPath& row) const {
+        for (std::size_t i = 0; i < us.size(); ++i) {
+            const double u = us[forward ? i : us.size() - 1 - i];
+            const double x = along_x ? u : v, y = along_x ? v : u;
+            line[i] = TipPoint{x, y, tip_z(tip, x, y, setup.top)};
+        }
+        merge_row(line, along_x, tolerance, kept);
+        for (const TipPoint& p : kept) row.to(p);
+    }
 
     // Rows along X (or along Y) at the positions `across`, in that order, the first walked
     // forward (from 0) when `forward`.
@@ -159,19 +202,27 @@ struct Sweep {
         const ReliefSurface& s = tip.surface();
         const std::vector<double> us = samples(along_x ? s.width : s.height, s.coile, tip.cutter().radius);
         const double tolerance = setup.tolerance > 0 ? setup.tolerance : kDefaultTolerance;
-        std::vector<TipPoint> line(us.size()), kept;
-        for (const double v : across) {
+        std::vector<FeedPath> rows;
+        for (std::size_t first = 0; first < across.size(); first += kRowBatch) {
+            const std::size_t count = std::min<std::size_t>(kRowBatch, across.size() - first);
+            rows.clear();
+            for (std::size_t k = 0; k < count; ++k) rows.emplace_back(tip, setup.top);
+            split_rows(static_cast<int>(count), threads, [&](int from, int to) {
+                std::vector<TipPoint> line(us.size()), kept;
+                for (int k = from; k < to; ++k) {
+                    const std::size_t index = first + static_cast<std::size_t>(k);
+                    plan_row(along_x, across[index], forward == (index % 2 == 0), us, tolerance, line, kept,
+                             rows[static_cast<std::size_t>(k)]);
+                }
+            });
+            for (const FeedPath& row : rows) {
+                if (row.points.empty()) continue;
+                path.to(row.points.front());
+                path.points.insert(path.points.end(), row.points.begin() + 1, row.points.end());
+            }
+            row_count += count;
             ui.gauge_pos(static_cast<int>(std::min<std::size_t>(row_count, 1u << 30)));
             check_cancel(ui);
-            for (std::size_t i = 0; i < us.size(); ++i) {
-                const double u = us[forward ? i : us.size() - 1 - i];
-                const double x = along_x ? u : v, y = along_x ? v : u;
-                line[i] = TipPoint{x, y, tip_z(tip, x, y, setup.top)};
-            }
-            merge_row(line, along_x, tolerance, kept);
-            for (const TipPoint& p : kept) path.to(p);
-            forward = !forward;
-            ++row_count;
         }
     }
 };
@@ -249,7 +300,7 @@ FinishPath plan_finish(const TipHeight& exact, const FinishSetup& setup, UiPort&
 
     FeedPath path(tip, setup.top);
     std::size_t count = 0;
-    Sweep sweep{tip, setup, ui, path, count, total};
+    Sweep sweep{tip, setup, ui, path, count, work_threads()};
     if (rows) sweep.run(true, row_at, true);
     if (columns) {
         // Columns start where the rows ended: at the far X when an odd number of rows was cut.

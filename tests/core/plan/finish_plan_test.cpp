@@ -403,6 +403,8 @@ TEST(FinishCheck, BallMoveShortfallMatchesTheSearch) {
         } else {
             EXPECT_NEAR(got, expected, 1e-6) << i;
         }
+        for (const double slack : {0.0, 0.005, 0.1})
+            EXPECT_EQ(move_dips(tip, a, b, slack), expected > slack) << i << " at " << slack;
     }
 }
 
