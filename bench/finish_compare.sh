@@ -58,13 +58,27 @@ finish() {  # picture, name, options...
 /usr/bin/python3 "$here/image_to_gcode_run.py" "$work/hills.png" pixel_size=0.25 depth=8 pixelstep=2 \
     tool_diameter=3 tool_type=0 feed_rate=1000 plunge_feed_rate=1000 safety_height=2 > "$work/i2g.ngc"
 printf '%-22s %s\n' "image-to-gcode 2 px" "$(grbl "$work/i2g.ngc")"
+dir=$(mktemp -d -p "$work")
+cat "$work/machine.txt" "$work/i2g.ngc" > "$dir/in.nc"
+(cd "$dir" && "$gtime" in.nc 2>&1 >/dev/null | head -n 2 | sed 's/^/  image-to-gcode refused: /')
 finish hills.png rows
 finish hills.png columns --pattern columns
 finish hills.png both --pattern both
 finish boss.png boss
 finish boss.png boss_skip --skip-top
 
+# The best surface this ball can leave: its tip at every pixel (the gouge-free relief, every row).
+"$cli" relief3d "$work/hills.png" -o "$work/best.cnc" "${set_job[@]}" > /dev/null 2>&1
+printf '%-22s %s\n' "relief, every pixel" "$(grbl "$work/best.cnc")"
+"$cli" simulate "$work/best.cnc" "${set_job[@]}" --tool ball:3 --cell 0.25 --xyz "$work/best.xyz" > /dev/null 2>&1
 for f in rows columns both; do
     echo "simulate $f:"
-    "$cli" simulate "$work/$f.cnc" "${set_job[@]}" --tool ball:3 --target "$work/hills.png" 2>&1 | tail -n 8
+    "$cli" simulate "$work/$f.cnc" "${set_job[@]}" --tool ball:3 --cell 0.25 --target "$work/hills.png" \
+        --xyz "$work/$f.xyz" 2>&1 | grep -E "gouge|within|left"
+    # Cells within scallop + 0.01 mm of the best surface, over the picture's cells.
+    awk 'NR == FNR { best[$1 " " $2] = $3; next }
+         ($1 " " $2) in best && $1 >= 0 && $1 <= 84.75 && $2 >= 0 && $2 <= 64.75 {
+             n++; if ($3 - best[$1 " " $2] <= 0.03) ok++ }
+         END { printf "  within 0.03 mm of the best surface: %.2f %% of %d cells\n", 100 * ok / n, n }' \
+        "$work/best.xyz" "$work/$f.xyz"
 done
