@@ -46,6 +46,7 @@ struct MainControls {
     QAction* ImportXYZ1 = nullptr;
     QAction* ImportPLT1 = nullptr;
     QAction* SaveCNC1 = nullptr;
+    QAction* Finishing1 = nullptr;  ///< finishing by scallop height
     QMenu* Edycja1 = nullptr;
     QAction* Cofnij1 = nullptr;
     QAction* Zamienaskalszaroci1 = nullptr;
@@ -86,6 +87,8 @@ struct MainControls {
     QToolButton* Image16 = nullptr;  ///< PLY
     QToolButton* Image17 = nullptr;  ///< STL
     QToolButton* Image18 = nullptr;  ///< cut black areas
+
+    QToolButton* ImageFinish = nullptr;  ///< finishing by scallop height
     QScrollArea* ScrollBox1 = nullptr;
     PictureView* Image1 = nullptr;
     QLineEdit* Edit39 = nullptr;  ///< mm/1pxl

@@ -1,9 +1,10 @@
-// "Convert to g-code 3D" and "Convert to g-code 2.5D": the save dialog, the data folder, the
+// "Convert to g-code 3D", "Convert to g-code 2.5D" and "Finishing": the save dialog, the data folder, the
 // generator, and the view scale and range slider set up for the 3D window afterwards.
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
 #include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
+#include "core/plan/finish_file.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "core/settings/settings_file.h"
@@ -33,9 +34,29 @@ void convert(TForm1& w, const char* ext, bool save_settings,
     generate(job, w.ui(), path, local_time_now);
 }
 
+// "Finishing": the save dialog proposes <picture>_finish.cnc in the CNC folder; the finish then
+// becomes the toolpath with its machining time.
+void finish(TForm1& w) {
+    Job& job = w.job();
+    kasuj_skale(job.geometry);
+    w.review_after_command(true, false);
+    if (job.picture.obraz.empty()) return;
+    const QString folder = QString::fromStdString(job.folders.katdane);
+    std::string name = proposed_export_name(job.picture.naplbmp, "cnc");
+    if (name.size() > 4 && name.ends_with(".cnc")) name.resize(name.size() - 4);
+    name += "_finish.cnc";
+    const auto path = w.dialogs().save_file(
+        &w, {folder, folder + "/" + QString::fromStdString(name), "cnc|*.cnc;*.nc|All|*.*", "cnc"});
+    if (path.empty()) return;
+    job.folders.katdane = katalog_programu(path.parent_path());
+    generate_finish_timed(job, w.ui(), path, local_time_now);
+}
+
 }  // namespace
 
 void connect_relief_commands(TForm1& w) {
+    w.wire(w.controls().ImageFinish, [&w] { finish(w); });
+    w.wire(w.controls().Finishing1, [&w] { finish(w); });
     w.wire(w.controls().Image13, [&w] { convert(w, "cnc", true, generuj_ufrez_timed); });
     w.wire(w.controls().Image14, [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
 }

@@ -55,6 +55,8 @@ LanguageTexts zbuduj(const Lookup& get, const std::string& versja) {
     c["Image12.hint"] = button("quit", "Quit");
     c["Image13.hint"] = button("execute_hint", "Export BMP -> G-CODE 3D");
     c["Image14.hint"] = button("execute_hint", "Export BMP -> G-CODE") + " 2.5D";
+    c["ImageFinish.hint"] = button("finishing", "Finishing");
+    c["Finishing1"] = menu("finishing", "Finishing");
     c["Image15.hint"] = button("export_hint", "export to cloud of points");
     c["Image16.hint"] = button("export_ply", "export to PLY");
     c["Image17.hint"] = button("export_stl", "export to STL");
