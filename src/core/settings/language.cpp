@@ -55,8 +55,6 @@ LanguageTexts zbuduj(const Lookup& get, const std::string& versja) {
     c["Image12.hint"] = button("quit", "Quit");
     c["Image13.hint"] = button("execute_hint", "Export BMP -> G-CODE 3D");
     c["Image14.hint"] = button("execute_hint", "Export BMP -> G-CODE") + " 2.5D";
-    c["ImageFinish.hint"] = button("finishing", "Finishing");
-    c["Finishing1"] = menu("finishing", "Finishing");
     c["Image15.hint"] = button("export_hint", "export to cloud of points");
     c["Image16.hint"] = button("export_ply", "export to PLY");
     c["Image17.hint"] = button("export_stl", "export to STL");
@@ -178,6 +176,10 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     } kOwn[] = {
         {"Cofnij1", "undo", "Undo"},
         {"ButtonCancel", "cancel", "Cancel"},
+        {"ImageFinish.hint", "finishing", "Finishing"},
+        {"Finishing1", "finishing", "Finishing"},
+        {"TForm_ustaw.GroupBoxFinish", "finishing", "Finishing"},
+        {"TForm_ustaw.CheckBoxFinishSkipTop", "finish_skip_top", "Lift over the top"},
         {"velkaro.cancelled", "cancelled", "Cancelled"},
         {"TForm_ustaw.SpeedButton1", "default_folders", "Default folders"},
         {"TForm_3d", "view_title", "3D OpenGL"},
