@@ -2,7 +2,8 @@
 """Runs LinuxCNC's image-to-gcode (linuxcnc-uspace) on a picture without its options dialog, for
 the side-by-side timing in README.md: flat end mill, tolerance 0, one pixel stepover, rows only.
 
-Usage: /usr/bin/python3 image_to_gcode_run.py PICTURE > OUT.ngc
+Usage: /usr/bin/python3 image_to_gcode_run.py PICTURE [OPTION=VALUE ...] > OUT.ngc
+Each OPTION=VALUE replaces one of the options below (numbers only).
 """
 import importlib.machinery
 import importlib.util
@@ -15,6 +16,11 @@ OPTIONS = dict(
     roughing_depth=0.25)
 
 picture = sys.argv[1]
+for pair in sys.argv[2:]:
+    key, value = pair.split("=", 1)
+    if key not in OPTIONS:
+        sys.exit("unknown option " + key)
+    OPTIONS[key] = type(OPTIONS[key])(float(value)) if "." in value else int(value)
 sys.argv = ["/usr/bin/image-to-gcode", picture]
 loader = importlib.machinery.SourceFileLoader("image_to_gcode", "/usr/bin/image-to-gcode")
 module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))

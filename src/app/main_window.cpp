@@ -360,8 +360,8 @@ void TForm1::czy_wcztany_obr() {
     c_.Edycja1->menuAction()->setEnabled(loaded);
     const Qt::CursorShape shape = loaded ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
     for (QToolButton* button :
-         {c_.Image13, c_.Image14, c_.Image15, c_.Image16, c_.Image17, c_.SpeedButton1, c_.Image8, c_.Image6,
-          c_.Image7, c_.Image4, c_.Image5, c_.Image2, c_.Image3, c_.Image10, c_.Image9})
+         {c_.Image13, c_.Image14, c_.ImageFinish, c_.Image15, c_.Image16, c_.Image17, c_.SpeedButton1,
+          c_.Image8, c_.Image6, c_.Image7, c_.Image4, c_.Image5, c_.Image2, c_.Image3, c_.Image10, c_.Image9})
         button->setCursor(shape);
 }
 

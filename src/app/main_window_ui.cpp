@@ -107,6 +107,7 @@ void TForm1::build_menus() {
     c_.Plik1->addSeparator();
     add_item(this, c_, c_.Plik1, {&MainControls::SaveCNC1, "SaveCNC1", "Export CNC"});
     add_item(this, c_, c_.Plik1, {&MainControls::Roughing1, "Roughing1", "Roughing"});
+    add_item(this, c_, c_.Plik1, {&MainControls::Finishing1, "Finishing1", "Finishing"});
 
     c_.Edycja1 = bar->addMenu(QString::fromUtf8("Edycja (edit)"));
     c_.Edycja1->setObjectName("Edycja1");
@@ -258,6 +259,7 @@ QWidget* TForm1::build_bottom(QWidget* parent) {
         {&MainControls::Image13, "Image13", "Convert to g-code 3D", Glyph::relief3d},
         {&MainControls::Image14, "Image14", "Convert to g-code 2.5D", Glyph::relief25d},
         {&MainControls::ImageRough, "ImageRough", "Roughing", Glyph::relief3d},
+        {&MainControls::ImageFinish, "ImageFinish", "Finishing", Glyph::relief3d},
         {&MainControls::Image15, "Image15", "Convert to cloud points", Glyph::cloud},
         {&MainControls::Image16, "Image16", "Convert to PLY", Glyph::ply},
         {&MainControls::Image17, "Image17", "Convert to STL", Glyph::stl},

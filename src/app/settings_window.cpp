@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "app/finish_group.h"
 #include "core/machine/grbl_settings.h"
 #include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
@@ -153,6 +154,7 @@ void TForm_ustaw::przypiszzini() {
     for (const StanKontrolki& s : cutter_shape_look(p)) set_look(s);
     show_machine();
     show_rough();
+    finish_->fill();
     c_.spe_proc->setValue(p.proc_rob_sr_freza);
     spe_procChange(c_.spe_proc->value());
     c_.ed_znrch.edit->setText(QString(QChar(static_cast<unsigned char>(p.znrozdzhp))));

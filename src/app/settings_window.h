@@ -11,6 +11,8 @@
 
 namespace velkaro::app {
 
+class FinishGroup;
+
 class TForm_ustaw : public QDialog {
     Q_OBJECT
   public:
@@ -74,6 +76,7 @@ class TForm_ustaw : public QDialog {
     bool machine_typed_ = false;  ///< a machine figure was taken since the last estimate
     bool filling_codes_ = false;
     SettingsControls c_;
+    FinishGroup* finish_ = nullptr;  ///< the "Finishing" group
 };
 
 }  // namespace velkaro::app

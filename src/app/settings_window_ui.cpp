@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "app/finish_group.h"
 #include "app/settings_window.h"
 #include "app/widgets.h"
 
@@ -295,6 +296,8 @@ void TForm_ustaw::build() {
     // Beside "Auto review 3D": the review also simulates the carved surface.
     c_.CheckBoxSimAuto = check(this, "CheckBoxSimAuto", "Auto review 3D also simulates");
     right->addWidget(c_.CheckBoxSimAuto);
+    finish_ = new FinishGroup(this, job_.params, job_.regional.decimal_separator);
+    right->addWidget(finish_);
     c_.CheckBox5 = check(this, "CheckBox5", "Review the progress", "Review work");
     right->addWidget(c_.CheckBox5);
     QGroupBox* plotter = grid_group(this, "GroupBox11", "Conversion of plotter unit ");

@@ -55,5 +55,6 @@ void add_paths_commands(CLI::App& app, CommandBody& run);
 void add_machine_commands(CLI::App& app, CommandBody& run);
 void add_sim_commands(CLI::App& app, CommandBody& run);
 void add_plan_commands(CLI::App& app, CommandBody& run);
+void add_finish_commands(CLI::App& app, CommandBody& run);
 
 }  // namespace velkaro::cli

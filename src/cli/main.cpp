@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     add_machine_commands(app, run);
     add_sim_commands(app, run);
     add_plan_commands(app, run);
+    add_finish_commands(app, run);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

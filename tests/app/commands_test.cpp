@@ -220,6 +220,20 @@ class CommandsTest : public QObject {
         QCOMPARE(velkaro::read_file(f.folder() / "kyv.ini"), ini);
     }
 
+    void finishing_proposes_its_own_name_and_makes_the_toolpath() {
+        WindowFixture f;
+        start_with_picture(f);
+        f.dialogs->answers.push_back(f.folder() / "face_finish.cnc");
+        click(*f.window, "ImageFinish");
+        QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().proposed_name),
+                 f.folder() / "CNC" / "face_finish.cnc");
+        const std::string text = velkaro::read_file(f.folder() / "face_finish.cnc");
+        QVERIFY(text.find("; finishing cutter: ") != std::string::npos);
+        const auto& g = f.window->job().geometry;
+        QVERIFY(!g.tabl_cnc.empty());
+        QVERIFY(g.program.known);
+    }
+
     void relief_without_a_picture_asks_nothing_but_resets_the_bounds() {
         WindowFixture f;
         f.start();

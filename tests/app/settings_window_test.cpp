@@ -171,6 +171,28 @@ class SettingsWindowTest : public QObject {
         QVERIFY(file_text(f.folder() / "kyv.ini").find("[velkaro]\r\nsim_auto=1\r\n") != std::string::npos);
     }
 
+    void finishing_fields_set_their_keys_and_refuse_what_is_out_of_range() {
+        WindowFixture f;
+        write_text(f.folder() / "kyv.ini", "[velkaro]\r\nfinish_scallop=0.05\r\n");
+        start(f);
+        auto* scallop = in_settings<QLineEdit>(f, "EditFinishScallop");
+        QCOMPARE(scallop->text(), QString("0.05"));
+        auto* tool = in_settings<QLineEdit>(f, "EditFinishTool");
+        QVERIFY(tool->text().isEmpty());
+        tool->setText("v:60:6");
+        emit tool->textEdited(tool->text());
+        QVERIFY(f.window->job().params.finish_tool_set);
+        scallop->setText("0");
+        emit scallop->textEdited(scallop->text());
+        QCOMPARE(f.window->job().params.finish_scallop, 0.05);
+        QVERIFY(!in_settings<QLabel>(f, "LabelFinishError")->isHidden());
+        QTimer::singleShot(0, [&f] { in_settings<QPushButton>(f, "BitBtn2")->click(); });
+        f.window->findChild<QAction*>("Ustawienia1")->trigger();
+        const std::string ini = file_text(f.folder() / "kyv.ini");
+        QVERIFY(ini.find("finish_tool=v:60:6\r\n") != std::string::npos);
+        QVERIFY(ini.find("finish_scallop=0.05\r\n") != std::string::npos);
+    }
+
     void enabling_rules_follow_the_check_boxes() {
         WindowFixture f;
         start(f);

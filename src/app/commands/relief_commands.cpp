@@ -1,10 +1,11 @@
-// "Convert to g-code 3D" and "Convert to g-code 2.5D": the save dialog, the data folder, the
-// generator, and the view scale and range slider set up for the 3D window afterwards; "Roughing":
-// the save dialog and the roughing with the second cutter.
+// "Convert to g-code 3D", "Convert to g-code 2.5D" and "Finishing": the save dialog, the data
+// folder, the generator, and the view scale and range slider set up for the 3D window afterwards;
+// "Roughing": the save dialog and the roughing with the second cutter.
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
 #include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
+#include "core/plan/finish_file.h"
 #include "core/plan/rough_command.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
@@ -16,9 +17,6 @@ namespace velkaro::app {
 
 namespace {
 
-// The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
-// the scale and the slider, also when nothing was written or the run failed, but not after the
-// user stopped it.
 // The save dialog in the CNC folder proposing `proposed`; the chosen folder is remembered. An
 // empty path when the user cancels.
 std::filesystem::path ask_program_file(TForm1& w, const std::string& proposed) {
@@ -31,6 +29,9 @@ std::filesystem::path ask_program_file(TForm1& w, const std::string& proposed) {
     return path;
 }
 
+// The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
+// the scale and the slider, also when nothing was written or the run failed, but not after the
+// user stopped it.
 void convert(TForm1& w, const char* ext, bool save_settings,
              ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
     Job& job = w.job();
@@ -53,6 +54,18 @@ void rough(TForm1& w) {
     write_roughing(job, w.ui(), path, local_time_now);
 }
 
+// "Finishing": the save dialog proposes <picture>_finish.cnc in the CNC folder; the finish then
+// becomes the toolpath with its machining time.
+void finish(TForm1& w) {
+    Job& job = w.job();
+    kasuj_skale(job.geometry);
+    w.review_after_command(true, false);
+    if (job.picture.obraz.empty()) return;
+    const auto path = ask_program_file(w, finish_file_name(job.picture.naplbmp));
+    if (path.empty()) return;
+    generate_finish_timed(job, w.ui(), path, local_time_now);
+}
+
 }  // namespace
 
 void connect_relief_commands(TForm1& w) {
@@ -60,6 +73,8 @@ void connect_relief_commands(TForm1& w) {
     w.wire(w.controls().Image14, [&w] { convert(w, "25d.cnc", false, generuj_ufrez25d_timed); });
     w.wire(w.controls().Roughing1, [&w] { rough(w); });
     w.wire(w.controls().ImageRough, [&w] { rough(w); });
+    w.wire(w.controls().Finishing1, [&w] { finish(w); });
+    w.wire(w.controls().ImageFinish, [&w] { finish(w); });
 }
 
 }  // namespace velkaro::app

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/settings/finish_keys.h"
 #include "core/settings/rough_keys.h"
 #include "core/text/ascii.h"
 #include "core/text/error.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, rough, unknown };
+enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, rough, finish, unknown };
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
 constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
@@ -33,6 +34,7 @@ Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 1])) return Key::sim_stock_top;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 2])) return Key::sim_auto;
     if (rough_key_index(key) >= 0) return Key::rough;
+    if (finish_key_known(key)) return Key::finish;
     return Key::unknown;
 }
 
@@ -122,6 +124,8 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             return;
         case Key::rough:
             set_rough_key(p, rough_key_index(key), text, separator);
+        case Key::finish:
+            set_finish_key(p, key, text, separator);
             return;
         case Key::unknown:
             break;
@@ -142,6 +146,8 @@ std::string velkaro_key_text(const JobParams& p, std::string_view key, char sepa
             return format_general(p.sim_stock_top, separator);
         case Key::rough:
             return rough_key_text(p, rough_key_index(key), separator);
+        case Key::finish:
+            return finish_key_text(p, key, separator);
         case Key::sim_auto:
         case Key::unknown:
             break;
@@ -164,6 +170,8 @@ bool velkaro_key_default(const JobParams& p, std::string_view key) {
             return p.sim_stock_top == d.sim_stock_top;
         case Key::rough:
             return rough_key_default(p, rough_key_index(key));
+        case Key::finish:
+            return finish_key_default(p, key);
         case Key::sim_auto:
         case Key::unknown:
             break;

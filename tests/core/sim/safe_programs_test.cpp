@@ -15,6 +15,7 @@
 #include "core/formats/text_scan.h"
 #include "core/io/file_io.h"
 #include "core/paths/commands.h"
+#include "core/plan/finish_file.h"
 #include "core/plan/rough_command.h"
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
@@ -171,6 +172,13 @@ void rough_with(JobParams& p, ToolShape shape) {
     p.rough_stepover_percent = false;
 }
 
+// The finishing program.
+std::string finish(Job& job, const std::filesystem::path& dir) {
+    test::FakeUi ui;
+    generate_finish(job, ui, dir / "f.cnc", test::fixed_time);
+    return read_file(dir / "f.cnc");
+}
+
 struct Writer {
     std::string name;
     std::function<void(JobParams&)> set;
@@ -243,6 +251,24 @@ std::vector<Writer> writers() {
     all.push_back({"gcode_import_range", [](JobParams&) {}, gcode_import(Part::middle)});
     all.push_back({"roughing_flat", [](JobParams& p) { rough_with(p, ToolShape::flat); }, roughing});
     all.push_back({"roughing_ball", [](JobParams& p) { rough_with(p, ToolShape::ball); }, roughing});
+    all.push_back({"finish_rows", [](JobParams&) {}, finish});
+    all.push_back({"finish_v_both_skip_top",
+                   [](JobParams& p) {
+                       p.finish_tool_set = true;
+                       p.finish_tool = {ToolShape::v, 3, 60};
+                       p.finish_scallop = 0.1;
+                       p.finish_pattern = FinishPattern::both;
+                       p.finish_skip_top = true;
+                   },
+                   finish});
+    all.push_back({"finish_flat_columns_unnumbered",
+                   [](JobParams& p) {
+                       p.finish_tool_set = true;
+                       p.finish_tool = {ToolShape::flat, 2, 90};
+                       p.finish_pattern = FinishPattern::columns;
+                       p.czy_gennrl = 0;
+                   },
+                   finish});
     return all;
 }
 
