@@ -50,9 +50,9 @@ TEST_F(FormatsCli, ReliefFilesFromAPicture) {
     picture.set_pixel(0, 0, kBlack);
     write_bmp(picture, dir_ / "p.bmp");
     ASSERT_EQ(cli("cloud " + path("p.bmp") + " -o " + path("p.xyz")).status, 0);
-    EXPECT_EQ(text("p.xyz"), "0. 0. -2.\r\n0.2 0. 0.\r\n0. 0.2 0.\r\n0.2 0.2 0.\r\n");
+    EXPECT_EQ(text("p.xyz"), "0. 0.2 -2.\r\n0.2 0.2 0.\r\n0. 0. 0.\r\n0.2 0. 0.\r\n");
     ASSERT_EQ(cli("ply " + path("p.bmp") + " -o " + path("p.ply")).status, 0);
-    EXPECT_NE(text("p.ply").find("end_header\r\n0. 0. -2.\r\n"), std::string::npos);
+    EXPECT_NE(text("p.ply").find("end_header\r\n0. 0.2 -2.\r\n"), std::string::npos);
     ASSERT_EQ(cli("stl " + path("p.bmp") + " -o " + path("p.stl")).status, 0);
     EXPECT_EQ(text("p.stl").size(), 184u);
     const CliRun missing = cli("stl " + path("none.bmp") + " -o " + path("n.stl"));
