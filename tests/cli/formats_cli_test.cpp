@@ -1,6 +1,7 @@
 // velkaro-cli's model-file commands run as a user would: cloud, ply, stl, toolpath, mesh-info.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +79,15 @@ TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
     EXPECT_EQ(text("d.cnc"), "G01 x0 y0 z2\r\nG01 x100 y50 z-2\r\nG00 x100 y50 z-2\r\n");  // twice restores
     // Scaling leaves the true bounds (0..50 in X, 0..100 in Y), which the centring halves.
     EXPECT_EQ(text("c.cnc"), "G01 x-25 y100 z2\r\nG01 x25 y0 z-2\r\nG00 x25 y0 z-2\r\n");
+}
+
+TEST_F(FormatsCli, ToolpathKeepsAnArcAsTheMachinesChords) {
+    // A full circle of radius 10 at the default arc tolerance of 0.002 mm: 157 chords.
+    test::write_bytes(dir_ / "arc.nc", "G1 X10 Y0 F100\nG2 X10 Y0 I-10 J0\n");
+    ASSERT_EQ(cli("toolpath " + path("arc.nc") + " -o " + path("arc.cnc")).status, 0);
+    const std::string out = text("arc.cnc");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 158);
+    EXPECT_NE(out.find("G01 x9.992 y-0.4"), std::string::npos) << out.substr(0, 80);
 }
 
 TEST_F(FormatsCli, OutputKindsAndRanges) {

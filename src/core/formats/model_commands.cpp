@@ -57,7 +57,7 @@ bool import_cnc_with_lines(Job& job, UiPort& ui, const std::filesystem::path& pa
     const bool read = read_model(job, ui, [&] {
         { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
         kasuj_skale(g);
-        wczytaj_cnc_plik(path, g, job.texts, &point_lines);
+        wczytaj_cnc_plik(path, g, job.texts, &point_lines, job.params.machine.arc_tolerance);
     });
     if (!read || g.tabl_cnc.empty()) return false;
     ustaw_trackbar3d(g);
