@@ -134,11 +134,17 @@ namespace {
 template <typename Write>
 bool relief_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem::path& path,
                    const SaveSettings* save, Write write) {
+    const Folders before = job.folders;
+    bool saved = false;
     try {
-        if (folders_before_export(job.folders, kind, path) && save && *save && !(*save)()) return false;
+        saved = folders_before_export(job.folders, kind, path) && save && *save;
+        if (saved && !(*save)()) return false;
         write();
     } catch (const Error& e) {
         ui.bl(e.what());
+        // The folders do not follow a file that was not written.
+        job.folders = before;
+        if (saved) (*save)();
         return false;
     }
     folders_after_export(job.folders, kind, path);
