@@ -222,7 +222,7 @@ void TForm_ustaw::MachineFieldChange(const MachineField& m) {
         m.field.error->hide();
         machine_typed_ = true;  // estimated once, when the window closes, not at every key
     } catch (const Error& e) {
-        FieldPort(ui_, m.field.error).kom(e.what());
+        FieldPort(ui_, m.field.error, job_.texts).kom(e.what());
     }
 }
 

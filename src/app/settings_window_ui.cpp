@@ -215,7 +215,8 @@ void TForm_ustaw::build() {
     c_.l_kodzn = label(cloud, "l_kodzn", "???");
     c_.l_kodzn->setStyleSheet("QLabel { background: yellow; }");
     auto* cloud_grid = static_cast<QGridLayout*>(cloud->layout());
-    cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 1, 2);
+    // Beside the field, above the row its message takes.
+    cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 2, 2);
     second->addWidget(cloud);
     second->addStretch(1);
 

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "app/picture_view.h"
+#include "app/view/form_3d.h"
 #include "app_test_support.h"
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"

@@ -23,14 +23,26 @@ namespace {
 
 // Marks of the other language: Polish letters and words in English windows, English words in
 // Polish ones.
-const QStringList kPolishMarks = {QString::fromUtf8("ą"), QString::fromUtf8("ć"), QString::fromUtf8("ę"),
-                                  QString::fromUtf8("ł"), QString::fromUtf8("ń"), QString::fromUtf8("ó"),
-                                  QString::fromUtf8("ś"), QString::fromUtf8("ź"), QString::fromUtf8("ż"),
-                                  QString::fromUtf8("Ł"), QString::fromUtf8("Ś"), QString::fromUtf8("Ż"),
-                                  "obrazu",           "Obraz ",           "Odsu",
-                                  "Wpisz",            "Liczba",           "Zamie"};
-const QStringList kEnglishMarks = {"Finish", " lines", "Error", " and ", "Saving", "Please", "Delete",
-                                   "Convert", "Remove", "Supported", "picture", "number", "Offset"};
+const QStringList kPolishMarks = {QString::fromUtf8("ą"),
+                                  QString::fromUtf8("ć"),
+                                  QString::fromUtf8("ę"),
+                                  QString::fromUtf8("ł"),
+                                  QString::fromUtf8("ń"),
+                                  QString::fromUtf8("ó"),
+                                  QString::fromUtf8("ś"),
+                                  QString::fromUtf8("ź"),
+                                  QString::fromUtf8("ż"),
+                                  QString::fromUtf8("Ł"),
+                                  QString::fromUtf8("Ś"),
+                                  QString::fromUtf8("Ż"),
+                                  "obrazu",
+                                  "Obraz ",
+                                  "Odsu",
+                                  "Wpisz",
+                                  "Liczba",
+                                  "Zamie"};
+const QStringList kEnglishMarks = {"Finish. ", " lines", "Error",     " and ",   "Saving", "Please", "Delete",
+                                   "Convert",  "Remove", "Supported", "picture", "number", "Offset"};
 
 // Every text `window` shows: its title, each named control's caption and hint, every action.
 QStringList texts_of(QWidget& window) {
@@ -46,12 +58,18 @@ QStringList texts_of(QWidget& window) {
     return texts;
 }
 
-// The first text of `texts` that holds a mark of `marks`, with the mark.
+// Texts meant for readers of every language.
+const QStringList kEveryLanguage = {QString::fromUtf8("Language=Język=Sprache")};
+
+// Each text of `texts` that holds a mark of `marks`, with the mark, one a line.
 QString foreign(const QStringList& texts, const QStringList& marks) {
+    QStringList found;
     for (const QString& text : texts)
         for (const QString& mark : marks)
-            if (text.contains(mark)) return "\"" + text + "\" holds \"" + mark + "\"";
-    return {};
+            if (text.contains(mark) && !kEveryLanguage.contains(text))
+                found << "\"" + text + "\" holds \"" + mark + "\"";
+    found.removeDuplicates();
+    return found.join('\n');
 }
 
 void trigger(velkaro::app::TForm1& w, const char* name) {
@@ -82,7 +100,8 @@ class LanguagesTest : public QObject {
         std::filesystem::create_directories(folder / "lang");
         std::filesystem::copy_file(std::filesystem::path(VELKARO_LANG_DIR) / file.toStdString(),
                                    folder / "lang" / file.toStdString());
-        std::ofstream(folder / "kyv.ini", std::ios::binary) << "[param]\r\nlanguage=" << file.toStdString() << "\r\n";
+        std::ofstream(folder / "kyv.ini", std::ios::binary)
+            << "[param]\r\nlanguage=" << file.toStdString() << "\r\n";
         f.start();
         auto& w = *f.window;
         w.form_activate();

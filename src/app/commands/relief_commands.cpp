@@ -41,7 +41,7 @@ void convert(TForm1& w, const char* ext, bool save_settings,
         // The folder does not follow a file that was not written, and the bounds cover the
         // toolpath as it stands for a window that is open.
         job.folders.katdane = katdane;
-        if (save_settings) zapisz_ini(job, w.ui());
+        if (save_settings) (void)zapisz_ini(job, w.ui());
         minmax_tcnc(job.geometry);
         throw;
     }
