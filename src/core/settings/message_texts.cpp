@@ -44,6 +44,11 @@ constexpr MessageText kMessages[] = {
     {"msg_pass_depth", "Błędna wartość max.głeb.przebiegu"},
     {"msg_plotter_unit", "Error plt"},
     {"msg_offset", "Odsuń.{1}"},
+    {"msg_cannot_open", "Cannot open file {1}"},
+    {"msg_cannot_read", "Cannot read file {1}"},
+    {"msg_cannot_create", "Cannot create file {1}"},
+    {"msg_cannot_write", "Cannot write file {1}"},
+    {"msg_cannot_replace", "Cannot replace file {1}"},
 };
 
 // `text` matched against `pattern`: the part that stands for "{1}", or false.

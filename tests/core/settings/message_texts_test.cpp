@@ -29,6 +29,8 @@ TEST(MessageTexts, ShownInTheLanguageLoaded) {
         {polish, "Finish. 7 lines", "Koniec. 7 linii"},
         {polish, "Saving triangles 12", "Zapis trójkątów 12"},
         {polish, "Error number feed", "Błędna liczba prędkości"},
+        {polish, "Cannot create file \"/ro/a.cnc\": Permission denied",
+         "Nie można utworzyć pliku \"/ro/a.cnc\": Permission denied"},
         {polish, "Finish. lines", "Finish. lines"},  // the words around the number must all be there
         {polish, "a text of no message", "a text of no message"},
         {none, "Finish. 7 lines", "Finish. 7 lines"},
