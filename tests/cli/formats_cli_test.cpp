@@ -86,7 +86,9 @@ TEST_F(FormatsCli, ToolpathKeepsAnArcAsTheMachinesChords) {
     test::write_bytes(dir_ / "arc.nc", "G1 X10 Y0 F100\nG2 X10 Y0 I-10 J0\n");
     ASSERT_EQ(cli("toolpath " + path("arc.nc") + " -o " + path("arc.cnc")).status, 0);
     const std::string out = text("arc.cnc");
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 158);
+    int moves = 0;  // the start point and the circle's 157 chords, among the program's set-up lines
+    for (std::size_t at = out.find("G01 "); at != std::string::npos; at = out.find("G01 ", at + 1)) ++moves;
+    EXPECT_EQ(moves, 158) << out.substr(0, 200);
     EXPECT_NE(out.find("G01 x9.992 y-0.4"), std::string::npos) << out.substr(0, 80);
 }
 
