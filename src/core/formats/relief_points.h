@@ -110,8 +110,8 @@ class LineBatch {
 
 static_assert(ReliefPoints::kTextRoom + 2 <= LineBatch::kLineRoom, "a point's line fits its room");
 
-/// One line per pixel of the working picture, top row first (at the highest Y): the r2c texts of its relief point
-/// separated by `sep`. The gauge moves after each row; throws Cancelled when the user asked to stop.
+/// One line per pixel of the working picture, top row first (at the highest Y): the r2c texts of its relief
+/// point separated by `sep`. The gauge moves after each row; throws Cancelled when the user asked to stop.
 void write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep);
 
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.
