@@ -56,6 +56,7 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     build_central();
     port_ = std::make_unique<QtUiPort>(PortControls{this, c_.status, c_.e_opis, c_.Gauge1, c_.SpeedButton1},
                                        *dialogs_);
+    port_->set_texts(&job_.texts);
     port_->set_on_pump([this] {
         if (live_picture_ &&
             (!last_live_refresh_.isValid() || last_live_refresh_.elapsed() >= kLiveRefreshMs)) {
@@ -193,7 +194,8 @@ bool TForm1::run_command(const std::function<void()>& body) {
     show_busy(false);
     // Taken before the review, which may run a command of its own (the simulation).
     const std::optional<PendingReview> review = std::exchange(review_, std::nullopt);
-    if (review && (!cancelled || review->after_cancel)) auto_review(*review);
+    // A failed command leaves no table worth a view: the bounds were reset for a file not written.
+    if (review && failure.empty() && (!cancelled || review->after_cancel)) auto_review(*review);
     show_time_line();
     emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);

@@ -141,10 +141,12 @@ class TForm1 : public QMainWindow {
     /// velkaro::Error ends it with its message. Returns false when refused.
     bool run_command(const std::function<void()>& body);
     bool busy() const { return busy_; }
-    /// "Auto review 3D": once the running command ends (also by a failure; by a cancel only when
+    /// "Auto review 3D": once the running command ends (not by a failure; by a cancel only when
     /// `after_cancel`), and when the job asks for it, the scale is derived from the bounds, the
     /// slider set over the toolpath when `set_slider`, and the 3D window shown.
     void review_after_command(bool set_slider, bool after_cancel);
+    /// Takes back review_after_command: the command reported a failure of its own.
+    void drop_review() { review_.reset(); }
 
     /// Connects the menu item or button `control` to `command`, run through run_command, and
     /// marks it as built (enabled, and taken into account by the menus' enabling rules). Throws

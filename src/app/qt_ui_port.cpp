@@ -8,6 +8,7 @@
 
 #include "app/dialogs.h"
 #include "app/info_field.h"
+#include "core/settings/message_texts.h"
 
 namespace velkaro::app {
 
@@ -19,21 +20,25 @@ constexpr qint64 kCheckIntervalNs = 1'000'000;
 constexpr int kMaxStride = 4096;
 }  // namespace
 
+QString QtUiPort::shown(const std::string& text) const {
+    return QString::fromStdString(texts_ ? shown_message(*texts_, text) : text);
+}
+
 void QtUiPort::kom(const std::string& text) {
-    c_.status->setText(QString::fromStdString(text));
+    c_.status->setText(shown(text));
 }
 
 void QtUiPort::bl(const std::string& text) {
     QApplication::beep();
-    dialogs_.get().message(c_.window, QString::fromStdString(text));
+    dialogs_.get().message(c_.window, shown(text));
 }
 
 void QtUiPort::message(const std::string& text) {
-    dialogs_.get().message(c_.window, QString::fromStdString(text));
+    dialogs_.get().message(c_.window, shown(text));
 }
 
 void QtUiPort::e_opis(const std::string& text) {
-    c_.opis->setText(QString::fromStdString(text));
+    c_.opis->setText(shown(text));
     // Commands write "Please wait" here before long work that pumps no events.
     c_.opis->repaint();
 }

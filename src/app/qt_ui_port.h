@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
+#include "core/model/texts.h"
 #include "core/model/ui_port.h"
 
 class QLabel;
@@ -47,12 +48,17 @@ class QtUiPort : public UiPort {
     bool cancel_requested() const { return cancel_; }
     /// Called on each real pump, so the window can refresh what a command changed.
     void set_on_pump(std::function<void()> on_pump) { on_pump_ = std::move(on_pump); }
+    /// The language the core's messages are shown in (none: as the core gives them).
+    void set_texts(const LanguageTexts* texts) { texts_ = texts; }
     /// Replaces the dialogs messages go through (tests script them).
     void set_dialogs(Dialogs& dialogs) { dialogs_ = dialogs; }
 
   private:
     PortControls c_;
     std::reference_wrapper<Dialogs> dialogs_;
+    const LanguageTexts* texts_ = nullptr;
+    /// `text` in the language of texts_.
+    QString shown(const std::string& text) const;
     QElapsedTimer clock_;
     qint64 last_pump_ = -1;  ///< clock time of the last pump, ns (-1: none yet)
     qint64 last_check_ = 0;  ///< clock time of the last clock read, ns

@@ -17,6 +17,7 @@
 #include "core/machine/grbl_settings.h"
 #include "core/settings/cutter_shape_form.h"
 #include "core/settings/language.h"
+#include "core/settings/message_texts.h"
 #include "core/settings/settings_form.h"
 #include "core/settings/startup.h"
 #include "core/settings/velkaro_keys.h"
@@ -29,17 +30,19 @@ namespace {
 // The main window's port whose status texts also show beside the field being checked.
 class FieldPort : public ForwardingUiPort {
   public:
-    FieldPort(UiPort& main, QLabel* error) : ForwardingUiPort(main), error_(error) {}
+    FieldPort(UiPort& main, QLabel* error, const LanguageTexts& texts)
+        : ForwardingUiPort(main), error_(error), texts_(texts) {}
     void kom(const std::string& text) override {
         ForwardingUiPort::kom(text);
         shown_ = !text.empty();
-        error_->setText(QString::fromStdString(text));
+        error_->setText(QString::fromStdString(shown_message(texts_, text)));
         error_->setVisible(shown_);
     }
     bool shown() const { return shown_; }
 
   private:
     QLabel* error_;
+    const LanguageTexts& texts_;
     bool shown_ = false;
 };
 
@@ -185,7 +188,7 @@ void TForm_ustaw::EditExit(SettingsControl field) {
 
 void TForm_ustaw::check_field(SettingsControl field, FieldRule rule) {
     const NumberField& f = c_.number(field);
-    FieldPort port(ui_, f.error);
+    FieldPort port(ui_, f.error, job_.texts);
     const bool ok =
         rule(job_.params, port, field, f.edit->text().toStdString(), job_.regional.decimal_separator);
     // A number that reads again clears the error beside its field.
@@ -242,7 +245,7 @@ void TForm_ustaw::MachineFieldChange(const MachineField& m) {
         m.field.error->hide();
         machine_typed_ = true;  // estimated once, when the window closes, not at every key
     } catch (const Error& e) {
-        FieldPort(ui_, m.field.error).kom(e.what());
+        FieldPort(ui_, m.field.error, job_.texts).kom(e.what());
     }
 }
 

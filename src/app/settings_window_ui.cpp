@@ -132,8 +132,15 @@ void TForm_ustaw::build() {
     {
         auto* grid = static_cast<QGridLayout*>(cutter->layout());
         const int row = grid->rowCount();
-        grid->addWidget(label(cutter, "Label10", "jakim % średnicy frezować ?"), row, 0);
-        c_.spe_proc = make<QSpinBox>(cutter, "spe_proc");
+        // What the share does, since it reads like a stepover and is one only in the 2.5D relief.
+        const QString share_hint = QString::fromUtf8(
+            "Relief 3D: tylko w nagłówku i wierszu stanu (rzędy idą co średnicę freza). Relief 2.5D z "
+            "uwzględnioną średnicą freza: część średnicy między rzędami. Odstęp rzędów wykończenia 3D "
+            "ustawia polecenie „Finishing”.");
+        QLabel* share = label(cutter, "Label10", "jakim % średnicy frezować ?");
+        share->setToolTip(share_hint);
+        grid->addWidget(share, row, 0);
+        c_.spe_proc = make<QSpinBox>(cutter, "spe_proc", {}, share_hint);
         c_.spe_proc->setRange(1, 100);
         c_.spe_proc->setSingleStep(10);
         grid->addWidget(c_.spe_proc, row, 1);
@@ -175,7 +182,11 @@ void TForm_ustaw::build() {
     QGroupBox* feed = grid_group(this, "GroupBox3", "Prędkość G01");
     c_.Edit40 = number_row(feed, "Label39", "Prędkość maksymalna F", "Edit40", "mm/min");
     c_.CheckBox2 = check(feed, "CheckBox2", "Uwzględnić głębokość", "Im głębiej tym wolniej");
-    static_cast<QGridLayout*>(feed->layout())->addWidget(c_.CheckBox2, 2, 0, 1, 3);
+    {
+        // Below the feed's error row: a grid counts one row before it has any.
+        auto* grid = static_cast<QGridLayout*>(feed->layout());
+        grid->addWidget(c_.CheckBox2, grid->rowCount(), 0, 1, 3);
+    }
     c_.Edit3 = number_row(feed, "Label5", "Prędkość minimalna F", "Edit3", "mm/min");
     left->addWidget(feed);
 
@@ -207,7 +218,8 @@ void TForm_ustaw::build() {
     c_.l_kodzn = label(cloud, "l_kodzn", "???");
     c_.l_kodzn->setStyleSheet("QLabel { background: yellow; }");
     auto* cloud_grid = static_cast<QGridLayout*>(cloud->layout());
-    cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 1, 2);
+    // Beside the field, above the row its message takes.
+    cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 2, 2);
     second->addWidget(cloud);
     second->addStretch(1);
 

@@ -91,7 +91,7 @@ void read_toolpath(Job& job, UiPort& ui, const std::filesystem::path& in) {
         minmax_tcnc(g);
     } else {
         kasuj_skale(g);
-        wczytaj_cnc_plik(in, g, job.texts);
+        wczytaj_cnc_plik(in, g, job.texts, nullptr, job.params.machine.arc_tolerance);
     }
     wylicz_skale(g);
 }

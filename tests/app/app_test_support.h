@@ -57,6 +57,24 @@ struct WindowFixture {
     }
 };
 
+/// The names of the first two named controls of `window`, as shown now, that overlap (neither
+/// holding the other); empty when none do.
+inline QString overlapping_controls(QWidget& window) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            shown.push_back(w);
+    const auto area = [&window](QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            QWidget *a = shown[i], *b = shown[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            if (area(a).intersects(area(b)))
+                return QString("%1 overlaps %2").arg(a->objectName(), b->objectName());
+        }
+    return {};
+}
+
 /// Shows `window` at its smallest size and returns the name of the first named control shown
 /// smaller than it needs (clipped text, a collapsed field); empty when every one fits.
 inline QString clipped_at_minimum(QWidget& window) {

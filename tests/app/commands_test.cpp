@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <fstream>
 
 #include "app/picture_view.h"
+#include "app/view/form_3d.h"
 #include "app_test_support.h"
 #include "core/io/file_io.h"
 #include "core/picture/bmp.h"
@@ -234,14 +237,56 @@ class CommandsTest : public QObject {
         QVERIFY(g.program.known);
     }
 
-    void relief_without_a_picture_asks_nothing_but_resets_the_bounds() {
+    void relief_without_a_picture_asks_nothing_but_says_to_load_one() {
         WindowFixture f;
         f.start();
         auto& g = f.window->job().geometry;
         g.pmin = {1, 2, 3};
-        click(*f.window, "Image13");
-        QVERIFY(f.dialogs->requests.empty());
-        QCOMPARE(g.pmin.x, 100000.0f);
+        for (const char* button : {"Image13", "Image14"}) {
+            click(*f.window, button);
+            QVERIFY(f.dialogs->requests.empty());
+            QCOMPARE(g.pmin.x, 100000.0f);
+            QCOMPARE(f.window->controls().status->text(), QString("load a picture first"));
+            QVERIFY(!f.window->form_3d().isVisible());
+        }
+    }
+
+    void a_failed_relief_write_opens_no_view_and_keeps_the_folder() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        // A first relief: a toolpath and its bounds, the view closed again.
+        f.dialogs->answers.push_back(f.folder() / "CNC" / "first.cnc");
+        click(w, "Image13");
+        QVERIFY(w.form_3d().isVisible());
+        w.form_3d().close();
+        const velkaro::Geometry before = w.job().geometry;
+        const std::string katdane = w.job().folders.katdane;
+        f.dialogs->answers.push_back(f.folder() / "missing" / "face.cnc");
+        click(w, "Image13");
+        QCOMPARE(f.dialogs->messages.size(), size_t(1));
+        QVERIFY(!w.form_3d().isVisible());
+        QCOMPARE(w.job().folders.katdane, katdane);
+        QVERIFY(velkaro::read_file(f.folder() / "kyv.ini").find("missing") == std::string::npos);
+        QCOMPARE(w.job().geometry.pmin, before.pmin);
+        QCOMPARE(w.job().geometry.pmax, before.pmax);
+    }
+
+    void a_failed_mesh_write_keeps_the_folders() {
+        WindowFixture f;
+        start_with_picture(f);
+        auto& w = *f.window;
+        const velkaro::Folders before = w.job().folders;
+        for (const char* button : {"Image16", "Image17", "Image15"}) {
+            f.dialogs->answers.push_back(f.folder() / "missing" / "face.out");
+            click(w, button);
+            QCOMPARE(w.job().folders.katply, before.katply);
+            QCOMPARE(w.job().folders.katstl, before.katstl);
+            QCOMPARE(w.job().folders.katxyz, before.katxyz);
+            QVERIFY2(!w.form_3d().isVisible(), button);
+        }
+        QCOMPARE(f.dialogs->messages.size(), size_t(3));
+        QVERIFY(velkaro::read_file(f.folder() / "kyv.ini").find("missing") == std::string::npos);
     }
 
     void export_and_import_cnc_round_trip() {
@@ -269,6 +314,26 @@ class CommandsTest : public QObject {
         // Both lines show: the field is as high as two lines of its font.
         const velkaro::app::InfoField* opis = w.controls().e_opis;
         QVERIFY(opis->viewport()->height() >= 2 * opis->fontMetrics().lineSpacing());
+    }
+
+    void import_dialog_offers_every_gcode_name_in_both_gcode_groups() {
+        WindowFixture f;
+        f.start();
+        click(*f.window, "Importcnc1");  // cancelled
+        const QStringList groups = velkaro::app::dialog_filter(f.dialogs->requests.back().filter).split(";;");
+        for (const qsizetype group : {0, 2}) {
+            const QString entry = groups.value(group);
+            const QStringList patterns =
+                entry.mid(entry.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+            for (const char* name : {"a.cnc", "a.nc", "a.NC", "a.ngc", "a.gcode", "a.tap", "a.TAP"}) {
+                const bool offered = std::any_of(patterns.begin(), patterns.end(), [&](const QString& p) {
+                    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                        .match(name)
+                        .hasMatch();
+                });
+                QVERIFY2(offered, qPrintable(entry + " hides " + name));
+            }
+        }
     }
 
     void stl_export_saves_its_folder_and_import_reads_it_back() {

@@ -141,6 +141,8 @@ class MainWindowTest : public QObject {
                                           << "48" << false << true;
         QTest::newRow("zero is marked and not taken") << "0" << 0.2 << "128"
                                                       << "96" << true << true;
+        QTest::newRow("above 100 is marked and not taken") << "100.5" << 0.2 << "128"
+                                                           << "96" << true << true;
         QTest::newRow("comma is not the separator") << "0,5" << 0.2 << "128"
                                                     << "96" << true << false;
         QTest::newRow("not a number") << "abc" << 0.2 << "128"
@@ -180,6 +182,9 @@ class MainWindowTest : public QObject {
                                                        << "0.2";
         QTest::newRow("negative") << "-1" << 0.2 << "Liczba musi być większa od 0"
                                   << "0.2";
+        QTest::newRow("above 100 keeps the previous value")
+            << "99999999999" << 0.2 << "Liczba musi być nie większa niż 100"
+            << "0.2";
         QTest::newRow("not a number") << "x" << 0.2 << "Wpisz poprawnie liczbę"
                                       << "x";
     }

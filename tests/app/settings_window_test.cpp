@@ -88,6 +88,29 @@ class SettingsWindowTest : public QObject {
         window.hide();
     }
 
+    void no_message_overlaps_another_control() {
+        WindowFixture f;
+        start(f);
+        auto& window = f.window->ustaw();
+        QVERIFY(velkaro::test::clipped_at_minimum(window).isEmpty());
+        QString overlap = velkaro::test::overlapping_controls(window);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+        // Every field's message at once, as long as the longest the rules give.
+        int messages = 0;
+        for (QLabel* error : window.findChildren<QLabel*>()) {
+            if (!error->objectName().endsWith("Error")) continue;
+            error->setText(QString::fromUtf8("Błędna wartość max.głeb.przebiegu"));
+            error->show();
+            ++messages;
+        }
+        QVERIFY(messages > 10);
+        window.resize(window.minimumSizeHint().expandedTo(window.minimumSize()));
+        QTest::qWait(20);
+        overlap = velkaro::test::overlapping_controls(window);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+        window.hide();
+    }
+
     void filling_shows_the_loaded_job() {
         WindowFixture f;
         write_text(f.folder() / "kyv.ini", "[param]\r\npr_pracy=350\r\nczyramka=1\r\nsep_char_cloud=59\r\n");

@@ -568,6 +568,32 @@ class View3dTest : public QObject {
         QVERIFY(!v.form->controls().CheckBox1->isChecked());
     }
 
+    void fit_keeps_the_toolpath_at_its_axes() {
+        View v;
+        // A square whose corner is the model's origin, where the axes start.
+        v.g().tabl_cnc = square(100);
+        velkaro::minmax_tcnc(v.g());
+        velkaro::ustaw_trackbar3d(v.g());
+        v.show();
+        v.fog_off();
+        v.z_colours(false);
+        v.form->controls().SpeedButtonFit->click();
+        QCOMPARE(v.g().przesun, (velkaro::pktstl{0, 0, 0}));
+        const QImage image = v.frame();
+        const QRect box = colour_box(image, 230, 128, 128);
+        QVERIFY(!box.isEmpty());
+        QVERIFY(box.height() > image.height() / 2);
+        // The axes' origin, drawn without the offset, seen from the moved eye.
+        const velkaro::Camera& c = v.form->camera();
+        const QPoint origin = pixel_of(image, 0.5 - c.oko.x, 0.5 - c.oko.y);
+        QVERIFY2(std::abs(box.left() - origin.x()) <= 2 && std::abs(box.bottom() - origin.y()) <= 2,
+                 qPrintable(QString("corner %1,%2, axes %3,%4")
+                                .arg(box.left())
+                                .arg(box.bottom())
+                                .arg(origin.x())
+                                .arg(origin.y())));
+    }
+
     void a_picture_zoom_keeps_the_toolpath_cache_and_a_transform_rebuilds_it() {
         View v;
         velkaro::PictureState& picture = v.f.window->job().picture;

@@ -1,11 +1,13 @@
 // The 3D window's carved layer: its deviation colours read back from real frames, the stale
 // mark after a command changes the toolpath, the "Simulate" button and the simulation that
 // "Auto review 3D" adds with sim_auto, the report in Polish, a cancel and the box kept in window.ini.
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 
 #include "app/view/form_3d.h"
@@ -122,9 +124,12 @@ class ViewCarvedTest : public QObject {
         image = v.frame();
         QVERIFY(!has_colour(image, v.at(image, 5, 8.5), 51, 204, 51, 20));
         QVERIFY(!v.c().LabelLegend->isVisible());
-        // A command that changes the toolpath leaves the layer shown, grey and marked stale.
+        // A transform of the toolpath leaves the layer shown, grey and marked stale.
         v.c().CheckBoxCarved->setChecked(true);
-        v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
+        v.f.window->run_command([&] {
+            v.form->note_transform();
+            ++v.g().rev.tabl_cnc;
+        });
         image = v.frame();
         QVERIFY(has_colour(image, v.at(image, 5, 5), 115, 115, 115, 6));
         QVERIFY(has_colour(image, v.at(image, 5, 8.5), 115, 115, 115, 6));
@@ -162,7 +167,10 @@ class ViewCarvedTest : public QObject {
         // The report in the Polish language file's words, stale mark included.
         velkaro::Job& job = v.f.window->job();
         job.texts = velkaro::teksty_jezyka(velkaro::read_file(VELKARO_LANG_DIR "/pl.lng"), job.versja);
-        v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
+        v.f.window->run_command([&] {
+            v.form->note_transform();
+            ++v.g().rev.tabl_cnc;
+        });
         QVERIFY(v.c().LabelSim->text().startsWith(
             QString::fromUtf8("nieaktualne \u2014 symuluj ponownie \u00b7 komórki 131 x 131 po 0.1 mm")));
     }
@@ -174,7 +182,10 @@ class ViewCarvedTest : public QObject {
         v.c().ButtonSimulate->click();
         const std::shared_ptr<const velkaro::CarvedLayer> first = v.g().carved;
         QVERIFY(first);
-        v.f.window->run_command([&] { ++v.g().rev.tabl_cnc; });
+        v.f.window->run_command([&] {
+            v.form->note_transform();
+            ++v.g().rev.tabl_cnc;
+        });
         // The simulation's first pump, the pumps' interval after the last, runs the click on its
         // own cancel button.
         QTest::qWait(30);
@@ -189,6 +200,33 @@ class ViewCarvedTest : public QObject {
         QCOMPARE(v.g().carved, first);
         QVERIFY(v.c().LabelSim->text().startsWith(QString::fromUtf8("stale \u2014 simulate again")));
         QCOMPARE(v.f.window->controls().status->text(), QString("Cancelled"));
+    }
+
+    void layers_of_an_earlier_job_are_unticked_with_the_reason() {
+        View v;
+        v.square_toolpath();
+        v.show();
+        v.c().ButtonSimulate->click();
+        QVERIFY(v.c().CheckBoxCarved->isChecked());
+        // Points read from a file: shown with the toolpath they came with.
+        const auto folder = v.f.folder();
+        std::ofstream(folder / "p.xyz", std::ios::binary) << "1 2 3\r\n4 5 6\r\n";
+        v.f.dialogs->answers.push_back(folder / "p.xyz");
+        v.f.window->findChild<QAction*>("ImportXYZ1")->trigger();
+        QVERIFY(v.c().CheckBoxImports->isChecked());
+        QVERIFY2(v.c().CheckBoxCarved->isChecked(), "the toolpath is the same");
+        // Another program: the surface carved by the old one and the old points are unticked.
+        std::ofstream(folder / "other.nc", std::ios::binary) << "G0 X0 Y0 Z2\nG1 Z-1 F100\nX20\n";
+        v.f.dialogs->answers.push_back(folder / "other.nc");
+        v.f.window->findChild<QAction*>("Importcnc1")->trigger();
+        QVERIFY(!v.c().CheckBoxCarved->isChecked());
+        QVERIFY(!v.c().CheckBoxImports->isChecked());
+        const QString report = v.c().LabelSim->text();
+        QVERIFY2(report.contains("carved surface of an earlier toolpath hidden"), qPrintable(report));
+        QVERIFY2(report.contains("mesh and points of an earlier file hidden"), qPrintable(report));
+        // Ticked again by hand, the layer shows and the note goes.
+        v.c().CheckBoxCarved->setChecked(true);
+        QVERIFY(!v.c().LabelSim->text().contains("hidden"));
     }
 
     void carved_box_is_kept_in_window_ini() {

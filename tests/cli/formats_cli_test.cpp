@@ -1,6 +1,7 @@
 // velkaro-cli's model-file commands run as a user would: cloud, ply, stl, toolpath, mesh-info.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -50,9 +51,9 @@ TEST_F(FormatsCli, ReliefFilesFromAPicture) {
     picture.set_pixel(0, 0, kBlack);
     write_bmp(picture, dir_ / "p.bmp");
     ASSERT_EQ(cli("cloud " + path("p.bmp") + " -o " + path("p.xyz")).status, 0);
-    EXPECT_EQ(text("p.xyz"), "0. 0. -2.\r\n0.2 0. 0.\r\n0. 0.2 0.\r\n0.2 0.2 0.\r\n");
+    EXPECT_EQ(text("p.xyz"), "0. 0.2 -2.\r\n0.2 0.2 0.\r\n0. 0. 0.\r\n0.2 0. 0.\r\n");
     ASSERT_EQ(cli("ply " + path("p.bmp") + " -o " + path("p.ply")).status, 0);
-    EXPECT_NE(text("p.ply").find("end_header\r\n0. 0. -2.\r\n"), std::string::npos);
+    EXPECT_NE(text("p.ply").find("end_header\r\n0. 0.2 -2.\r\n"), std::string::npos);
     ASSERT_EQ(cli("stl " + path("p.bmp") + " -o " + path("p.stl")).status, 0);
     EXPECT_EQ(text("p.stl").size(), 184u);
     const CliRun missing = cli("stl " + path("none.bmp") + " -o " + path("n.stl"));
@@ -85,6 +86,17 @@ TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
               program("G01 x0 y0 z2\r\nG01 x100 y50 z-2\r\nG00 x100 y50 z-2\r\n"));  // twice restores
     // Scaling leaves the true bounds (0..50 in X, 0..100 in Y), which the centring halves.
     EXPECT_EQ(text("c.cnc"), program("G01 x-25 y100 z2\r\nG01 x25 y0 z-2\r\nG00 x25 y0 z-2\r\n"));
+}
+
+TEST_F(FormatsCli, ToolpathKeepsAnArcAsTheMachinesChords) {
+    // A full circle of radius 10 at the default arc tolerance of 0.002 mm: 157 chords.
+    test::write_bytes(dir_ / "arc.nc", "G1 X10 Y0 F100\nG2 X10 Y0 I-10 J0\n");
+    ASSERT_EQ(cli("toolpath " + path("arc.nc") + " -o " + path("arc.cnc")).status, 0);
+    const std::string out = text("arc.cnc");
+    int moves = 0;  // the start point and the circle's 157 chords, among the program's set-up lines
+    for (std::size_t at = out.find("G01 "); at != std::string::npos; at = out.find("G01 ", at + 1)) ++moves;
+    EXPECT_EQ(moves, 158) << out.substr(0, 200);
+    EXPECT_NE(out.find("G01 x9.992 y-0.4"), std::string::npos) << out.substr(0, 80);
 }
 
 TEST_F(FormatsCli, OutputKindsAndRanges) {

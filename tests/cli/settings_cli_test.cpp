@@ -91,6 +91,7 @@ TEST_F(LoadJob, ErrorsNameTheKeyOrFile) {
         {{"tool_angle=-5"}, "", "--set: key \"tool_angle\": '-5' is not a valid cutter angle"},
         {{"coile=0"}, "", "--set: key \"coile\": '0' is not greater than 0"},
         {{"coile=-0.2"}, "", "--set: key \"coile\": '-0.2' is not greater than 0"},
+        {{"coile=99999999999"}, "", "--set: key \"coile\": '99999999999' is greater than 100"},
         {{}, "[param]\nmaxgl1przeb=1;5\n", "key \"maxgl1przeb\": '1;5' is not a valid floating point value"},
     };
     for (const Case& c : cases) {

@@ -19,8 +19,8 @@ namespace {
 
 // The open dialog shared by the four imports.
 const QString kImportFilter =
-    "cnc,nc,stl,plt|*.?nc;*.stl;*.xyz;*.txt;*.plt|stl|*.stl|cnc,nc|*.?nc|xyz|*.xyz;*.txt;*.asc|plt|*.plt|All|"
-    "*.*";
+    "cnc,nc,stl,plt|*.?nc;*.nc;*.ngc;*.gcode;*.tap;*.stl;*.xyz;*.txt;*.plt|stl|*.stl|"
+    "cnc,nc|*.?nc;*.nc;*.ngc;*.gcode;*.tap|xyz|*.xyz;*.txt;*.asc|plt|*.plt|All|*.*";
 
 using Import = bool (*)(Job&, UiPort&, const std::filesystem::path&);
 
@@ -75,7 +75,7 @@ void connect_formats_commands(TForm1& w) {
         kasuj_skale(job.geometry);
         const auto path = ask_export(w, ExportKind::chmura, "xyz", "xyz|*.xyz;*.txt;*.asc|All|*.*");
         w.review_after_command(false, true);
-        if (!path.empty()) export_cloud_command(job, w.ui(), path);
+        if (!path.empty() && !export_cloud_command(job, w.ui(), path)) w.drop_review();
     });
 
     w.wire(w.controls().Image16, [&w] {

@@ -8,14 +8,18 @@ namespace velkaro::app {
 namespace {
 
 // Besides the listed kinds, JPEG under its other names and GIF, which the loader also reads.
+// The first group's name comes from the language file.
 const QString kPictureFilter =
-    "Obsługiwane|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico;*.jpeg;*.jpe;*.jfif;*.gif|bmp|*.bmp|"
+    "|*.bmp;*.jpg;*.tif;*.png;*.wmf;*.ico;*.jpeg;*.jpe;*.jfif;*.gif|bmp|*.bmp|"
     "jpg|*.jpg;*.jpeg;*.jpe;*.jfif|tif|*.tif*|wmf|*.wmf|png|*.png|ico|*.ico|gif|*.gif|all|*.*";
 
 void open_picture(TForm1& w) {
     Job& job = w.job();
-    const auto path =
-        w.dialogs().open_file(&w, {QString::fromStdString(job.folders.katimport), {}, kPictureFilter, "bmp"});
+    const auto path = w.dialogs().open_file(
+        &w, {QString::fromStdString(job.folders.katimport),
+             {},
+             QString::fromStdString(w.caption("filter_supported", "Obsługiwane")) + kPictureFilter,
+             "bmp"});
     if (!path.empty() && wczytajbmp(job, w.ui(), path)) {
         job.picture.undo.clear();  // the edits of another picture cannot be taken back on this one
         w.show_picture();

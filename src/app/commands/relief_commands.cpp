@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/formats/export_names.h"
 #include "core/machine/machining_commands.h"
+#include "core/model/own_text.h"
 #include "core/model/toolpath_ops.h"
 #include "core/plan/finish_file.h"
 #include "core/plan/rough_command.h"
@@ -30,18 +31,31 @@ std::filesystem::path ask_program_file(TForm1& w, const std::string& proposed) {
 }
 
 // The bounds reset before, the file chosen and the generator run, then with "Auto review 3D"
-// the scale and the slider, also when nothing was written or the run failed, but not after the
-// user stopped it.
+// the scale and the slider, also when the dialog was cancelled, but not after a failure, after
+// the user stopped it, or without a picture (which only says to load one).
 void convert(TForm1& w, const char* ext, bool save_settings,
              ReliefResult (*generate)(Job&, UiPort&, const std::filesystem::path&, Clock)) {
     Job& job = w.job();
     kasuj_skale(job.geometry);
+    if (job.picture.obraz.empty()) {
+        w.ui().kom(own_text(job.texts, "load_picture_first", "load a picture first"));
+        return;
+    }
     w.review_after_command(true, false);
-    if (job.picture.obraz.empty()) return;
+    const std::string katdane = job.folders.katdane;
     const auto path = ask_program_file(w, proposed_export_name(job.picture.naplbmp, ext));
     if (path.empty()) return;
     if (save_settings && !zapisz_ini(job, w.ui())) return;
-    generate(job, w.ui(), path, local_time_now);
+    try {
+        generate(job, w.ui(), path, local_time_now);
+    } catch (const Error&) {
+        // The folder does not follow a file that was not written, and the bounds cover the
+        // toolpath as it stands for a window that is open.
+        job.folders.katdane = katdane;
+        if (save_settings) (void)zapisz_ini(job, w.ui());
+        minmax_tcnc(job.geometry);
+        throw;
+    }
 }
 
 // The roughing of the picture with the roughing cutter, saved as <picture>_rough.cnc.

@@ -10,10 +10,12 @@
 #include <QScreen>
 #include <QSlider>
 #include <QToolButton>
+#include <utility>
 
 #include "app/main_window.h"
 #include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
+#include "core/settings/message_texts.h"
 
 namespace velkaro::app {
 
@@ -77,10 +79,12 @@ void TForm_3d::connect_controls() {
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { close(); });
-    connect(c_.CheckBoxCarved, &QCheckBox::toggled, this, [this] {
-        show_simulation();
-        request_frame();
-    });
+    for (QCheckBox* b : {c_.CheckBoxCarved, c_.CheckBoxImports})
+        connect(b, &QCheckBox::toggled, this, [this](bool on) {
+            if (on) hidden_note_.clear();
+            show_simulation();
+            request_frame();
+        });
     connect(c_.ButtonSimulate, &QPushButton::clicked, this, [this] { ButtonSimulateClick(); });
     connect(c_.ButtonSimCancel, &QPushButton::clicked, this, [this] { main_.ui().request_cancel(); });
     connect(c_.TrackBar1, &QSlider::valueChanged, this, [this](int v) { TrackBar1Change(v); });
@@ -108,7 +112,8 @@ void TForm_3d::sync_from_job() {
         shown_scale_count_ = g.scale_count;
         const char sep = main_.job().regional.decimal_separator;
         c_.Edit1->setText(QString::fromStdString(scale_bounds_text(g, sep)));
-        c_.Edit2->setText(QString::fromStdString(scale_offset_text(g, sep)));
+        c_.Edit2->setText(
+            QString::fromStdString(shown_message(main_.job().texts, scale_offset_text(g, sep))));
     }
 }
 
@@ -121,7 +126,32 @@ void TForm_3d::show_time() {
                                       : QString());
 }
 
+void TForm_3d::follow_layers() {
+    const Geometry& g = main_.job().geometry;
+    const bool new_imports =
+        g.rev.tabltrk != origins_.seen.tabltrk || g.rev.tabl_plt3d != origins_.seen.tabl_plt3d;
+    follow_command(origins_, g.rev, std::exchange(transform_pending_, false));
+    if (new_imports) c_.CheckBoxImports->setChecked(true);
+    QStringList hidden;
+    if (g.carved && c_.CheckBoxCarved->isChecked() && carved_of_other_job(origins_, g.carved->toolpath_rev)) {
+        c_.CheckBoxCarved->setChecked(false);
+        hidden << QString::fromStdString(
+            main_.caption("view_hidden_carved", "carved surface of an earlier toolpath hidden"));
+    }
+    // One box holds both imports: it clears when an earlier job's import is left and none of this one.
+    const bool mesh = !g.tabltrk.empty(), points = !g.tabl_plt3d.empty();
+    const bool earlier = (mesh && mesh_of_other_job(origins_)) || (points && points_of_other_job(origins_));
+    const bool current = (mesh && !mesh_of_other_job(origins_)) || (points && !points_of_other_job(origins_));
+    if (earlier && !current && c_.CheckBoxImports->isChecked()) {
+        c_.CheckBoxImports->setChecked(false);
+        hidden << QString::fromStdString(
+            main_.caption("view_hidden_imports", "mesh and points of an earlier file hidden"));
+    }
+    if (!hidden.isEmpty()) hidden_note_ = hidden.join(QStringLiteral(" \u00b7 "));
+}
+
 void TForm_3d::job_changed() {
+    follow_layers();
     if (!isVisible()) return;
     sync_from_job();
     request_frame();
@@ -203,6 +233,7 @@ void TForm_3d::paint_frame() {
     s.cnc = c_.CheckBox4->isChecked();
     s.z_colours = c_.CheckBoxZColour->isChecked();
     s.carved = c_.CheckBoxCarved->isChecked();
+    s.imports = c_.CheckBoxImports->isChecked();
     s.swing = c_.CheckBox1->isChecked() && !paused_by_error_;
     // The viewport covers the whole client area, as the panel's own size in device pixels.
     const qreal ratio = c_.Panel1->devicePixelRatioF();

@@ -15,6 +15,7 @@
 #include "core/model/job.h"
 #include "core/preview/camera.h"
 #include "core/preview/frame_rate.h"
+#include "core/preview/layer_origins.h"
 #include "core/preview/slider.h"
 
 class QCheckBox;
@@ -49,8 +50,9 @@ class TForm_3d : public QWidget, private PanelOwner {
         QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
         QToolButton *SpeedButton6 = nullptr, *SpeedButton9 = nullptr, *SpeedButton5 = nullptr;
         QPushButton* BitBtn1 = nullptr;
-        QLabel* LabelTime = nullptr;          ///< machining time at the slider's point / the total
-        QCheckBox* CheckBoxCarved = nullptr;  ///< the last simulation's carved surface
+        QLabel* LabelTime = nullptr;           ///< machining time at the slider's point / the total
+        QCheckBox* CheckBoxCarved = nullptr;   ///< the last simulation's carved surface
+        QCheckBox* CheckBoxImports = nullptr;  ///< the imported STL mesh and XYZ points
         QPushButton *ButtonSimulate = nullptr, *ButtonSimCancel = nullptr;
         QLabel* LabelSim = nullptr;     ///< the simulation's report, or that it is stale
         QLabel* LabelLegend = nullptr;  ///< the deviation colours
@@ -66,6 +68,9 @@ class TForm_3d : public QWidget, private PanelOwner {
     /// A command ended: takes what it changed and asks for a frame; the renderer rebuilds the
     /// caches whose table revision moved.
     void job_changed();
+    /// The running command only moves, scales, mirrors or centres the toolpath: the layers made
+    /// from it stay this job's.
+    void note_transform() { transform_pending_ = true; }
     /// Asks for a frame, drawn within the 60-a-second limit unless hidden or a command runs.
     void request_frame();
     /// Frames drawn since the window was created.
@@ -128,6 +133,9 @@ class TForm_3d : public QWidget, private PanelOwner {
     void export_range(bool plt);
     /// False while a job command runs: the controls that change the view or the job then do nothing.
     bool idle() const;
+    /// Follows which job the layers belong to after a command; a layer of an earlier job is
+    /// unticked, with the reason in the report row.
+    void follow_layers();
 
     TForm1& main_;
     Controls c_;
@@ -146,6 +154,9 @@ class TForm_3d : public QWidget, private PanelOwner {
     bool paused_by_error_ = false;
     bool syncing_ = false;
     std::uint64_t shown_scale_count_ = 0;
+    LayerOrigins origins_;
+    bool transform_pending_ = false;
+    QString hidden_note_;  ///< why a layer was unticked, until it is ticked again
     long frames_drawn_ = 0;
 };
 

@@ -48,7 +48,7 @@ void TForm_3d::show_simulation() {
     const bool coloured = layer && !layer->colours.empty() && !layer->stale(g);
     c_.LabelLegend->setVisible(coloured && c_.CheckBoxCarved->isChecked());
     if (!layer) {
-        c_.LabelSim->clear();
+        c_.LabelSim->setText(hidden_note_);
         return;
     }
     const char sep = main_.job().regional.decimal_separator;
@@ -57,6 +57,7 @@ void TForm_3d::show_simulation() {
     };
     const HeightField& f = layer->sim.field;
     QStringList parts;
+    if (!hidden_note_.isEmpty()) parts << hidden_note_;
     if (layer->stale(g)) parts << text("sim_stale", "stale \u2014 simulate again");
     parts << text("sim_cells", "cells %1 x %2 at %3 mm")
                  .arg(f.width())
@@ -72,6 +73,7 @@ void TForm_3d::show_simulation() {
                      .arg(rapids.size())
                      .arg(rapids.front().line)
                      .arg(mm_text(rapids.front().depth_mm, sep));
+    if (layer->no_depth) parts << text("sim_no_depth", "switching codes, no depth to carve");
     if (const std::optional<Deviation>& d = layer->deviation)
         parts << text("sim_deviation",
                       "gouge max %1 mm, left max %2 mm, mean deviation %3 mm, within 0.05 mm %4 %")

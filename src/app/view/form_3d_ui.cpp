@@ -79,6 +79,8 @@ void TForm_3d::build() {
     c_.Edit2 = make<QLineEdit>(strip, "Edit2");
     c_.BitBtn1 = make<QPushButton>(strip, "BitBtn1", "Close");
     c_.CheckBoxCarved = box(strip, "CheckBoxCarved", "Carved", "the simulated carved surface");
+    c_.CheckBoxImports = box(strip, "CheckBoxImports", "Imports", "the imported STL mesh and XYZ points");
+    c_.CheckBoxImports->setChecked(true);
     c_.ButtonSimulate =
         make<QPushButton>(strip, "ButtonSimulate", "Simulate", "simulate what the toolpath carves");
     c_.ButtonSimCancel = make<QPushButton>(strip, "ButtonSimCancel", "Cancel", "Esc");
@@ -107,8 +109,8 @@ void TForm_3d::build() {
     bottom->addWidget(c_.Edit2, 1);
     bottom->addWidget(c_.BitBtn1);
     // The simulation's row: its box and button, the report taking the room left, the legend.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{c_.CheckBoxCarved, c_.ButtonSimulate, c_.ButtonSimCancel})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.CheckBoxImports, c_.CheckBoxCarved,
+                                                      c_.ButtonSimulate, c_.ButtonSimCancel})
         carved->addWidget(w);
     carved->addWidget(c_.LabelSim, 1);
     carved->addWidget(c_.LabelLegend);

@@ -66,6 +66,7 @@ TForm_fun::TForm_fun(TForm1& main) : QWidget(nullptr, Qt::Tool), main_(main) {
 
 void TForm_fun::BitBtn1Click() {
     main_.run_command([this] {
+        main_.form_3d().note_transform();
         GaugePort port(main_.ui(), main_.form_3d().controls().Gauge1);
         move_cnc_fields(main_.job().geometry, port, text_of(c_.LabeledEdit1), text_of(c_.LabeledEdit2),
                         text_of(c_.LabeledEdit3));
@@ -74,6 +75,7 @@ void TForm_fun::BitBtn1Click() {
 
 void TForm_fun::BitBtn2Click() {
     main_.run_command([this] {
+        main_.form_3d().note_transform();
         GaugePort port(main_.ui(), main_.form_3d().controls().Gauge1);
         scale_cnc_fields(main_.job().geometry, port, text_of(c_.LabeledEdit4), text_of(c_.LabeledEdit5),
                          text_of(c_.LabeledEdit6));
@@ -82,6 +84,7 @@ void TForm_fun::BitBtn2Click() {
 
 void TForm_fun::BitBtn3Click() {
     main_.run_command([this] {
+        main_.form_3d().note_transform();
         GaugePort port(main_.ui(), main_.form_3d().controls().Gauge1);
         odwr_pion(main_.job().geometry, port);
     });
@@ -89,6 +92,7 @@ void TForm_fun::BitBtn3Click() {
 
 void TForm_fun::BitBtn4Click() {
     main_.run_command([this] {
+        main_.form_3d().note_transform();
         GaugePort port(main_.ui(), main_.form_3d().controls().Gauge1);
         odwr_poziom(main_.job().geometry, port);
     });
@@ -96,6 +100,7 @@ void TForm_fun::BitBtn4Click() {
 
 void TForm_fun::BitBtn5Click() {
     main_.run_command([this] {
+        main_.form_3d().note_transform();
         const CentreFields f = wysrodkuj(main_.job().geometry, main_.job().regional.decimal_separator);
         c_.LabeledEdit1->setText(QString::fromStdString(f.x));
         c_.LabeledEdit2->setText(QString::fromStdString(f.y));

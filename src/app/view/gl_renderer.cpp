@@ -410,11 +410,11 @@ unsigned GlRenderer::draw(const Job& job, Camera& camera, const FrameSettings& s
         draw_layer(l, s);
         glPopMatrix();
     };
-    draw_placed(cloud_);
+    if (s.imports) draw_placed(cloud_);
     const bool picture = job.relief.tabl_punktow.width() > 0 && job.relief.tabl_punktow.height() > 0;
     if (s.bmp && picture) draw_placed(bmp_);
     if (s.p3d && picture) draw_placed(p3d_);
-    if (!g.tabltrk.empty()) {
+    if (s.imports && !g.tabltrk.empty()) {
         glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
         glEnable(GL_COLOR_MATERIAL);
         draw_placed(mesh_);

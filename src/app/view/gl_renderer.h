@@ -22,6 +22,7 @@ struct FrameSettings {
     bool z_colours =
         false;  ///< "Z colours": every toolpath segment but rapids takes the depth ramp's colour of its Z
     bool carved = false;  ///< "Carved": the last simulation's surface
+    bool imports = true;  ///< "Imports": the imported mesh and points
     int width = 1;        ///< viewport, pixels
     int height = 1;
     bool reduced = false;    ///< the user is dragging: big layers may be thinned out

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 #include <optional>
 
+#include "core/formats/gcode_arc.h"
 #include "core/formats/line_file.h"
 #include "core/formats/line_pipeline.h"
 #include "core/formats/text_scan.h"
@@ -20,12 +20,6 @@ namespace velkaro {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kArcEpsilon = 5e-7;  // angles this close to 0 make a full circle
-constexpr std::uint64_t kMaxChordsPerArc = 65535;
-// Chords a text may yield: generous for real programs (a 1 m radius full circle is 1 600 chords
-// in a 30-byte line), small enough that a short text cannot fill the memory.
-constexpr std::uint64_t kFreeChords = 1 << 16;
-constexpr std::uint64_t kChordsPerByte = 256;
 
 // The powers of ten a double holds exactly; std::pow returns these same values for them.
 constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -298,7 +292,7 @@ void GcodeMoveReader::run(const Block& b) {
     if (moves && motion >= 1) {
         if (inverse ? !(b.has_f && b.f > 0) : !(feed > 0)) return;
     }
-    Arc arc;
+    ArcShape arc;
     if (moves && motion >= 2 && !plan_arc(b, target, plane, motion == 2, unit, arc)) return;
 
     // From here the line is accepted: modal state first, then the stops, then motion.
@@ -361,73 +355,28 @@ void GcodeMoveReader::run(const Block& b) {
 }
 
 bool GcodeMoveReader::plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
-                               Arc& arc) const {
-    int a0 = 0, a1 = 1, lin = 2;
-    if (plane == 18) {
-        a0 = 2, a1 = 0, lin = 1;
-    } else if (plane == 19) {
-        a0 = 1, a1 = 2, lin = 0;
+                               ArcShape& arc) const {
+    ArcWords w;
+    for (int a = 0; a < 3; ++a) {
+        w.ijk[a] = b.ijk[a] * unit;
+        w.has_ijk[a] = b.has_ijk[a];
     }
-    const double x = target[a0] - pos_[a0], y = target[a1] - pos_[a1];
-    double off0 = 0, off1 = 0, radius = 0;
-    if (b.has_r) {
-        double r = b.r * unit;
-        if (x == 0 && y == 0) return false;
-        double h = 4 * r * r - x * x - y * y;
-        if (h < 0) return false;
-        h = -std::sqrt(h) / std::hypot(x, y);
-        if (!clockwise) h = -h;
-        if (r < 0) {
-            h = -h;
-            r = -r;
-        }
-        off0 = 0.5 * (x - y * h);
-        off1 = 0.5 * (y + x * h);
-        radius = r;
-    } else {
-        if (!b.has_ijk[a0] && !b.has_ijk[a1]) return false;
-        off0 = b.ijk[a0] * unit;
-        off1 = b.ijk[a1] * unit;
-        radius = std::hypot(off0, off1);
-        const double miss = std::fabs(std::hypot(x - off0, y - off1) - radius);
-        if (miss > 0.005 && (miss > 0.5 || miss > 0.001 * radius)) return false;
-    }
-    arc = Arc{a0, a1, lin, off0, off1, radius, clockwise};
-    return std::isfinite(radius) && std::isfinite(off0) && std::isfinite(off1);
+    w.r = b.r * unit;
+    w.has_r = b.has_r;
+    return velkaro::plan_arc(pos_, target, plane, clockwise, w, arc);
 }
 
-void GcodeMoveReader::add_arc(const Arc& arc, const Block& b, const double target[3], double feed) {
-    const int a0 = arc.a0, a1 = arc.a1, lin = arc.lin;
-    const double off0 = arc.off0, off1 = arc.off1, radius = arc.radius;
-    const bool clockwise = arc.clockwise;
-    const double c0 = pos_[a0] + off0, c1 = pos_[a1] + off1;
-    const double r0 = -off0, r1 = -off1;
-    const double t0 = target[a0] - c0, t1 = target[a1] - c1;
-    double angle = std::atan2(r0 * t1 - r1 * t0, r0 * t0 + r1 * t1);
-    if (clockwise) {
-        if (angle >= -kArcEpsilon) angle -= 2 * std::numbers::pi;
-    } else if (angle <= kArcEpsilon) {
-        angle += 2 * std::numbers::pi;
-    }
-    const double chord_room = std::sqrt(tolerance_ * (2 * radius - tolerance_));
-    const double wanted = std::floor(std::fabs(0.5 * angle * radius) / chord_room);
-    const std::uint64_t segments =
-        wanted >= 1 ? static_cast<std::uint64_t>(std::fmin(wanted, static_cast<double>(kMaxChordsPerArc)))
-                    : 0;
-    chords_ += segments;
-    if (chords_ > kFreeChords + kChordsPerByte * bytes_)
+void GcodeMoveReader::add_arc(const ArcShape& arc, const Block& b, const double target[3], double feed) {
+    const ArcCut cut = cut_arc(arc, pos_, target, tolerance_);
+    chords_ += cut.chords;
+    if (chords_ > arc_chord_budget(bytes_))
         throw Error("G-code line " + std::to_string(line_) + ": arcs make too many chords");
-    const double start_lin = pos_[lin];
     double f = feed;
-    if (inverse_time_) f = b.f * std::fabs(angle) * radius;  // the whole arc in 1/F minutes
+    if (inverse_time_) f = b.f * std::fabs(cut.angle) * arc.radius;  // the whole arc in 1/F minutes
+    const double from[3] = {pos_[0], pos_[1], pos_[2]};
     double p[3];
-    for (std::uint64_t i = 1; i < segments; ++i) {
-        const double phi = angle * static_cast<double>(i) / static_cast<double>(segments);
-        const double c = std::cos(phi), s = std::sin(phi);
-        p[a0] = c0 + r0 * c - r1 * s;
-        p[a1] = c1 + r0 * s + r1 * c;
-        p[lin] =
-            start_lin + (target[lin] - start_lin) * static_cast<double>(i) / static_cast<double>(segments);
+    for (std::uint64_t i = 1; i < cut.chords; ++i) {
+        arc_point(arc, from, target, cut, i, p);
         add_move(p[0], p[1], p[2], false, f);
     }
     add_move(target[0], target[1], target[2], false, f);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/formats/gcode_arc.h"
 #include "core/model/move_stream.h"
 
 namespace velkaro {
@@ -70,18 +71,12 @@ class GcodeMoveReader {
     void finish();
 
   private:
-    // An arc's plane axes, centre offset from the start and radius.
-    struct Arc {
-        int a0 = 0, a1 = 1, lin = 2;
-        double off0 = 0, off1 = 0, radius = 0;
-        bool clockwise = false;
-    };
     static bool parse(std::string_view text, Block& b);
     void run(const Block& b);
     bool plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
-                  Arc& arc) const;
+                  ArcShape& arc) const;
     void add_move(double x, double y, double z, bool rapid, double feed);
-    void add_arc(const Arc& arc, const Block& b, const double target[3], double feed);
+    void add_arc(const ArcShape& arc, const Block& b, const double target[3], double feed);
     void stop(float dwell_s);
 
     MoveStream& out_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/formats/gcode_arc.h"
 #include "core/formats/line_file.h"
 #include "core/formats/point_span.h"
 #include "core/formats/text_scan.h"
@@ -159,30 +160,108 @@ sxyz oddaj_wspcnc(std::string_view zd) {
 
 namespace {
 
-// The reader's state over one file: the modal position and the points so far.
+// True when `raw` may hold a G word that starts an arc (G2, G3) or picks its plane (G17 to G19);
+// false for certain otherwise, so that a program without arcs is not read twice.
+bool may_name_arc(std::string_view raw) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != 'G' && raw[i] != 'g') continue;
+        std::size_t j = i + 1;
+        while (j < raw.size() && (raw[j] == ' ' || raw[j] == '\t' || raw[j] == '0' || raw[j] == '+')) ++j;
+        if (j >= raw.size()) break;
+        if (raw[j] == '2' || raw[j] == '3') return true;
+        if (raw[j] == '1' && j + 1 < raw.size() && raw[j + 1] >= '7' && raw[j + 1] <= '9') return true;
+    }
+    return false;
+}
+
+// The reader's state over one file: the modal position and the points so far, and the modal
+// motion and plane as the controller keeps them, so that an arc becomes the chords the
+// controller cuts it into.
 struct CncReader {
     Ttabl_cnc table;
     blxyz at;
     std::string line;
     std::vector<std::uint32_t>* point_lines = nullptr;  // the source line of every point, when asked
     std::uint32_t number = 0;                           // of the line being read, from 1
+    double arc_tolerance = kArcToleranceMm;
+    int motion = 0;  // 0 to 3, -1 after G80
+    int plane = 17;
+    std::uint64_t bytes = 0, chords = 0;
+    GcodeMoveReader::Block block;
 
     bool add_line(std::string_view raw) {
         ++number;
+        bytes += raw.size() + 1;
+        const bool has_block = (motion >= 2 || may_name_arc(raw)) && read_block(raw);
         clean_line(raw, line);
-        if (line.empty()) return true;
+        if (line.empty()) return follow_modes(has_block);
         sxyz w;
         try {
             w = oddaj_wspcnc(line);
         } catch (const CncWordError& e) {
             throw CncWordError(e.word(), number);
         }
-        if (!w.czyr) return true;
+        if (!w.czyr) return follow_modes(has_block);
+        const blxyz from = at;
         if (w.czyx) at.x = static_cast<float>(zaokr_coord(w.p.x, 4));
         if (w.czyy) at.y = static_cast<float>(zaokr_coord(w.p.y, 4));
         if (w.czyz) at.z = static_cast<float>(zaokr_coord(w.p.z, 4));
-        table.push_back({at, static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0), 0});
+        const auto typ = static_cast<std::uint8_t>(w.pol == "M05" ? 1 : 0);
+        const bool accepted = !has_block || !(w.czyx || w.czyy || w.czyz) || add_chords(from, typ);
+        table.push_back({at, typ, 0});
         if (point_lines) point_lines->push_back(number);
+        return follow_modes(has_block && accepted);
+    }
+
+  private:
+    bool read_block(std::string_view raw) {
+        GcodeMoveReader::read_block(raw, block);
+        return block.runs;
+    }
+    int block_motion() const { return block.motion >= -1 ? block.motion : motion; }
+    int block_plane() const { return block.plane ? block.plane : plane; }
+
+    // The points between the ends of the block's arc from `from` to `at`. False when the
+    // controller would refuse the arc: the line then changes no mode and its point stays a
+    // straight move's end, as it is for a line that is not an arc.
+    bool add_chords(const blxyz& from, std::uint8_t typ) {
+        const int m = block_motion();
+        if (m < 2 || !block.any_axis() || block.non_modal != 0) return true;
+        const double a[3] = {from.x, from.y, from.z}, b[3] = {at.x, at.y, at.z};
+        ArcWords words;
+        for (int i = 0; i < 3; ++i) {
+            words.ijk[i] = block.ijk[i];
+            words.has_ijk[i] = block.has_ijk[i];
+        }
+        words.r = block.r;
+        words.has_r = block.has_r;
+        ArcShape shape;
+        if (!plan_arc(a, b, block_plane(), m == 2, words, shape)) return false;
+        const ArcCut cut = cut_arc(shape, a, b, arc_tolerance);
+        // Past the budget the arc stays one straight move, so no text makes the table huge.
+        if (cut.chords == 0 || chords + cut.chords > arc_chord_budget(bytes)) return true;
+        chords += cut.chords;
+        double p[3];
+        for (std::uint64_t i = 1; i < cut.chords; ++i) {
+            arc_point(shape, a, b, cut, i, p);
+            const blxyz q{static_cast<float>(zaokr_coord(static_cast<float>(p[0]), 4)),
+                          static_cast<float>(zaokr_coord(static_cast<float>(p[1]), 4)),
+                          static_cast<float>(zaokr_coord(static_cast<float>(p[2]), 4))};
+            table.push_back({q, typ, 0});
+            if (point_lines) point_lines->push_back(number);
+        }
+        return true;
+    }
+
+    // Takes the modes of a line the controller accepts.
+    bool follow_modes(bool has_block) {
+        if (!has_block) return true;
+        motion = block_motion();
+        plane = block_plane();
+        if (block.flow == 2 || block.flow == 30) {
+            motion = 1;
+            plane = 17;
+        }
         return true;
     }
 };
@@ -191,9 +270,10 @@ struct CncReader {
 // also those read before a malformed number. `reserve` is the expected number of points.
 template <typename ReadLines>
 void read_toolpath(Geometry& g, std::size_t reserve, std::vector<std::uint32_t>* point_lines,
-                   ReadLines read_lines) {
+                   double arc_tolerance, ReadLines read_lines) {
     CncReader reader;
     reader.point_lines = point_lines;
+    if (arc_tolerance > 0) reader.arc_tolerance = arc_tolerance;
     if (point_lines) point_lines->clear();
     reader.table.reserve(reserve);
     // The table's fresh memory is asked for huge pages before the reader first touches it, so
@@ -225,21 +305,21 @@ void read_toolpath(Geometry& g, std::size_t reserve, std::vector<std::uint32_t>*
 
 }  // namespace
 
-void wczytaj_cnc(std::string_view bytes, Geometry& g) {
+void wczytaj_cnc(std::string_view bytes, Geometry& g, double arc_tolerance_mm) {
     std::uint64_t lines = 1;
     for_each_line(bytes, [&](std::string_view) { return ++lines, true; });
-    read_toolpath(g, points_to_reserve(lines, bytes.size()), nullptr, [&](CncReader& r) {
+    read_toolpath(g, points_to_reserve(lines, bytes.size()), nullptr, arc_tolerance_mm, [&](CncReader& r) {
         for_each_line(bytes, [&](std::string_view l) { return r.add_line(l); });
     });
 }
 
 void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts,
-                      std::vector<std::uint32_t>* point_lines) {
+                      std::vector<std::uint32_t>* point_lines, double arc_tolerance_mm) {
     const std::uint64_t lines = count_file_lines(plik);
     std::error_code ignored;
     const std::uint64_t bytes = std::filesystem::file_size(plik, ignored);
     try {
-        read_toolpath(g, points_to_reserve(lines, bytes), point_lines, [&](CncReader& r) {
+        read_toolpath(g, points_to_reserve(lines, bytes), point_lines, arc_tolerance_mm, [&](CncReader& r) {
             for_each_file_line(plik, [&](std::string_view l) { return r.add_line(l); });
         });
     } catch (const CncWordError& e) {

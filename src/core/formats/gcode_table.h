@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/formats/gcode_moves.h"
 #include "core/model/params.h"
 #include "core/model/records.h"
 #include "core/model/texts.h"
@@ -59,17 +60,20 @@ std::string oczysczdcnc(std::string_view zd);
 sxyz oddaj_wspcnc(std::string_view zd);
 
 /// Replaces the toolpath with the points of the G-code text `bytes` (modal coordinates rounded to
-/// 4 decimals, `typ` 1 for "M05" lines, 0 otherwise) and widens the bounds over them. A malformed
-/// number ends the reading: the points before that line stay in the table and CncWordError is
-/// thrown with its line.
-void wczytaj_cnc(std::string_view bytes, Geometry& g);
+/// 4 decimals, `typ` 1 for "M05" lines, 0 otherwise) and widens the bounds over them. An arc (G2,
+/// G3, modal, in the plane of G17 to G19) that the controller would cut into chords at most
+/// `arc_tolerance_mm` from it adds the points between its chords before its end point, with the
+/// end point's `typ`. A malformed number ends the reading: the points before that line stay in
+/// the table and CncWordError is thrown with its line.
+void wczytaj_cnc(std::string_view bytes, Geometry& g, double arc_tolerance_mm = kArcToleranceMm);
 
 /// wczytaj_cnc of the file `plik`, read piece by piece (memory follows the points kept). A malformed
 /// number throws Error with cnc_word_message in the language of `texts`; Error also when the file
 /// cannot be opened (the toolpath is then unchanged) or read. When `point_lines` is given it gets
 /// the source line (from 1) of every point kept.
 void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const LanguageTexts& texts = {},
-                      std::vector<std::uint32_t>* point_lines = nullptr);
+                      std::vector<std::uint32_t>* point_lines = nullptr,
+                      double arc_tolerance_mm = kArcToleranceMm);
 
 /// Appends one point line without its end: "G00 " for `typ` 1 and 3, "G01 " for every other kind,
 /// then "x.. y.. z.." with every coordinate rounded to 4 decimals in the general form with `separator`.

@@ -57,7 +57,7 @@ bool import_cnc_with_lines(Job& job, UiPort& ui, const std::filesystem::path& pa
     const bool read = read_model(job, ui, [&] {
         { const FilePieces opened(path); }  // a file that cannot be opened changes nothing
         kasuj_skale(g);
-        wczytaj_cnc_plik(path, g, job.texts, &point_lines);
+        wczytaj_cnc_plik(path, g, job.texts, &point_lines, job.params.machine.arc_tolerance);
     });
     if (!read || g.tabl_cnc.empty()) return false;
     ustaw_trackbar3d(g);
@@ -135,11 +135,17 @@ namespace {
 template <typename Write>
 bool relief_export(Job& job, UiPort& ui, ExportKind kind, const std::filesystem::path& path,
                    const SaveSettings* save, Write write) {
+    const Folders before = job.folders;
+    bool saved = false;
     try {
-        if (folders_before_export(job.folders, kind, path) && save && *save && !(*save)()) return false;
+        saved = folders_before_export(job.folders, kind, path) && save && *save;
+        if (saved && !(*save)()) return false;
         write();
     } catch (const Error& e) {
         ui.bl(e.what());
+        // The folders do not follow a file that was not written.
+        job.folders = before;
+        if (saved) (*save)();
         return false;
     }
     folders_after_export(job.folders, kind, path);

@@ -46,12 +46,13 @@ bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 bool export_cloud_command(Job& job, UiPort& ui, const std::filesystem::path& path);
 
 /// "Convert to PLY" after the dialog: katply follows the file and is saved, the mesh is written
-/// (`zrodlo`: the file last chosen in the import dialog), then katxyz follows. True when written.
+/// (`zrodlo`: the file last chosen in the import dialog), then katxyz follows. True when written;
+/// a write that fails puts the folders back (saved again) and shows its message via ui.bl.
 bool export_ply_command(Job& job, UiPort& ui, const std::filesystem::path& path, std::string_view zrodlo,
                         const SaveSettings& save);
 
 /// "Convert to STL" after the dialog: katstl follows the file and is saved, the mesh is written,
-/// then katxyz follows. True when written.
+/// then katxyz follows. True when written; a failed write puts the folders back as for PLY.
 bool export_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path, const SaveSettings& save);
 
 }  // namespace velkaro

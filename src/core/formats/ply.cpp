@@ -36,10 +36,12 @@ void exportdoply(Job& job, UiPort& ui, const std::filesystem::path& napl, std::s
         for (std::uint64_t col = 0; col + 1 < w; ++col) {
             const auto first = static_cast<std::int64_t>(r * w + col),
                        next_row = static_cast<std::int64_t>(w);
-            a.set(first);
-            b.set(first + 1);
-            c.set(first + next_row + 1);
-            d.set(first + next_row);
+            // Corners in the reverse of the pixel order, counter-clockwise seen from +Z since Y
+            // falls as the row grows.
+            a.set(first + next_row);
+            b.set(first + next_row + 1);
+            c.set(first + 1);
+            d.set(first);
             char* line = lines.room();
             line[0] = '4';
             line[1] = ' ';

@@ -23,7 +23,7 @@ ReliefPoints::ReliefPoints(Job& job, UiPort& ui)
 
 void ReliefPoints::set_row(int y) {
     row_ = y;
-    row_mm_ = pixel_mm(y, job_.params.coile);
+    row_mm_ = pixel_mm(job_.picture.obraz.height() - 1 - y, job_.params.coile);
     row_text_ = coords_.format(row_mm_);
 }
 

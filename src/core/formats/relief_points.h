@@ -18,11 +18,12 @@
 
 namespace velkaro {
 
-/// The relief point of pixel (x, y) of the working picture: genruchnpk of its brightness.
+/// The relief point of pixel (x, y) of the working picture: genruchnpk of its brightness, with
+/// Y counted from the bottom row as in the relief G-code, so the meshes are not mirrored against it.
 inline blxyz relief_point(Job& job, UiPort& ui, int x, int y) {
     double procgleb = 0;
-    return genruchnpk(oddjasn(job.picture.obraz.pixel(x, y)), x, y, job.params.coile, job.params,
-                      job.relief.stats, ui, procgleb);
+    return genruchnpk(oddjasn(job.picture.obraz.pixel(x, y)), x, job.picture.obraz.height() - 1 - y,
+                      job.params.coile, job.params, job.relief.stats, ui, procgleb);
 }
 
 /// relief_point pixel by pixel, with the depth of each brightness, the X of each column and the
@@ -109,8 +110,8 @@ class LineBatch {
 
 static_assert(ReliefPoints::kTextRoom + 2 <= LineBatch::kLineRoom, "a point's line fits its room");
 
-/// One line per pixel of the working picture, top row first: the r2c texts of its relief point
-/// separated by `sep`. The gauge moves after each row; throws Cancelled when the user asked to stop.
+/// One line per pixel of the working picture, top row first (at the highest Y): the r2c texts of its relief
+/// point separated by `sep`. The gauge moves after each row; throws Cancelled when the user asked to stop.
 void write_point_lines(Job& job, UiPort& ui, LineBatch& lines, char sep);
 
 /// Measures the picture's brightness range (testjasnosci) when `rodz_anal` is 1.

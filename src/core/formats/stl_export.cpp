@@ -67,7 +67,7 @@ void exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
     };
     // Each pixel's point is computed once and kept for the two rows of facets it belongs to;
     // the facets are the ones wyl_pkt_stl gives for the same pixels.
-    std::vector<pktstl> lower(static_cast<std::size_t>(std::max(w, 0))), upper(lower.size());
+    std::vector<pktstl> row_r(static_cast<std::size_t>(std::max(w, 0))), row_next(row_r.size());
     ReliefPoints points(job, ui);
     auto fill_row = [&](std::vector<pktstl>& row, int y) {
         for (int x = 0; x < w; ++x) {
@@ -75,18 +75,20 @@ void exportdostl(Job& job, UiPort& ui, const std::filesystem::path& napl) {
             row[static_cast<std::size_t>(x)] = {v.x, v.y, v.z};
         }
     };
-    if (h > 1) fill_row(upper, 0);
+    if (h > 1) fill_row(row_next, 0);
     for (int r = 0; r + 1 < h; ++r) {
-        lower.swap(upper);
-        fill_row(upper, r + 1);
-        for (std::size_t c = 0; c + 1 < lower.size(); ++c) {
-            f.v1 = lower[c];
-            f.v2 = lower[c + 1];
-            f.v3 = upper[c];
+        row_r.swap(row_next);
+        fill_row(row_next, r + 1);
+        for (std::size_t c = 0; c + 1 < row_r.size(); ++c) {
+            // Corners in the reverse of the pixel order: Y falls as the row grows, so this is the
+            // order that runs counter-clockwise seen from +Z.
+            f.v1 = row_next[c];
+            f.v2 = row_r[c + 1];
+            f.v3 = row_r[c];
             put(f);
-            f.v1 = lower[c + 1];
-            f.v2 = upper[c + 1];
-            f.v3 = upper[c];
+            f.v1 = row_next[c];
+            f.v2 = row_next[c + 1];
+            f.v3 = row_r[c + 1];
             put(f);
         }
         ui.gauge_pos(r);

@@ -1,6 +1,7 @@
 // Mapping table points to moves by source line, the table as moves, and the time texts.
 #include "core/machine/machine_program.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -25,11 +26,25 @@ void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream 
     const std::vector<MachineMove>& moves = p.stream.moves;
     std::vector<std::uint32_t>& map = p.stream.move_of_table_point;
     map.assign(g.tabl_cnc.size(), kBeforeProgram);
+    // The points of one line (an arc's chords and its end) take that line's last moves in order.
     std::size_t next = 0;  // moves before `next` come from lines at or before the current one
-    for (std::size_t i = first_point; i < map.size() && i - first_point < point_lines.size(); ++i) {
+    const std::size_t end = std::min(map.size(), first_point + point_lines.size());
+    for (std::size_t i = first_point; i < end;) {
         const std::uint32_t line = point_lines[i - first_point];
+        std::size_t j = i + 1;
+        while (j < end && point_lines[j - first_point] == line) ++j;
+        while (next < moves.size() && moves[next].line < line) ++next;
+        const std::size_t first_move = next;
         while (next < moves.size() && moves[next].line <= line) ++next;
-        if (next > 0) map[i] = static_cast<std::uint32_t>(next - 1);
+        for (std::size_t k = i; k < j; ++k) {
+            const std::size_t from_end = j - 1 - k;
+            if (next == 0) continue;
+            const std::size_t move = next - first_move > from_end ? next - 1 - from_end
+                                     : next > first_move          ? first_move
+                                                                  : next - 1;
+            map[k] = static_cast<std::uint32_t>(move);
+        }
+        i = j;
     }
     p.known = true;
     estimate_machine_program(g, machine);

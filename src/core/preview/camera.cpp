@@ -75,18 +75,26 @@ void wyprostuj_uklad(Camera& c, Geometry& g) {
 }
 
 void fit_view(Camera& c, Geometry& g) {
+    // The axes are drawn without the offset, so the offset stays as the keys set it and the
+    // camera moves instead: the model keeps its place against its axes.
+    const pktstl przesun = g.przesun;
     wyprostuj_uklad(c, g);
+    g.przesun = przesun;
     const double dx = static_cast<double>(g.pmax.x) - g.pmin.x;
     const double dy = static_cast<double>(g.pmax.y) - g.pmin.y;
     const double dz = static_cast<double>(g.pmax.z) - g.pmin.z;
     if (!(dx >= 0 && dy >= 0 && dz >= 0)) return;
-    // The view shows two units from bottom to top around the eye's 0.5, and depths -1..1.
+    // The view shows two units from bottom to top around the eye, and depths -1..1 from it.
     const double extent = std::max({dx, dy, dz});
     if (extent > 0) g.skalag = 1.6 / extent;
-    const auto centre = [&](float lo, float hi) { return (static_cast<double>(lo) + hi) / 2 * g.skalag; };
-    g.przesun = {static_cast<float>(c.okocel.x - centre(g.pmin.x, g.pmax.x)),
-                 static_cast<float>(c.okocel.y - centre(g.pmin.y, g.pmax.y)),
-                 static_cast<float>(-centre(g.pmin.z, g.pmax.z))};
+    const auto centre = [&](float lo, float hi, float offset) {
+        return (static_cast<double>(lo) + hi) / 2 * g.skalag + offset;
+    };
+    const p3d middle{centre(g.pmin.x, g.pmax.x, przesun.x), centre(g.pmin.y, g.pmax.y, przesun.y),
+                     centre(g.pmin.z, g.pmax.z, przesun.z)};
+    const double depth = c.okocel.z - c.oko.z;
+    c.oko = middle;
+    c.okocel = {middle.x, middle.y, middle.z + depth};
 }
 
 void skos(Camera& c) {

@@ -53,9 +53,10 @@ void mouse_wheel(Geometry& g, int notches, bool shift);
 /// "=": camera, rotation, light, scale 0.002 and offset 0 back to their start values.
 void wyprostuj_uklad(Camera& c, Geometry& g);
 
-/// "Fit": the camera as after "=", with the scale and offset that put the bounds' box, centred,
-/// into the middle 80 % of the view's height (and depth). Bounds that hold no point (minimum
-/// above maximum) leave it as "=" does.
+/// "Fit": rotation and light as after "=", the scale that puts the bounds' box into the middle
+/// 80 % of the view's height (and depth), and the eye and target moved to look at the box's
+/// centre; the offset przesun stays as it was. Bounds that hold no point (minimum above maximum)
+/// leave the camera as "=" does, with the offset kept.
 void fit_view(Camera& c, Geometry& g);
 
 /// "45": the rotation becomes (45, 45, 45).

@@ -5,6 +5,7 @@
 
 #include "core/io/file_io.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/message_texts.h"
 #include "core/settings/text_encoding.h"
 #include "core/text/error.h"
 
@@ -190,6 +191,43 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
         {"TForm_ustaw.GroupBoxFinish", "finishing", "Finishing"},
         {"TForm_ustaw.CheckBoxFinishSkipTop", "finish_skip_top", "Lift over the top"},
         {"velkaro.cancelled", "cancelled", "Cancelled"},
+        // Messages of the windows and commands.
+        {"velkaro.number_above_0", "number_above_0", "Liczba musi być większa od 0"},
+        {"velkaro.coile_too_large", "coile_too_large", "Liczba musi być nie większa niż 100"},
+        {"velkaro.load_picture_first", "load_picture_first", "load a picture first"},
+        {"velkaro.sim_no_depth", "sim_no_depth", "switching codes, no depth to carve"},
+        {"ConvertnowhiteblackZamienaBWNiebiua1", "edit_bw_no_white",
+         "Convert [no white=black] Zamień na BW - Nie biale=czarne)"},
+        {"Delete1", "edit_lone_pixels", "Remove single pixels (Usuń samotne piksele)"},
+        {"Usuwszystkooprczszarego1", "edit_all_but_gray",
+         "Delete everything except the gray (Usuń wszystko oprócz szarego)"},
+        {"Usuwybranykolorwewszytkichjasnociach1", "edit_colour_all_brightness",
+         "Delete the selected color in all magnitudes (Usuń wybrany kolor we wszystkich jasnościach)"},
+        {"Gumka1", "popup_rubber", "Rubber (Gumka)"},
+        {"rysuj1", "popup_draw", "Draw (Rysuj wybranym kolorem)"},
+        {"Pobierzkolor1", "popup_read_colour", "Read color (Pobierz kolor)"},
+        {"EraseselectedcolorUsuwybranykolor1", "popup_erase_colour",
+         "Erase selected color (Usuń wybrany kolor)"},
+        {"TForm_ustaw.CheckBox2.hint", "feed_depth_hint", "Im głębiej tym wolniej"},
+        {"TForm_ustaw.Edit5.hint", "pass_depth_hint", "Głębokość ramki"},
+        {"TForm_ustaw.Edit4.hint", "frame_depth_hint", "Głębokość ramki"},
+        {"TForm_ustaw.Edit2.hint", "frame_distance_hint", "Odległość ramki od obrazu"},
+        {"TForm_ustaw.RadioGroup4.hint", "analysis_hint", "Ustawia rodzaj analizy pod wzgl. kolor/głębokość"},
+        {"velkaro.filter_supported", "filter_supported", "Obsługiwane"},
+        {"TForm_ustaw.rb_pl", "direction_both", "X+ and X-"},
+        {"TForm_3d.CheckBoxImports", "view_imports", "Imports"},
+        {"TForm_3d.CheckBoxImports.hint", "view_imports_hint", "the imported STL mesh and XYZ points"},
+        {"velkaro.view_hidden_carved", "view_hidden_carved", "carved surface of an earlier toolpath hidden"},
+        {"velkaro.view_hidden_imports", "view_hidden_imports", "mesh and points of an earlier file hidden"},
+        {"TForm_ustaw.Label10.hint", "share_hint",
+         "Relief 3D: tylko w nagłówku i wierszu stanu (rzędy idą co średnicę freza). Relief 2.5D z "
+         "uwzględnioną średnicą freza: część średnicy między rzędami. Odstęp rzędów wykończenia 3D ustawia "
+         "polecenie „Finishing”."},
+        {"TForm_ustaw.spe_proc.hint", "share_hint",
+         "Relief 3D: tylko w nagłówku i wierszu stanu (rzędy idą co średnicę freza). Relief 2.5D z "
+         "uwzględnioną średnicą freza: część średnicy między rzędami. Odstęp rzędów wykończenia 3D ustawia "
+         "polecenie „Finishing”."},
+        // End of the messages.
         {"TForm_ustaw.SpeedButton1", "default_folders", "Default folders"},
         {"TForm_3d", "view_title", "3D OpenGL"},
         {"TForm_3d.CheckBox2", "view_light", "Light"},
@@ -238,6 +276,7 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
         {"TForm_fun.BitBtn4", "fun_invert_x", "Invert X"},
     };
     for (const auto& own : kOwn) c[own.target] = get(own.key, own.fallback);
+    add_message_captions(c, get);
 }
 
 }  // namespace

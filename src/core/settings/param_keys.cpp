@@ -25,6 +25,7 @@ struct Klucz {
     std::int32_t min = INT32_MIN;  ///< allowed range of an integer; outside it the default is used
     std::int32_t max = INT32_MAX;
     bool dodatnia = false;  ///< a real that must be greater than 0; otherwise the default is used
+    double najwiekszy = 0;  ///< when above 0, the largest such real; a greater one gets the default
 };
 
 using P = JobParams;
@@ -36,7 +37,8 @@ const std::array<Klucz, 30> kKlucze = {{
     {"sep_char_cloud", Forma::kod_znaku, &P::znrozdzhp},
     {"wys_znad", Forma::rzeczywista, &P::z_wysnad},
     {"skoky", Forma::rzeczywista, &P::skoky},
-    {"coile", Forma::rzeczywista, &P::coile, INT32_MIN, INT32_MAX, true},  // 0 puts every move on X0 Y0
+    {"coile", Forma::rzeczywista, &P::coile, INT32_MIN, INT32_MAX, true,
+     kCoileMax},  // 0: every move on X0 Y0
     {"rodzaj_analizy", Forma::calkowita, &P::rodz_anal, 0, 1},
     {"ksztalt_z", Forma::calkowita, &P::ksztalt_z},
     {"czyramka", Forma::calkowita, &P::czyramka},
@@ -73,6 +75,11 @@ const Klucz& wymagany(std::string_view key) {
     return *k;
 }
 
+// True when real `v` lies where key `k` refuses it.
+bool poza_zakresem(const Klucz& k, double v) {
+    return (k.dodatnia && !(v > 0)) || (k.najwiekszy > 0 && !(v <= k.najwiekszy));
+}
+
 [[noreturn]] void blad_konwersji(const Klucz& k, std::string_view text, const char* what) {
     throw Error("key \"" + std::string(k.nazwa) + "\": '" + std::string(text) + "' is not a valid " + what);
 }
@@ -105,7 +112,7 @@ void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, c
             double v = 0;
             if (!parse_decimal(text, separator, v)) blad_konwersji(k, text, "floating point value");
             auto field = std::get<double JobParams::*>(k.pole);
-            if (k.dodatnia && !(v > 0)) {
+            if (poza_zakresem(k, v)) {
                 v = JobParams{}.*field;
                 ui.kom("Settings: " + std::string(k.nazwa) + "=" + std::string(text) + " is out of range, " +
                        format_general(v, separator) + " used");
@@ -135,9 +142,13 @@ void ustaw_parametr(JobParams& p, std::string_view key, std::string_view text, c
 void sprawdz_zakres(std::string_view key, std::string_view text, char separator) {
     const Klucz* k = znajdz(key);
     double v = 0;
-    if (k && k->dodatnia && parse_decimal(text, separator, v) && !(v > 0))
+    if (!k || k->forma != Forma::rzeczywista || !parse_decimal(text, separator, v) || !poza_zakresem(*k, v))
+        return;
+    if (k->dodatnia && !(v > 0))
         throw Error("key \"" + std::string(k->nazwa) + "\": '" + std::string(text) +
                     "' is not greater than 0");
+    throw Error("key \"" + std::string(k->nazwa) + "\": '" + std::string(text) + "' is greater than " +
+                format_general(k->najwiekszy, separator));
 }
 
 std::string tekst_parametru(const JobParams& p, std::string_view key, char separator) {

@@ -13,7 +13,7 @@ namespace velkaro {
 /// What the window shows after an edit of the field.
 struct Pxl2mmWynik {
     /// Whether the typed text was checked and read as a number; the window marks the field.
-    enum class Check { none, number, not_a_number, not_positive };
+    enum class Check { none, number, not_a_number, not_positive, too_large };
     Check check = Check::none;
     bool rozmiar = false;              ///< true: show x_mm and y_mm in the "X mm" and "Y mm" fields
     std::string x_mm, y_mm;            ///< maxx * coile and maxy * coile in the general form
@@ -24,15 +24,17 @@ struct Pxl2mmWynik {
 /// with the regional separator).
 Pxl2mmWynik rozmiar_rzezby(const Job& job);
 
-/// Typing in the field: `text` parsed with the regional separator; a number greater than 0 becomes
-/// coile (check `number`) and the sizes are refreshed; a number of 0 or less leaves coile
-/// unchanged (check `not_positive`, nothing shown while the user may still be typing); any other
+/// Typing in the field: `text` parsed with the regional separator; a number greater than 0 and at
+/// most kCoileMax becomes coile (check `number`) and the sizes are refreshed; a number of 0 or less
+/// or above kCoileMax leaves coile unchanged (check `not_positive` or `too_large`, nothing shown
+/// while the user may still be typing); any other
 /// text shows "Błąd (error) txt -> number in pxl2mm" on the status line and leaves coile unchanged
 /// (check `not_a_number`).
 Pxl2mmWynik pixel_size_typed(Job& job, UiPort& ui, std::string_view text);
 
-/// Leaving the field: a number greater than 0 becomes coile and the sizes are refreshed; a number
-/// of 0 or less shows "Liczba musi być większa od 0" via ui.bl, keeps coile and gives its text
+/// Leaving the field: a number greater than 0 and at most kCoileMax becomes coile and the sizes are
+/// refreshed; a number of 0 or less shows the language text number_above_0 ("Liczba musi być
+/// większa od 0"), one above kCoileMax coile_too_large, via ui.bl, keeps coile and gives its text
 /// back for the field (every move of a relief would otherwise land on X0 Y0); any other text shows
 /// "Wpisz poprawnie liczbę" via ui.bl and changes nothing.
 Pxl2mmWynik pixel_size_left(Job& job, UiPort& ui, std::string_view text);

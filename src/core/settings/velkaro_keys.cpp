@@ -124,6 +124,7 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             return;
         case Key::rough:
             set_rough_key(p, rough_key_index(key), text, separator);
+            return;
         case Key::finish:
             set_finish_key(p, key, text, separator);
             return;

@@ -22,6 +22,9 @@ struct CarvedLayer {
     std::vector<std::uint32_t> colours;
     std::optional<Deviation> deviation;  ///< the report against the target, when there was one
     std::uint64_t toolpath_rev = 0;      ///< Geometry::rev.tabl_cnc when the simulation ran
+    /// The relief's program switched its codes and never moved Z (a 2.5D relief): there was no
+    /// depth to carve, so no deviation from the target was measured.
+    bool no_depth = false;
 
     /// True once a command has changed the toolpath since the simulation.
     bool stale(const Geometry& g) const { return g.rev.tabl_cnc != toolpath_rev; }

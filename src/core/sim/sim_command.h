@@ -8,7 +8,9 @@
 namespace velkaro {
 
 /// Simulates the job's toolpath (the program behind it when known, else its points as moves) and
-/// keeps the result as geometry.carved, raising rev.carved. Throws Error when there is no
+/// keeps the result as geometry.carved, raising rev.carved. The relief's own toolpath is compared
+/// with the picture's relief, unless its program never moves Z (a 2.5D relief: the layer is
+/// marked no_depth instead). Throws Error when there is no
 /// toolpath or the simulation refuses it, Cancelled when the user stopped it; either leaves the
 /// earlier simulation in place.
 void simulate_toolpath(Job& job, UiPort& ui);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/formats/gcode_moves.h"
 #include "core/formats/text_scan.h"
 #include "core/io/file_io.h"
 #include "core/text/error.h"
@@ -282,6 +283,85 @@ TEST(GcodeRead, DumpReadsBackWithTheSameCoordinates) {
         EXPECT_EQ(g.tabl_cnc[i + 2].typ, 0) << i;
     }
     EXPECT_EQ(g.tabl_cnc.back().p1, (blxyz{-3.1416f, 1e5f, 2}));
+}
+
+// An arc in the table is the chords the controller cuts it into: for programs whose every kept
+// line is a move, the table holds the move stream's points, rounded to 4 decimals.
+TEST(GcodeRead, ArcsBecomeTheChordsOfTheMoveStream) {
+    const struct {
+        const char* name;
+        const char* text;
+        double tolerance;
+    } cases[] = {
+        {"full circle CW", "G1 X10 Y0 F100\nG2 X10 Y0 I-10 J0\n", 0.002},
+        {"R arcs, the second modal", "G1 X0 Y0 F100\nG3 X10 Y0 R5\nX0 Y0 R5\n", 0.002},
+        {"three quarters, -R", "G1 X5 F100\nG2 X10 Y5 R-5\n", 0.01},
+        {"helix in ZX", "G1 X40 Z0 F100\nG18 G03 X40 Z0 Y4 I-20\n", 0.002},
+        {"half in YZ", "G1 Y0 F100\nG19 G2 Y0 Z6 K3\n", 0.002},
+        {"G0 ends the arcs", "G1 X5 F100\nG2 X10 Y5 I0 J5\nG0 X20\nX30 Y4\n", 0.002},
+        {"comment and block numbers", "N1 G1 X10 Y0 F100\nN2 G02 X0 Y10 I-10 (quarter)\n", 0.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Geometry g;
+        wczytaj_cnc(c.text, g, c.tolerance);
+        const MoveStream s = read_moves(c.text, c.tolerance);
+        ASSERT_GT(s.moves.size(), 4u);
+        ASSERT_EQ(g.tabl_cnc.size(), s.moves.size());
+        for (std::size_t i = 0; i < s.moves.size(); ++i) {
+            const MachineMove& m = s.moves[i];
+            const blxyz& p = g.tabl_cnc[i].p1;
+            EXPECT_NEAR(p.x, m.x_mm, 6e-5) << i;
+            EXPECT_NEAR(p.y, m.y_mm, 6e-5) << i;
+            EXPECT_NEAR(p.z, m.z_mm, 6e-5) << i;
+            EXPECT_EQ(g.tabl_cnc[i].typ, 0) << i;
+        }
+    }
+}
+
+TEST(GcodeRead, ArcsTheControllerRefusesStayStraightMoves) {
+    const struct {
+        const char* name;
+        const char* text;
+        Ttabl_cnc expected;
+    } cases[] = {
+        {"no centre word", "G1 X1 F100\nG2 X2 Y0\n", {pt(1, 0, 0), pt(2, 0, 0)}},
+        {"R too small", "G1 X0 F100\nG2 X10 Y0 R2\n", {pt(0, 0, 0), pt(10, 0, 0)}},
+        {"centre off both ends", "G2 X10 Y0 I3 J4\n", {pt(10, 0, 0)}},
+        {"the refused arc leaves G1 on",
+         "G1 X1 F100\nG2 X2 Y0\nX3 Y1 I1\n",
+         {pt(1, 0, 0), pt(2, 0, 0), pt(3, 1, 0)}},
+    };
+    for (const auto& c : cases) {
+        Geometry g;
+        wczytaj_cnc(c.text, g);
+        EXPECT_EQ(g.tabl_cnc, c.expected) << c.name;
+    }
+}
+
+TEST(GcodeRead, ArcChordsKeepTheirLineAndTheBoundsFollowThem) {
+    TempDir dir;
+    test::write_bytes(dir / "a.cnc", "G1 X10 Y0 F100\r\n(circle)\r\nG2 X10 Y0 I-10\r\nG1 X0\r\n");
+    Geometry g;
+    std::vector<std::uint32_t> lines;
+    wczytaj_cnc_plik(dir / "a.cnc", g, {}, &lines, 0.5);
+    ASSERT_EQ(lines.size(), g.tabl_cnc.size());
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), 1u);
+    EXPECT_EQ(lines.back(), 4u);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], 3u) << i;
+    // The circle reaches to about 10 on every side of its centre.
+    EXPECT_NEAR(g.pmin.x, -10, 0.5);
+    EXPECT_NEAR(g.pmin.y, -10, 0.5);
+    EXPECT_NEAR(g.pmax.y, 10, 0.5);
+}
+
+TEST(GcodeRead, ShortTextCannotMakeAHugeTableOfChords) {
+    std::string text = "G1 F100\n";
+    for (int i = 0; i < 400; ++i) text += "G2 X0 Y0 I1000 J0\n";
+    Geometry g;
+    wczytaj_cnc(text, g, 1e-9);
+    EXPECT_LE(g.tabl_cnc.size(), arc_chord_budget(text.size()) + 400);
 }
 
 }  // namespace

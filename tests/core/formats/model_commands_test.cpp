@@ -164,14 +164,20 @@ TEST(ReliefExports, FoldersFollowTheFileAndSettingsAreSavedFirst) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(ReliefExports, FailedWriteKeepsThePointCloudFolder) {
+TEST(ReliefExports, FailedWriteKeepsTheFoldersAndSavesThemAgain) {
     TempDir dir;
     Job job = picture_job();
     test::FakeUi ui;
-    EXPECT_FALSE(export_stl_command(job, ui, dir / "missing" / "a.stl", [] { return true; }));
+    std::vector<std::string> saved;
+    EXPECT_FALSE(export_stl_command(job, ui, dir / "missing" / "a.stl", [&] {
+        saved.push_back(job.folders.katstl);
+        return true;
+    }));
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(job.folders.katstl, (dir / "missing").string());
+    EXPECT_EQ(job.folders.katstl, "/old/stl");
     EXPECT_EQ(job.folders.katxyz, "/old/xyz");
+    // Saved with the new folder before the write, then again with the old one.
+    EXPECT_EQ(saved, (std::vector<std::string>{(dir / "missing").string(), "/old/stl"}));
     EXPECT_FALSE(export_ply_command(job, ui, dir / "b.ply", "", [] { return false; }));  // save failed: stop
     EXPECT_FALSE(std::filesystem::exists(dir / "b.ply"));
 }

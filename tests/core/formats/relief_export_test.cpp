@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "core/formats/ply.h"
 #include "core/formats/point_cloud.h"
@@ -10,6 +12,7 @@
 #include "core/formats/stl_import.h"
 #include "core/formats/xyz.h"
 #include "core/io/file_io.h"
+#include "core/relief/relief3d.h"
 #include "core/text/error.h"
 #include "formats_test_support.h"
 #include "support/fake_ui.h"
@@ -37,12 +40,12 @@ Job job_with(const std::vector<std::vector<std::uint32_t>>& rows) {
     return job;
 }
 
-TEST(CloudExport, OneLinePerPixelTopRowFirst) {
+TEST(CloudExport, OneLinePerPixelTopRowFirstAtTheHighestY) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite}, {kGrey51, kWhite}});
     test::FakeUi ui;
     ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
-    EXPECT_EQ(read_file(dir / "a.xyz"), "0 0 -2\r\n1 0 0\r\n0 1 -1.6\r\n1 1 0\r\n");
+    EXPECT_EQ(read_file(dir / "a.xyz"), "0 1 -2\r\n1 1 0\r\n0 0 -1.6\r\n1 0 0\r\n");
     EXPECT_EQ(ui.koms.front(), "Generating cloud: /pics/kot.bmp x=2mm, y=2mm");
     EXPECT_EQ(ui.last_kom(), "Saved in file " + (dir / "a.xyz").string());
     EXPECT_EQ(ui.gauge_maximum, 1);
@@ -100,8 +103,9 @@ TEST(CloudExport, ReadsBackThroughTheXyzReader) {
     ASSERT_NO_THROW(exportdochmpkt(job, ui, dir / "a.xyz", ' '));
     const ttabl_plt3d points = wczytaj_xyz(read_file(dir / "a.xyz"));
     ASSERT_EQ(points.size(), 6u);
-    EXPECT_EQ(points[4], (pktstl{0.25f, 0.25f, -2}));
-    EXPECT_EQ(points[5], (pktstl{0.5f, 0.25f, 0}));
+    EXPECT_EQ(points[0], (pktstl{0, 0.25f, -2}));
+    EXPECT_EQ(points[4], (pktstl{0.25f, 0, -2}));
+    EXPECT_EQ(points[5], (pktstl{0.5f, 0, 0}));
 }
 
 TEST(ExportCancel, KeepsAnEarlierFile) {
@@ -135,8 +139,8 @@ TEST(PlyExport, TwoByTwoPictureByteExact) {
               "comment Created by kyv ver.20141216 - https://velkaro.example, source file:scan.xyz\r\n"
               "element vertex 4\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\n"
               "element face 1\r\nproperty list uchar uint vertex_indices\r\nend_header\r\n"
-              "0 0 -2\r\n1 0 0\r\n0 1 -1.6\r\n1 1 0\r\n"
-              "4 0 1 3 2\r\n");
+              "0 1 -2\r\n1 1 0\r\n0 0 -1.6\r\n1 0 0\r\n"
+              "4 2 3 1 0\r\n");
     EXPECT_EQ(ui.koms.front(), "Generating cloud: /pics/kot.bmp x=2mm, y=2mm");
     EXPECT_EQ(ui.beeps, 1);
 }
@@ -146,7 +150,7 @@ TEST(PlyExport, CountsMatchLinesAndSingleRowHasNoFaces) {
         int w, h;
         const char* first_face;
     };
-    const Case cases[] = {{3, 2, "4 0 1 4 3"}, {4, 3, "4 0 1 5 4"}, {5, 1, nullptr}, {1, 1, nullptr}};
+    const Case cases[] = {{3, 2, "4 3 4 1 0"}, {4, 3, "4 4 5 1 0"}, {5, 1, nullptr}, {1, 1, nullptr}};
     for (const Case& c : cases) {
         TempDir dir;
         Job job =
@@ -178,13 +182,38 @@ TEST(PlyExport, FaceIndicesAcrossDigitsAndRows) {
     for (int r = 0; r + 1 < h; ++r) {
         for (int c = 0; c + 1 < w; ++c) {
             const int a = r * w + c;
-            faces += "4 " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
-                     std::to_string(a + w + 1) + " " + std::to_string(a + w) + "\r\n";
+            faces += "4 " + std::to_string(a + w) + " " + std::to_string(a + w + 1) + " " +
+                     std::to_string(a + 1) + " " + std::to_string(a) + "\r\n";
         }
     }
     const std::string text = read_file(dir / "a.ply");
     ASSERT_GE(text.size(), faces.size());
     EXPECT_EQ(text.substr(text.size() - faces.size()), faces);
+}
+
+TEST(PlyExport, FacesRunCounterClockwiseSeenFromAbove) {
+    TempDir dir;
+    Job job = job_with({{kWhite, kBlack, kWhite}, {kGrey51, kWhite, kBlack}, {kWhite, kWhite, kWhite}});
+    test::FakeUi ui;
+    ASSERT_NO_THROW(exportdoply(job, ui, dir / "a.ply", ""));
+    std::istringstream text(read_file(dir / "a.ply"));
+    std::string line;
+    while (std::getline(text, line) && line != "end_header\r") {
+    }
+    std::vector<std::pair<double, double>> xy(9);
+    for (auto& [x, y] : xy) text >> x >> y >> line;
+    int faces = 0;
+    for (int n, i[4]; text >> n >> i[0] >> i[1] >> i[2] >> i[3]; ++faces) {
+        ASSERT_EQ(n, 4);
+        double twice_area = 0;  // shoelace: positive for a counter-clockwise polygon
+        for (int k = 0; k < 4; ++k) {
+            const auto [x0, y0] = xy[static_cast<std::size_t>(i[k])];
+            const auto [x1, y1] = xy[static_cast<std::size_t>(i[(k + 1) % 4])];
+            twice_area += x0 * y1 - x1 * y0;
+        }
+        EXPECT_GT(twice_area, 0) << "face " << faces;
+    }
+    EXPECT_EQ(faces, 4);
 }
 
 TEST(ReliefExport, EveryWriterWarnsPerDeepPoint) {
@@ -241,9 +270,10 @@ TEST(StlExport, TwoByTwoPictureByteExact) {
     ASSERT_EQ(bytes.size(), 184u);
     EXPECT_EQ(bytes.substr(0, 80), "Binary STL output from KYV:pic.stl" + std::string(46, '.'));
     EXPECT_EQ(bytes.substr(80, 4), std::string("\x02\x00\x00\x00", 4));
-    // Facet 1: top-left, top-right, bottom-left; facet 2: top-right, bottom-right, bottom-left.
-    const float expected[2][12] = {{0, 0, 0, 0, 0, -2, 1, 0, 0, 0, 1, -1.6f},
-                                   {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -1.6f}};
+    // The top row at Y 1. Facet 1: bottom-left, top-right, top-left; facet 2: bottom-left,
+    // bottom-right, top-right.
+    const float expected[2][12] = {{0, 0, 0, 0, 0, -1.6f, 1, 1, 0, 0, 1, -2},
+                                   {0, 0, 0, 0, 0, -1.6f, 1, 0, 0, 1, 1, 0}};
     for (int f = 0; f < 2; ++f) {
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(float_at(bytes, 84 + 50 * f + 4 * i), expected[f][i]) << f << ":" << i;
@@ -269,6 +299,36 @@ TEST(StlExport, FacetsRunCounterClockwiseSeenFromAbove) {
     }
 }
 
+TEST(StlExport, CornersLieWhereTheReliefCutsTheSamePixels) {
+    // A picture that differs from its mirror image: each cutting point of the relief G-code at a
+    // pixel's X and Y must find a mesh corner there at the same depth.
+    TempDir dir;
+    Job job = job_with({{kWhite, kBlack, kBlack}, {kWhite, kWhite, rgb(128, 128, 128)}});
+    job.params.coile = 0.2;
+    test::FakeUi ui;
+    ASSERT_NO_THROW(exportdostl(job, ui, dir / "a.stl"));
+    Geometry mesh;
+    wczytaj_stl(read_file(dir / "a.stl"), mesh, ui);
+    std::map<std::pair<float, float>, float> corner_z;
+    for (const vertstlv& t : mesh.tabltrk)
+        for (const pktstl& v : {t.v1, t.v2, t.v3}) corner_z[{v.x, v.y}] = v.z;
+    ASSERT_EQ(corner_z.size(), 6u);
+    ASSERT_TRUE(generuj_ufrez(job, ui, dir / "a.cnc").written);
+    int compared = 0;
+    const Ttabl_cnc& t = job.geometry.tabl_cnc;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const pkt_cnc& p = t[i];
+        // Lifts, steps to the next row, and points the cutter leaves down or up at the same place.
+        if (p.p1.z > 0 || p.p1.y != t[i - 1].p1.y) continue;
+        if (i + 1 < t.size() && t[i + 1].p1.x == p.p1.x && t[i + 1].p1.y == p.p1.y) continue;
+        const auto at = corner_z.find({p.p1.x, p.p1.y});
+        ASSERT_NE(at, corner_z.end()) << p.p1.x << " " << p.p1.y;
+        EXPECT_EQ(at->second, p.p1.z) << p.p1.x << " " << p.p1.y;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+}
+
 TEST(StlExport, SingleRowGivesHeaderAndZeroCount) {
     TempDir dir;
     Job job = job_with({{kBlack, kWhite, kWhite}});
@@ -289,8 +349,8 @@ TEST(StlExport, ReadsBackIntoTheSameCorners) {
     const StlInfo info = wczytaj_stl(read_file(dir / "a.stl"), g, ui);
     EXPECT_EQ(info.naglowek.rfind("Binary STL output from KYV:a.stl", 0), 0u);
     ASSERT_EQ(g.tabltrk.size(), 2u);
-    EXPECT_EQ(g.tabltrk[0].v3, (pktstl{0, 0.2f, -1.6f}));
-    EXPECT_EQ(g.tabltrk[1].v2, (pktstl{0.2f, 0.2f, 0}));
+    EXPECT_EQ(g.tabltrk[0].v3, (pktstl{0, 0.2f, -2}));
+    EXPECT_EQ(g.tabltrk[1].v2, (pktstl{0.2f, 0, 0}));
     EXPECT_EQ(g.tabltrk[1].vn, (pktstl{0, 0, 0}));
 }
 

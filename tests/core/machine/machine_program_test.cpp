@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "core/formats/gcode_moves.h"
+#include "core/formats/gcode_table.h"
 #include "core/machine/machining_commands.h"
 #include "core/machine/time_model.h"
 #include "core/relief/relief_fixture.h"
@@ -39,6 +41,23 @@ TEST(MachineProgram, TablePointsTakeTheTimeOfTheLastMoveAtOrBeforeTheirLine) {
     g.program = {};
     EXPECT_FALSE(machining_total(g));
     EXPECT_FALSE(machining_time_at(g, 0));
+}
+
+TEST(MachineProgram, PointsOfOneLineTakeThatLinesLastMovesInOrder) {
+    // An arc's chord points each take their own chord; the one point of G28 X5 its second move.
+    const auto file = test::temp_folder("machine_program_arc") / "arc.cnc";
+    const std::string text = "G1 X10 Y0 F600\nG2 X10 Y0 I-10\nG28 X5\n";
+    std::ofstream(file, std::ios::binary) << text;
+    Geometry g;
+    std::vector<std::uint32_t> lines;
+    wczytaj_cnc_plik(file, g, {}, &lines, 0.5);
+    const MoveStream s = read_moves(text, 0.5);
+    ASSERT_EQ(s.moves.size(), g.tabl_cnc.size() + 1);
+    set_machine_program(g, MachineProfile{}, s, 0, lines);
+    std::vector<std::uint32_t> want(g.tabl_cnc.size());
+    for (std::size_t i = 0; i < want.size(); ++i) want[i] = static_cast<std::uint32_t>(i);
+    want.back() = static_cast<std::uint32_t>(s.moves.size() - 1);
+    EXPECT_EQ(g.program.stream.move_of_table_point, want);
 }
 
 TEST(MachineProgram, TimeTexts) {

@@ -38,28 +38,40 @@ TEST(Camera, FitFramesEveryCornerOfTheBounds) {
         Geometry g;
         g.pmin = {at(random), at(random), at(random)};
         g.pmax = {g.pmin.x + size(random), g.pmin.y + size(random), g.pmin.z + size(random)};
+        // The offset the keys set stays, so the model keeps its place against the axes.
+        const pktstl przesun{at(random) / 5000, at(random) / 5000, at(random) / 5000};
+        g.przesun = przesun;
         fit_view(c, g);
         EXPECT_EQ(c.kat, (p3d{0, 0, 0}));
+        EXPECT_EQ(g.przesun, przesun);
+        EXPECT_DOUBLE_EQ(c.okocel.x, c.oko.x);
+        EXPECT_DOUBLE_EQ(c.okocel.y, c.oko.y);
+        EXPECT_DOUBLE_EQ(c.okocel.z - c.oko.z, -2);
         double widest = 0;
         for (int corner = 0; corner < 8; ++corner) {
             const pktstl p{corner & 1 ? g.pmax.x : g.pmin.x, corner & 2 ? g.pmax.y : g.pmin.y,
                            corner & 4 ? g.pmax.z : g.pmin.z};
-            const double x = p.x * g.skalag + g.przesun.x, y = p.y * g.skalag + g.przesun.y;
-            const double z = p.z * g.skalag + g.przesun.z;
-            EXPECT_LE(std::abs(x - 0.5), 0.8 + 1e-4);
-            EXPECT_LE(std::abs(y - 0.5), 0.8 + 1e-4);
+            // Where the corner is drawn, seen from the eye.
+            const double x = p.x * g.skalag + g.przesun.x - c.oko.x,
+                         y = p.y * g.skalag + g.przesun.y - c.oko.y;
+            const double z = p.z * g.skalag + g.przesun.z - c.oko.z;
+            EXPECT_LE(std::abs(x), 0.8 + 1e-4);
+            EXPECT_LE(std::abs(y), 0.8 + 1e-4);
             EXPECT_LE(std::abs(z), 0.8 + 1e-4);
-            widest = std::max({widest, std::abs(x - 0.5), std::abs(y - 0.5), std::abs(z)});
+            widest = std::max({widest, std::abs(x), std::abs(y), std::abs(z)});
         }
         EXPECT_NEAR(widest, 0.8, 1e-3);
     }
-    // Bounds of no point leave the view as "=" does.
+    // Bounds of no point leave the camera as "=" does, and the offset as it was.
     Camera c;
+    c.oko = {3, 3, 3};
     Geometry g;
     g.skalag = 5;
+    g.przesun = {0.25f, 0, 0};
     fit_view(c, g);
     EXPECT_EQ(g.skalag, 0.002);
-    EXPECT_EQ(g.przesun, (pktstl{0, 0, 0}));
+    EXPECT_EQ(g.przesun, (pktstl{0.25f, 0, 0}));
+    EXPECT_EQ(c.oko, Camera{}.oko);
 }
 
 TEST(Camera, WheelZoomsAndShiftsHeight) {

@@ -32,6 +32,9 @@ TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
         {'.', "abc", Check::not_a_number, 0.5, "", ""},
         {'.', "0", Check::not_positive, 0.5, "", ""},  // on the way to "0.5": marked, not taken
         {'.', "-0.1", Check::not_positive, 0.5, "", ""},
+        {'.', "100", Check::number, 100, "64000", "10000"},
+        {'.', "100.5", Check::too_large, 0.5, "", ""},
+        {'.', "99999999999", Check::too_large, 0.5, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,17 +56,32 @@ TEST(Pxl2mm, ChangeTakesGoodTextsAndMarksBadOnes) {
     }
 }
 
-TEST(Pxl2mm, ExitRefusesZeroOrLessAndKeepsThePreviousValue) {
-    for (const char* text : {"0", "-0,5"}) {
-        SCOPED_TRACE(text);
+TEST(Pxl2mm, ExitRefusesZeroOrLessOrAbove100AndKeepsThePreviousValue) {
+    const struct {
+        const char* text;
+        bool english;
+        const char* message;
+    } cases[] = {
+        {"0", false, "Liczba musi być większa od 0"},
+        {"-0,5", false, "Liczba musi być większa od 0"},
+        {"100,01", false, "Liczba musi być nie większa niż 100"},
+        {"99999999999", true, "too large"},
+        {"0", true, "above zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         FakeUi ui;
         Job job;
+        if (c.english) {
+            job.texts.captions["velkaro.number_above_0"] = "above zero";
+            job.texts.captions["velkaro.coile_too_large"] = "too large";
+        }
         job.regional.decimal_separator = ',';
         job.params.coile = 0.25;
         job.picture.maxx = 640;
-        const Pxl2mmWynik w = pixel_size_left(job, ui, text);
+        const Pxl2mmWynik w = pixel_size_left(job, ui, c.text);
         EXPECT_EQ(job.params.coile, 0.25);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Liczba musi być większa od 0"});
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(w.tekst, "0,25");
         EXPECT_EQ(w.x_mm, "160");
     }

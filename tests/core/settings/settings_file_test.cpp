@@ -105,8 +105,8 @@ TEST_F(SettingsFile, ChoicesNoControlCanMakeBecomeDefaultsWithANote) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(SettingsFile, PixelSizeOfZeroOrLessLoadsTheDefaultWithANote) {
-    for (const char* text : {"0", "-0.5"}) {
+TEST_F(SettingsFile, PixelSizeOfZeroOrLessOrAbove100LoadsTheDefaultWithANote) {
+    for (const char* text : {"0", "-0.5", "100.001", "99999999999"}) {
         SCOPED_TRACE(text);
         stan_poczatkowy(job, dir.path());
         ui.koms.clear();
