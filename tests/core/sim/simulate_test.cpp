@@ -44,16 +44,21 @@ HeightField one_move_at_a_time(const MoveStream& s, const HeightField& like, con
 }
 
 // A relief-like program: zig-zag rows `coile` apart, a vertex per pixel with random depths and
-// runs of equal depth, plunges, a row off the grid and a vertex off it.
+// runs of equal depth, plunges, a row off the grid and a vertex off it. Some rows and vertices
+// lie a hair (1e-6 to 1e-4 mm, either way) off the grid: close enough to be mistaken for on it.
 MoveStream random_rows(std::mt19937& random, double coile, int w, int h) {
     std::uniform_real_distribution<double> depth(-1.5, 0);
     std::uniform_int_distribution<int> kind(0, 5);
+    std::uniform_real_distribution<double> exponent(-6, -4);
+    const auto hair = [&] { return (kind(random) % 2 ? 1 : -1) * std::pow(10.0, exponent(random)); };
     MoveStream s;
     s.start_z_mm = 2;
     s.moves.push_back(move(0, 0, 2, MotionMode::rapid));
     double z = depth(random);
     for (int row = 0; row < h; ++row) {
-        const double y = row == h / 2 ? row * coile + 0.037 : row * coile;
+        const double y = row == h / 2   ? row * coile + 0.037
+                         : row % 3 == 2 ? row * coile + hair()
+                                        : row * coile;
         s.moves.push_back(move(s.moves.back().x_mm, y, z));  // the step to the row
         for (int k = 0; k < w; ++k) {
             const int x = row % 2 ? w - 1 - k : k;
@@ -61,7 +66,7 @@ MoveStream random_rows(std::mt19937& random, double coile, int w, int h) {
             if (what == 0) continue;  // a run of equal depth goes on
             if (what == 1) s.moves.push_back(move(x * coile, y, depth(random)));  // a plunge
             z = depth(random);
-            const double off_grid = row == 1 && k == 3 ? 0.013 : 0;
+            const double off_grid = row == 1 && k == 3 ? 0.013 : k % 5 == 4 ? hair() : 0;
             s.moves.push_back(move(x * coile + off_grid, y, z));
         }
         s.moves.push_back(move(row % 2 ? 0 : (w - 1) * coile, y, z));
@@ -135,6 +140,28 @@ TEST(Simulate, CutsByHand) {
     };
     for (const Cell& c : cells) EXPECT_NEAR(at(c.x, c.y), c.z, 1e-6) << c.what;
     EXPECT_TRUE(sim.rapids.empty());
+}
+
+// A flat 3 mm groove a hair off a row of cell centres: the rows at the rim are cut only when
+// they lie within the radius, and the cells past a hair-off end likewise.
+TEST(Simulate, GrooveAHairOffTheGridCutsOnlyWithinTheRadius) {
+    for (const double off : {4e-5, -4e-5, 1e-6, -1e-6, 1e-4}) {
+        MoveStream s;
+        s.start_z_mm = 5;
+        s.moves = {move(1, 5 + off, 5, MotionMode::rapid), move(1, 5 + off, -1.5),
+                   move(8 + off, 5 + off, -1.5)};
+        NullUiPort ui;
+        const Simulation sim = simulate(s, cutter(ToolShape::flat, 3.0), 0.5, 0, ui);
+        const HeightField& f = sim.field;
+        const auto at = [&](double x, double y) {
+            return f.at(static_cast<int>(f.column_near(x)), static_cast<int>(f.row_near(y)));
+        };
+        SCOPED_TRACE(off);
+        EXPECT_EQ(at(4, 3.5), off > 0 ? 0.0f : -1.5f) << "rim row below";
+        EXPECT_EQ(at(4, 6.5), off < 0 ? 0.0f : -1.5f) << "rim row above";
+        EXPECT_EQ(at(9.5, 5), off > 0 ? -1.5f : 0.0f) << "rim cell past the end";
+        EXPECT_EQ(at(4, 5), -1.5f);
+    }
 }
 
 TEST(Simulate, RapidsIntoStockWithTheirLines) {
