@@ -7,6 +7,7 @@
 
 #include "cli/cli_context.h"
 #include "core/formats/gcode_moves.h"
+#include "core/io/work_threads.h"
 #include "core/relief/load_picture.h"
 #include "core/sim/carved_output.h"
 #include "core/sim/deviation.h"
@@ -51,7 +52,11 @@ int run_simulate(CliContext& ctx, const SimulateOptions& o) {
     UiPort& ui = *ctx.ui;
     if (!o.deviation_png.empty() && o.target.empty()) throw Error("--deviation needs --target PICTURE");
     if (o.cell && !(*o.cell > 0)) throw Error("--cell must be above 0 mm");
-    const MoveStream stream = read_moves_file(o.program);
+    const MoveStream stream = read_moves_file(o.program, job.params.machine.arc_tolerance);
+    if (stream.refused.count > 0) {
+        std::printf("%s\n", refused_lines_text(stream.refused).c_str());
+        std::fflush(stdout);
+    }
     const SimCutter cutter = o.tool.empty() ? job_cutter(job.params) : parse_tool(o.tool);
     ReliefTarget target;
     if (!o.target.empty()) {
@@ -60,7 +65,8 @@ int run_simulate(CliContext& ctx, const SimulateOptions& o) {
     }
     const double cell =
         o.cell ? *o.cell : simulation_cell(job.params, o.target.empty() ? 0 : job.params.coile);
-    const Simulation sim = simulate(stream, cutter, cell, static_cast<float>(job.params.sim_stock_top), ui);
+    const Simulation sim =
+        simulate(stream, cutter, cell, static_cast<float>(job.params.sim_stock_top), ui, work_threads());
 
     std::printf("cutter %s%s\n", describe_cutter(cutter).c_str(),
                 cutter.ball_for_none ? " (tool_shape=none: simulated as a ball)" : "");

@@ -214,8 +214,11 @@ class CommandsTest : public QObject {
         click(w, "Importcnc1");
         QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
         QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(2));
-        // The G01 line has no feed, so the machine runs only the 5 mm rapid: well under a second.
-        QCOMPARE(w.controls().e_opis->text(), QString("OK\nMachining time \u2248 0 s"));
+        // The G01 line has no feed, so the machine runs only the 5 mm rapid: well under a second;
+        // the refused line is told under the time.
+        QCOMPARE(w.controls().e_opis->text(),
+                 QString("OK\nMachining time \u2248 0 s\n1 line GRBL would refuse was skipped: line 1: G1 "
+                         "without a feed rate"));
         // Both lines show: the field is as high as two lines of its font.
         const velkaro::app::InfoField* opis = w.controls().e_opis;
         QVERIFY(opis->viewport()->height() >= 2 * opis->fontMetrics().lineSpacing());
