@@ -17,7 +17,8 @@ void estimate_machine_program(Geometry& g, const MachineProfile& machine) {
 }
 
 void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream stream,
-                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines) {
+                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines,
+                         const std::function<void()>& check) {
     MachineProgram& p = g.program;
     p = {};
     p.stream = std::move(stream);
@@ -31,8 +32,16 @@ void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream 
         while (next < moves.size() && moves[next].line <= line) ++next;
         if (next > 0) map[i] = static_cast<std::uint32_t>(next - 1);
     }
+    p.machine = machine;
+    TimeOptions options;
+    options.check = check;
+    try {
+        p.total_s = estimate_time(p.stream, machine, &p.move_end_s, options).total_s;
+    } catch (...) {
+        p = {};
+        throw;
+    }
     p.known = true;
-    estimate_machine_program(g, machine);
 }
 
 MoveStream moves_of_table(const Ttabl_cnc& table, std::int32_t feed) {

@@ -105,8 +105,9 @@ TEST(MachiningCommands, ConversionAndImportShowTheTimeAndMapEveryPoint) {
                              [](const std::string& s) { return s.rfind("Machining", 0) == 0; }));
 }
 
-// Reading a large program back reports on the gauge and stops at a cancel: the written file and
-// the toolpath stay, with no program and no time; the reading alone stops at once too.
+// Reading a large program back reports on the gauge and stops at a cancel, which reaches the
+// caller: the written file and the toolpath stay, with no program and no time; the reading alone
+// stops at once too.
 TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithoutAProgram) {
     const auto dir = test::temp_folder("machining_read_back");
     std::vector<std::vector<int>> rows(300, std::vector<int>(400));
@@ -115,8 +116,12 @@ TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithou
     const auto run = [&](int cancel_after, test::FakeUi& ui) {
         Job job = test::grey_job(rows);
         ui.cancel_after = cancel_after;
-        const ReliefResult r = generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time);
-        EXPECT_TRUE(r.written);
+        if (cancel_after < 0) {
+            const ReliefResult r = generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time);
+            EXPECT_TRUE(r.written);
+        } else {
+            EXPECT_THROW(generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time), Cancelled);
+        }
         return job;
     };
     test::FakeUi whole;

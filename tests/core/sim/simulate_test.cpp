@@ -91,16 +91,36 @@ TEST(Simulate, RowsCutAsTheirSingleMovesWould) {
         }
 }
 
+// Two bands on a field of over 200 rows: the same cells and the same rapids as one, with a rapid
+// that plunges into the stock and crosses the band edge on a slant, and a cancel stops both.
 TEST(Simulate, ThreadsDoNotChangeTheResult) {
     std::mt19937 random(7);
-    const MoveStream s = random_rows(random, 0.2, 30, 40);
+    MoveStream s = random_rows(random, 0.2, 30, 220);
+    s.moves.push_back(move(0, 0, 2, MotionMode::rapid));
+    s.moves.push_back(move(0, 0, -0.5, MotionMode::rapid, 9001));
+    s.moves.push_back(move(6, 43.8, -0.5, MotionMode::rapid, 9002));
     NullUiPort ui;
     const Simulation one = simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, ui, 1);
     const Simulation two = simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, ui, 2);
+    ASSERT_GE(one.field.height(), 400);
     ASSERT_EQ(one.field.width(), two.field.width());
     ASSERT_EQ(one.field.height(), two.field.height());
     for (int j = 0; j < one.field.height(); ++j)
         for (int i = 0; i < one.field.width(); ++i) ASSERT_EQ(one.field.at(i, j), two.field.at(i, j));
+    ASSERT_EQ(one.rapids.size(), two.rapids.size());
+    for (std::size_t k = 0; k < one.rapids.size(); ++k) {
+        EXPECT_EQ(one.rapids[k].move, two.rapids[k].move);
+        EXPECT_EQ(one.rapids[k].depth_mm, two.rapids[k].depth_mm);
+    }
+    ASSERT_FALSE(one.rapids.empty());
+    EXPECT_EQ(one.rapids.back().line, 9002u);
+
+    for (const int threads : {1, 2}) {
+        test::FakeUi stopping;
+        stopping.cancel_after = 1;
+        EXPECT_THROW(simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, stopping, threads), Cancelled)
+            << threads;
+    }
 }
 
 // Cells worked by hand: a groove along X, one along Y crossing it, a ramp, a plunge.
