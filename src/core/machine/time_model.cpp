@@ -161,6 +161,42 @@ class Planner {
         }
     }
 
+    // The planner is full and a block waits: batches of segments are prepared from the oldest
+    // block on until one block has left, and the batch that block ends in goes on with the next
+    // ones. A block whose segments do not all fit stays, its prepared segments counted.
+    void make_room() {
+        int left = kSegmentsPerBatch;
+        for (;;) {
+            if (count_ < kPlannerBlocks) {
+                // Room is made; a block that even at its full speed outlasts the batch stays.
+                const Block& b = at(0);
+                if (b.length * kSecondsPerMinute > (prepared_ + left) * kSegmentSeconds * b.nominal) {
+                    prepared_ += left;
+                    return;
+                }
+            }
+            const double seconds = oldest_seconds();
+            const double segments = std::ceil(seconds * (1 / kSegmentSeconds) - 1e-9);
+            int need = std::max(1, static_cast<int>(std::min(segments, 1e9)) - prepared_);
+            if (need > left) {
+                if (count_ < kPlannerBlocks) {
+                    prepared_ += left;
+                    return;
+                }
+                // Whole batches of this block, up to the one it ends in.
+                need -= left;
+                left = (need + kSegmentsPerBatch - 1) / kSegmentsPerBatch * kSegmentsPerBatch;
+            }
+            left -= need;
+            prepared_ = 0;
+            finish_oldest(seconds);
+            if (left == 0) {
+                if (count_ < kPlannerBlocks) return;
+                left = kSegmentsPerBatch;
+            }
+        }
+    }
+
     // The oldest block's time as planned now, seconds.
     double oldest_seconds() {
         Block& b = at(0);
@@ -170,33 +206,12 @@ class Planner {
                kSecondsPerMinute;
     }
 
-    // The planner is full and a block waits: batches of segments are prepared from the oldest
-    // block on until one block has left. A block whose segments do not all fit in a batch stays,
-    // its prepared segments counted.
-    void make_room() {
-        while (count_ == kPlannerBlocks) {
-            int left = kSegmentsPerBatch;
-            while (left > 0 && count_ > 0) {
-                const double segments = std::ceil(oldest_seconds() / kSegmentSeconds - 1e-9);
-                const int need = std::max(1, static_cast<int>(std::min(segments, 1e9)) - prepared_);
-                if (need > left) {
-                    prepared_ += left;
-                    break;
-                }
-                left -= need;
-                prepared_ = 0;
-                finish_oldest();
-            }
-        }
-    }
+    void finish_oldest() { finish_oldest(oldest_seconds()); }
 
-    void finish_oldest() {
+    // Runs the oldest block, which takes `s` seconds as planned.
+    void finish_oldest(double s) {
         Block& b = at(0);
-        const double exit = count_ > 1 ? at(1).entry_sqr : 0;
-        const double exit_speed = std::sqrt(exit);
-        const double s = profile_minutes(b.length, b.accel, b.nominal, b.nominal_sqr, entry_speed_,
-                                         b.entry_sqr, exit_speed, exit) *
-                         kSecondsPerMinute;
+        const double exit_speed = count_ > 1 ? std::sqrt(at(1).entry_sqr) : 0;
         entry_speed_ = exit_speed;  // the next block's entry
         clock_ += s;
         (b.rapid ? est_.rapid_s : est_.cutting_s) += s;
