@@ -207,7 +207,8 @@ TEST(TimeModel, RandomMovesStayBetweenFullRateAndStopAtEveryJunction) {
         const double t = estimate_time(s, m).total_s;
         EXPECT_GE(t, lower * (1 - 1e-9));
         EXPECT_LE(t, upper * (1 + 1e-4) + 1e-4);
-        const double stopping = estimate_time(s, m, nullptr, {.stop_at_every_move = true, .check = {}}).total_s;
+        const double stopping =
+            estimate_time(s, m, nullptr, {.stop_at_every_move = true, .check = {}}).total_s;
         EXPECT_LE(t, stopping * (1 + 1e-12));
         EXPECT_NEAR(stopping, upper, upper * 1e-4 + 1e-4) << "each move alone matches the stepped one";
     }
