@@ -79,7 +79,7 @@ TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
          {{0, 0}, {255, 0}},
          1,
          "N22 X0.2 Z-2.",
-         {"N22 X0.2 Z-2.", "N23 G0 Z2.", "N24 X0.2 Z2.", "N25 G0 X0.", "N26 X0. Z2.", "N27 X0. Z0.",
+         {"N22 X0.2 Z-2.", "N23 G0 Z2.", "N24 X0.2 Z2.", "N25 G0 X0.", "N26 X0. Z2.", "N27 G01 X0. Z0.",
           "N28 Y0.2", "N29 X0. Z-2."}},
     };
     for (const Case& c : cases) {
