@@ -131,8 +131,14 @@ TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithou
     ASSERT_FALSE(whole.gauge_positions.empty());
     EXPECT_GT(whole.gauge_positions.back(), 0);
 
-    test::FakeUi stopped;
-    const Job cancelled = run(whole.events - 1, stopped);  // the last event is the reading's
+    // Stops at the reading's first report: the gauge counts to 1000 there.
+    struct StopWhileReadingBack : test::FakeUi {
+        bool process_events() override {
+            test::FakeUi::process_events();
+            return gauge_maximum == 1000 && !gauge_positions.empty() && gauge_positions.back() > 0;
+        }
+    } stopped;
+    const Job cancelled = run(0, stopped);
     EXPECT_FALSE(machining_total(cancelled.geometry));
     EXPECT_EQ(cancelled.geometry.tabl_cnc.size(), done.geometry.tabl_cnc.size());
     EXPECT_TRUE(std::filesystem::exists(dir / "big.cnc"));
