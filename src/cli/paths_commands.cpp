@@ -59,7 +59,8 @@ void add_paths_commands(CLI::App& app, CommandBody& run) {
                                       contour, contour_options);
     cmd->add_flag(
         "--no-flip", contour_options->no_flip,
-        "Keep the picture's rows downwards (the menu item \"To border\") instead of turning Y upwards");
+        "Keep the picture's rows downwards (the menu item \"To border\") instead of placing them as the "
+        "relief does, with travel at the safe height");
     add_paths_command(
         app, run, "clear-black",
         "Clear the black areas of a picture with the cutter, in millimetres, travelling at the safe height "

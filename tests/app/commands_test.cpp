@@ -207,18 +207,17 @@ class CommandsTest : public QObject {
         click(w, "SaveCNC1");
         QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
         QCOMPARE(f.dialogs->requests.back().proposed_name.section('/', -1), QString("cnc"));
-        QCOMPARE(velkaro::read_file(file), std::string("G01 x1 y2 z-0.5\r\nG00 x3 y4 z0\r\n"));
+        QCOMPARE(velkaro::read_file(file), std::string("G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x1 y2\r\n"
+                                                       "G01 x1 y2 z-0.5\r\nG00 x3 y4 z0\r\nG00 Z2\r\n"));
 
         w.job().geometry.tabl_cnc.clear();
         f.dialogs->answers.push_back(file);
         click(w, "Importcnc1");
         QCOMPARE(velkaro::app::to_path(f.dialogs->requests.back().start_folder), f.folder() / "CNC");
-        QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(2));
-        // The G01 line has no feed, so the machine runs only the 5 mm rapid: well under a second;
-        // the refused line is told under the time.
-        QCOMPARE(w.controls().e_opis->text(),
-                 QString("OK\nMachining time \u2248 0 s\n1 line GRBL would refuse was skipped: line 1: G1 "
-                         "without a feed rate"));
+        // The points, the lift before and after them and the approach above the first.
+        QCOMPARE(w.job().geometry.tabl_cnc.size(), size_t(5));
+        // The 2.5 mm plunge now runs at the file's feed (F400): about 0.4 s with the rapids.
+        QCOMPARE(w.controls().e_opis->text(), QString("OK\nMachining time \u2248 1 s"));
         // Both lines show: the field is as high as two lines of its font.
         const velkaro::app::InfoField* opis = w.controls().e_opis;
         QVERIFY(opis->viewport()->height() >= 2 * opis->fontMetrics().lineSpacing());

@@ -60,24 +60,31 @@ TEST_F(FormatsCli, ReliefFilesFromAPicture) {
     EXPECT_FALSE(exists("n.stl"));
 }
 
+// A table dump of points that start at or above the safe height: the set-up, the lift, the
+// points, the lift.
+std::string program(const std::string& points) {
+    return "G21\r\nG90\r\nF400\r\nG00 Z2\r\n" + points + "G00 Z2\r\n";
+}
+
 TEST_F(FormatsCli, ToolpathTransformsApplyInTheOrderGiven) {
     test::write_bytes(dir_ / "in.cnc", "G00 X0 Y0 Z2\nG01 X100 Y50 Z-2\nM05\n");
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("a.cnc") + " --invert-x --move=-5,0,0").status,
               0);
-    EXPECT_EQ(text("a.cnc"), "G01 x95 y0 z4\r\nG01 x-5 y50 z0\r\nG00 x-5 y50 z0\r\n");
+    EXPECT_EQ(text("a.cnc"), program("G01 x95 y0 z4\r\nG01 x-5 y50 z0\r\nG00 x-5 y50 z0\r\n"));
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("b.cnc") + " --move=-5,0,0 --invert-x").status,
               0);
     // The shift recomputes the bounds, so the mirror uses the new maximum 95.
-    EXPECT_EQ(text("b.cnc"), "G01 x100 y0 z4\r\nG01 x0 y50 z0\r\nG00 x0 y50 z0\r\n");
+    EXPECT_EQ(text("b.cnc"), program("G01 x100 y0 z4\r\nG01 x0 y50 z0\r\nG00 x0 y50 z0\r\n"));
     ASSERT_EQ(
         cli("toolpath " + path("in.cnc") + " -o " + path("c.cnc") + " --scale 0.5,2,1 --centre --invert-y")
             .status,
         0);
     ASSERT_EQ(cli("toolpath " + path("in.cnc") + " -o " + path("d.cnc") + " --invert-x --invert-x").status,
               0);
-    EXPECT_EQ(text("d.cnc"), "G01 x0 y0 z2\r\nG01 x100 y50 z-2\r\nG00 x100 y50 z-2\r\n");  // twice restores
+    EXPECT_EQ(text("d.cnc"),
+              program("G01 x0 y0 z2\r\nG01 x100 y50 z-2\r\nG00 x100 y50 z-2\r\n"));  // twice restores
     // Scaling leaves the true bounds (0..50 in X, 0..100 in Y), which the centring halves.
-    EXPECT_EQ(text("c.cnc"), "G01 x-25 y100 z2\r\nG01 x25 y0 z-2\r\nG00 x25 y0 z-2\r\n");
+    EXPECT_EQ(text("c.cnc"), program("G01 x-25 y100 z2\r\nG01 x25 y0 z-2\r\nG00 x25 y0 z-2\r\n"));
 }
 
 TEST_F(FormatsCli, OutputKindsAndRanges) {
@@ -93,7 +100,7 @@ TEST_F(FormatsCli, OutputKindsAndRanges) {
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.plt") + " --range 7:99").status, 0);
     EXPECT_EQ(text("r.plt"), "PU1016 1016;\r\nPU0 0;\r\n");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("whole.cnc") + " --range all").status, 0);
-    EXPECT_EQ(text("whole.cnc").substr(0, 43), "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\n");
+    EXPECT_TRUE(text("whole.cnc").starts_with("G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\n"));
 }
 
 TEST_F(FormatsCli, EmptyToolpathAndReaderErrorsWriteNothing) {

@@ -38,13 +38,15 @@ fs::path line_picture(const fs::path& dir) {
     return dir / "line.bmp";
 }
 
-TEST(PathsCli, ContourAsHpglWithYUpwards) {
+// Row 20 of 30 at 0.5 mm lies where the relief puts it: 4.5 mm, 180 plotter units.
+TEST(PathsCli, ContourAsHpglPlacedAsTheRelief) {
     const fs::path dir = test::fresh_folder();
     const fs::path out = dir / "line.plt";
     ASSERT_EQ(cli(dir, "--set coile=0.5 contour " + quoted(line_picture(dir)) + " -o " + quoted(out)), 0);
     EXPECT_EQ(
         read_file(out),
-        "PU200 0;\r\nPU200 0;\r\nPD200 0;\r\nPD220 0;\r\nPD240 0;\r\nPD260 0;\r\nPD280 0;\r\nPU280 0;\r\n");
+        "PU200 180;\r\nPU200 180;\r\nPD200 180;\r\nPD220 180;\r\nPD240 180;\r\nPD260 180;\r\nPD280 180;\r\n"
+        "PU280 180;\r\n");
 }
 
 TEST(PathsCli, ContourWithoutFlipAsTableDump) {
@@ -53,8 +55,9 @@ TEST(PathsCli, ContourWithoutFlipAsTableDump) {
     ASSERT_EQ(
         cli(dir, "--set coile=0.5 contour --no-flip " + quoted(line_picture(dir)) + " -o " + quoted(out)), 0);
     EXPECT_EQ(read_file(out),
-              "G00 x5 y10 z0\r\nG00 x5 y10 z0\r\nG01 x5 y10 z-1\r\nG01 x5.5 y10 z-1\r\nG01 x6 y10 z-1\r\n"
-              "G01 x6.5 y10 z-1\r\nG01 x7 y10 z-1\r\nG00 x7 y10 z0\r\n");
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x5 y10\r\nG01 x5 y10 z0\r\n"
+              "G00 x5 y10 z0\r\nG01 x5 y10 z-1\r\nG01 x5.5 y10 z-1\r\nG01 x6 y10 z-1\r\n"
+              "G01 x6.5 y10 z-1\r\nG01 x7 y10 z-1\r\nG00 x7 y10 z0\r\nG00 Z2\r\n");
 }
 
 TEST(PathsCli, ClearBlackInMillimetres) {
@@ -66,9 +69,11 @@ TEST(PathsCli, ClearBlackInMillimetres) {
                            quoted(dir / "black.bmp") + " -o " + quoted(out)),
               0);
     EXPECT_EQ(read_file(out),
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\n"
               "G00 x0.5 y1 z2\r\nG01 x0.5 y1 z-1.5\r\nG01 x1 y1 z-1.5\r\nG01 x1.5 y1 z-1.5\r\n"
               "G00 x1.5 y1 z2\r\nG00 x0.5 y0.5 z2\r\n"
-              "G01 x0.5 y0.5 z-1.5\r\nG01 x1 y0.5 z-1.5\r\nG01 x1.5 y0.5 z-1.5\r\nG00 x1.5 y0.5 z2\r\n");
+              "G01 x0.5 y0.5 z-1.5\r\nG01 x1 y0.5 z-1.5\r\nG01 x1.5 y0.5 z-1.5\r\nG00 x1.5 y0.5 z2\r\n"
+              "G00 Z2\r\n");
     EXPECT_NE(read_file(dir / "stderr.txt").find("Time: "), std::string::npos);
 }
 
