@@ -26,6 +26,7 @@
 #include "app/settings_window.h"
 #include "app/view/form_3d.h"
 #include "app/view/form_fun.h"
+#include "core/io/output_file.h"
 #include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
 #include "core/relief/brightness.h"
@@ -64,6 +65,10 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
             last_live_refresh_.restart();
         }
     });
+    report_background_failures([this](const std::string& failure) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { background_failure(failure); }, Qt::QueuedConnection);
+    });
     form3d_ = std::make_unique<TForm_3d>(*this);
     formfun_ = std::make_unique<TForm_fun>(*this);
     connect_shell();
@@ -98,7 +103,21 @@ TForm1::TForm1(const std::filesystem::path& program_folder, std::unique_ptr<Dial
     restore_placement();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // No commit may report to this window once it is gone.
+    report_background_failures({});
+    try {
+        wait_background_commits();
+    } catch (const Error&) {
+    }
+}
+
+void TForm1::background_failure(const std::string& failure) {
+    if (busy_)
+        background_failures_.push_back(failure);
+    else
+        port_->bl(failure);
+}
 
 void TForm1::show_3d() {
     form3d_->show_window();
@@ -191,6 +210,7 @@ bool TForm1::run_command(const std::function<void()>& body) {
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    port_->command_ended();
     show_busy(false);
     // Taken before the review, which may run a command of its own (the simulation).
     const std::optional<PendingReview> review = std::exchange(review_, std::nullopt);
@@ -199,6 +219,7 @@ bool TForm1::run_command(const std::function<void()>& body) {
     show_time_line();
     emit command_ended(job_.geometry.rev);
     if (!failure.empty()) port_->bl(failure);
+    for (const std::string& f : std::exchange(background_failures_, {})) port_->bl(f);
     if (close_pending_) {
         close_pending_ = false;
         close();

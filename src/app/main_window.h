@@ -235,6 +235,9 @@ class TForm1 : public QMainWindow {
     /// The information field's machining-time line, where it shows one, shows the present
     /// estimate ("—" when none is known any more).
     void show_time_line();
+    /// A durable copy written in the background failed: shown at once, or when the running
+    /// command ends.
+    void background_failure(const std::string& failure);
 
     Job job_;
     std::unique_ptr<Dialogs> dialogs_;
@@ -248,6 +251,7 @@ class TForm1 : public QMainWindow {
     bool live_picture_ = false;  ///< a picture command runs: pumps refresh the view now and then
     QElapsedTimer last_live_refresh_;
     std::optional<PendingReview> review_;
+    std::vector<std::string> background_failures_;  ///< kept while a command runs
     std::unique_ptr<TForm_3d> form3d_;
     std::unique_ptr<TForm_fun> formfun_;
 };

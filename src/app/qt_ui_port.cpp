@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "app/dialogs.h"
 #include "app/info_field.h"
@@ -53,6 +56,14 @@ void QtUiPort::gauge_pos(int position) {
 }
 
 bool QtUiPort::process_events() {
+    if (clock_thread_.joinable()) {
+        // One relaxed load a call: as cheap as the count below, and it follows the clock.
+        if (pump_due_.load(std::memory_order_relaxed)) {
+            pump_due_.store(false, std::memory_order_relaxed);
+            pump();
+        }
+        return cancel_;
+    }
     if (++calls_ < stride_) return cancel_;
     calls_ = 0;
     if (!clock_.isValid()) clock_.start();
@@ -62,18 +73,42 @@ bool QtUiPort::process_events() {
     else if (now - last_check_ > kCheckIntervalNs * 4 && stride_ > 1)
         stride_ /= 2;
     last_check_ = now;
-    if (last_pump_ < 0 || now - last_pump_ >= kPumpIntervalNs) {
-        if (on_pump_) on_pump_();
-        QApplication::processEvents();
-        last_pump_ = clock_.nsecsElapsed();
-    }
+    if (last_pump_ < 0 || now - last_pump_ >= kPumpIntervalNs) pump();
     return cancel_;
+}
+
+void QtUiPort::pump() {
+    if (on_pump_) on_pump_();
+    QApplication::processEvents();
+    if (!clock_.isValid()) clock_.start();
+    last_pump_ = clock_.nsecsElapsed();
 }
 
 void QtUiPort::reset_cancel() {
     cancel_ = false;
     stride_ = 1;
     calls_ = 0;
+    command_ended();
+    pump_due_ = true;
+    clock_thread_ = std::jthread([this](std::stop_token stop) {
+        std::mutex m;
+        std::condition_variable_any wake;
+        std::unique_lock lock(m);
+        while (!stop.stop_requested()) {
+            wake.wait_for(lock, stop, std::chrono::nanoseconds(kPumpIntervalNs), [] { return false; });
+            pump_due_.store(true, std::memory_order_relaxed);
+        }
+    });
+}
+
+void QtUiPort::command_ended() {
+    if (!clock_thread_.joinable()) return;
+    clock_thread_.request_stop();
+    clock_thread_.join();
+}
+
+QtUiPort::~QtUiPort() {
+    command_ended();
 }
 
 void QtUiPort::beep() {

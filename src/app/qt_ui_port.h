@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "core/model/texts.h"
 #include "core/model/ui_port.h"
@@ -35,7 +37,8 @@ class QtUiPort : public UiPort {
     void gauge_max(int maximum) override;
     void gauge_pos(int position) override;
     /// Pumps pending events at most about 60 times a second, cheaply when called per pixel; true
-    /// once a cancel was requested.
+    /// once a cancel was requested. While a command runs a clock thread marks each pump as due,
+    /// so a call pumps when it is, however seldom or often the command calls.
     bool process_events() override;
     void beep() override;
     void enable_preview(bool enabled) override;
@@ -43,8 +46,12 @@ class QtUiPort : public UiPort {
 
     /// Marks the running command as cancelled (Esc, or closing the window).
     void request_cancel() { cancel_ = true; }
-    /// Clears the cancel mark before a command starts (and lets its first calls pump at once).
+    /// Clears the cancel mark before a command starts (and lets its first calls pump at once);
+    /// starts the clock thread that marks pumps as due.
     void reset_cancel();
+    /// The command has ended: the clock thread stops.
+    void command_ended();
+    ~QtUiPort() override;
     bool cancel_requested() const { return cancel_; }
     /// Called on each real pump, so the window can refresh what a command changed.
     void set_on_pump(std::function<void()> on_pump) { on_pump_ = std::move(on_pump); }
@@ -66,6 +73,12 @@ class QtUiPort : public UiPort {
     int calls_ = 0;
     std::function<void()> on_pump_;
     bool cancel_ = false;
+    // Set by the clock thread every pump interval while a command runs.
+    std::atomic<bool> pump_due_{false};
+    std::jthread clock_thread_;
+
+    // Pumps now, when the last pump is the interval ago.
+    void pump();
 };
 
 }  // namespace velkaro::app

@@ -251,6 +251,8 @@ void TForm_ustaw::build() {
         {"LabelMachineAccelY", "Przyspieszenie Y", "machine_accel_y", "mm/s²"},
         {"LabelMachineAccelZ", "Przyspieszenie Z", "machine_accel_z", "mm/s²"},
         {"LabelMachineJunction", "Odchyłka na złączu", "machine_junction", "mm"},
+        {"LabelMachineIdleDelay", "Opóźnienie bezczynności", "machine_idle_delay", "ms"},
+        {"LabelMachineArcTolerance", "Tolerancja łuku", "machine_arc_tolerance", "mm"},
     };
     for (const auto& row : kMachineRows)
         c_.machine.push_back({row.edit, number_row(machine, row.label, row.caption, row.edit, row.unit)});

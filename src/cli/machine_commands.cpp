@@ -110,6 +110,7 @@ double time_file(CliContext& ctx, const std::string& file) {
     reader.finish();
     hand_over();
     const TimeEstimate e = estimator.finish(batch.end_dwell_s);
+    if (batch.refused.count > 0) std::printf("%s\n", refused_lines_text(batch.refused).c_str());
     std::printf("total %s\n", duration_text(e.total_s).c_str());
     std::printf("cutting %s, %.1f mm\n", duration_text(e.cutting_s).c_str(), e.cutting_mm);
     std::printf("rapid %s, %.1f mm\n", duration_text(e.rapid_s).c_str(), e.rapid_mm);

@@ -8,6 +8,7 @@
 
 #include "cli/cli_context.h"
 #include "core/formats/gcode_moves.h"
+#include "core/io/work_threads.h"
 #include "core/relief/load_picture.h"
 #include "core/sim/carved_output.h"
 #include "core/sim/deviation.h"
@@ -61,7 +62,12 @@ int run_simulate(CliContext& ctx, const SimulateOptions& o) {
     std::vector<MoveStream> streams;
     std::vector<SimCutter> cutters;
     for (std::size_t i = 0; i < o.programs.size(); ++i) {
-        streams.push_back(read_moves_file(o.programs[i]));
+        streams.push_back(read_moves_file(o.programs[i], job.params.machine.arc_tolerance));
+        if (streams.back().refused.count > 0) {
+            const std::string file = o.programs.size() > 1 ? o.programs[i] + ": " : std::string();
+            std::printf("%s%s\n", file.c_str(), refused_lines_text(streams.back().refused).c_str());
+            std::fflush(stdout);
+        }
         cutters.push_back(o.tools.empty() ? job_cutter(job.params)
                                           : parse_tool(o.tools[o.tools.size() == 1 ? 0 : i]));
     }
@@ -74,8 +80,9 @@ int run_simulate(CliContext& ctx, const SimulateOptions& o) {
     const double cell =
         o.cell ? *o.cell : simulation_cell(job.params, o.target.empty() ? 0 : job.params.coile);
     const float top = static_cast<float>(job.params.sim_stock_top);
-    const Simulation sim = streams.size() == 1 ? simulate(streams[0], cutter, cell, top, ui)
-                                               : simulate_programs(streams, cutters, cell, top, ui);
+    const Simulation sim = streams.size() == 1
+                               ? simulate(streams[0], cutter, cell, top, ui, work_threads())
+                               : simulate_programs(streams, cutters, cell, top, ui, work_threads());
 
     for (std::size_t i = 0; i < cutters.size(); ++i) {
         const std::string file = cutters.size() > 1 ? " (" + o.programs[i] + ")" : std::string();

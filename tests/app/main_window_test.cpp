@@ -15,13 +15,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "app/file_drop.h"
 #include "app/picture_view.h"
 #include "app/view/form_fun.h"
 #include "app_test_support.h"
+#include "core/io/output_file.h"
 #include "core/model/toolpath_ops.h"
 #include "core/text/error.h"
 
@@ -281,6 +284,37 @@ class MainWindowTest : public QObject {
         QVERIFY(refused);
         QVERIFY(!inner_ran);
         QVERIFY(!w.busy());
+    }
+
+    // A durable copy that fails in the background is shown as soon as it fails, or when the
+    // command that runs then ends; not held back for the next picture.
+    void background_commit_failure_is_shown_at_once() {
+        WindowFixture f;
+        f.start();
+        auto& w = *f.window;
+        ::setenv("VELKARO_THREADS", "2", 1);
+        const auto commit_failing = [&](const char* name) {
+            auto file = std::make_unique<velkaro::OutputFile>(f.folder() / name);
+            file->write("x");
+            // A folder in the way: the rename at the end of the commit fails.
+            std::filesystem::create_directories(f.folder() / name / "inside");
+            velkaro::commit_in_background(std::move(file));
+        };
+        commit_failing("idle.bmp");
+        QTRY_COMPARE(f.dialogs->messages.size(), size_t(1));
+        QVERIFY(f.dialogs->messages[0].contains("idle.bmp"));
+        w.run_command([&] {
+            commit_failing("busy.bmp");
+            velkaro::wait_background_commits();
+            for (int i = 0; i < 20; ++i) {
+                QTest::qWait(5);
+                w.ui().process_events();
+            }
+            QCOMPARE(f.dialogs->messages.size(), size_t(1));  // no message box inside a command
+        });
+        ::unsetenv("VELKARO_THREADS");
+        QCOMPARE(f.dialogs->messages.size(), size_t(2));
+        QVERIFY(f.dialogs->messages[1].contains("busy.bmp"));
     }
 
     void escape_cancels_a_running_command() {

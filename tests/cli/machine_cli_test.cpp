@@ -119,8 +119,23 @@ TEST(MachineCli, MalformedListingIsRefusedWithItsLine) {
     write(dir / "a.cnc", "G1 X1 F100\n");
     const CliResult r = run_cli(dir, "time a.cnc --machine m.txt");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("m.txt: line 2: $120='fast' is not a number above 0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("m.txt: line 2: $120='fast' is not a valid acceleration (mm/s² above 0)"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+// A file without a feed word: its feed moves are refused by the controller, and the estimate
+// says so before its figures instead of showing a cutting length of 0 as if that were all.
+TEST(MachineCli, TimeReportsTheLinesTheControllerWouldRefuse) {
+    const auto dir = test::temp_folder("cli_time_refused");
+    write(dir / "m.txt", "$1=0\n");
+    write(dir / "a.cnc", "G0 Z5\nG0 X0 Y0\nG1 Z-1\nG1 X10\nG1 Y10\nG0 Z5\n");
+    const CliResult r = run_cli(dir, "time a.cnc --machine m.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "3 lines GRBL would refuse were skipped, the first line 3: G1 without a feed rate");
+    EXPECT_NE(r.out.find("cutting 0:00:00 (0.0 s), 0.0 mm"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -19,12 +21,14 @@ struct CliRun {
     std::string err;
 };
 
-CliRun run_cli(const std::filesystem::path& dir, const std::string& args) {
+CliRun run_cli(const std::filesystem::path& dir, const std::string& args, const std::string& threads = "") {
     std::FILE* f = std::fopen((dir / "kyv.ini").c_str(), "wb");
     std::fputs("[param]\r\n", f);
     std::fclose(f);
     std::fclose(std::fopen((dir / "codes.txt").c_str(), "wb"));
-    const std::string command = "cd '" + dir.string() + "' && LC_ALL=C '" + VELKARO_CLI +
+    const std::string command = "cd '" + dir.string() + "' && LC_ALL=C " +
+                                (threads.empty() ? "" : "VELKARO_THREADS=" + threads + " ") + "'" +
+                                VELKARO_CLI +
                                 "' --settings kyv.ini --start-codes codes.txt --stop-codes codes.txt " +
                                 args + " > stdout.txt 2> stderr.txt";
     CliRun r;
@@ -87,6 +91,60 @@ TEST(SimulateCli, Refusals) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "d.png"));
+}
+
+// The refused lines are reported before the refusal of a program left without moves.
+TEST(SimulateCli, ReportsTheLinesTheControllerWouldRefuse) {
+    const auto dir = test::temp_folder("cli_simulate_no_feed");
+    write_text(dir / "export.cnc", "G0 Z5\nG0 X0 Y0\nG1 Z-1\nG1 X10\n");
+    const CliRun r = run_cli(dir, "simulate export.cnc --tool flat:1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "2 lines GRBL would refuse were skipped, the first line 3: G1 without a feed rate");
+}
+
+// The arcs are cut into chords by the arc tolerance of the machine given with --machine.
+TEST(SimulateCli, ArcsFollowTheMachinesArcTolerance) {
+    const auto dir = test::temp_folder("cli_simulate_arc");
+    write_text(dir / "arc.cnc", "G0 X5 Y0 Z1\nG1 Z-1 F300\nG2 X5 Y0 I-5 J0\n");
+    write_text(dir / "coarse.txt", "$12=0.5\n");
+    write_text(dir / "default.txt", "$12=0.002\n");
+    std::string xyz[3];
+    const char* machines[] = {"", "--machine default.txt ", "--machine coarse.txt "};
+    for (int k = 0; k < 3; ++k) {
+        const CliRun r =
+            run_cli(dir, std::string(machines[k]) + "simulate arc.cnc --tool flat:1 --cell 0.1 --xyz c.xyz");
+        ASSERT_EQ(r.status, 0) << r.err;
+        xyz[k] = read_file(dir / "c.xyz");
+    }
+    EXPECT_EQ(xyz[0], xyz[1]);
+    EXPECT_NE(xyz[0], xyz[2]) << "chords up to 0.5 mm inside the circle cut elsewhere";
+}
+
+// One thread or two: the same carved surface and report on over 200 rows, with a rapid into
+// the stock across the rows where the grid is split.
+TEST(SimulateCli, OneAndTwoThreadsCarveTheSame) {
+    const auto dir = test::temp_folder("cli_simulate_threads");
+    std::string program = "G0 Z1\nG1 Z-0.5 F600\n";
+    for (int row = 0; row <= 220; ++row) {
+        const double y = row * 0.1;
+        program += "G1 X" + std::string(row % 2 ? "0" : "6") + " Y" + std::to_string(y) + " Z" +
+                   std::to_string(-0.5 - 0.3 * std::sin(row * 0.2)) + "\n";
+        program += "G1 Y" + std::to_string(y + 0.1) + "\n";
+    }
+    program += "G0 Z1\nG0 X-2 Y0\nG0 Z-0.2\nG0 X-3 Y22\n";
+    write_text(dir / "rows.cnc", program);
+    std::string out[2], xyz[2];
+    for (int k = 0; k < 2; ++k) {
+        const CliRun r =
+            run_cli(dir, "simulate rows.cnc --tool ball:1 --cell 0.05 --xyz c.xyz", k == 0 ? "1" : "2");
+        ASSERT_EQ(r.status, 0) << r.err;
+        out[k] = r.out;
+        xyz[k] = read_file(dir / "c.xyz");
+    }
+    EXPECT_NE(out[0].find("rapid into stock"), std::string::npos) << out[0];
+    EXPECT_EQ(out[0], out[1]);
+    EXPECT_EQ(xyz[0], xyz[1]);
 }
 
 // Every edge of a closed, consistently oriented solid is used once in each direction.

@@ -14,6 +14,7 @@
 #include "core/io/big_memory.h"
 #include "core/io/work_threads.h"
 #include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -72,7 +73,58 @@ bool read_number_slowly(std::string_view s, std::size_t& i, double& value) {
     return std::isfinite(value);
 }
 
+// Marks `b` as refused for `why` at the word `word` with `value`; false, for parse to return.
+bool refuse(GcodeMoveReader::Block& b, Refusal why, char word, double value = 0) {
+    b.refusal = why;
+    b.word = word;
+    b.word_value = value;
+    return false;
+}
+
+std::string word_text(char word, double value) {
+    return std::string(1, word) + format_general(value, '.');
+}
+
 }  // namespace
+
+std::string refusal_reason(Refusal why, char word, double value, int motion) {
+    const std::string g = "G" + std::to_string(motion);
+    switch (why) {
+        case Refusal::none:
+            break;
+        case Refusal::not_a_word:
+            return word >= 33 && word < 127 ? std::string("'") + word + "' where a word's letter belongs"
+                                            : "a character where a word's letter belongs";
+        case Refusal::bad_number:
+            return std::string(1, word) + " without a valid number";
+        case Refusal::repeated_word:
+            return std::string(1, word) + " given twice";
+        case Refusal::unsupported_code:
+            return "unsupported code " + word_text(word, value);
+        case Refusal::unsupported_word:
+            return "unsupported word " + std::string(1, word);
+        case Refusal::axes_without_motion:
+            return "axis words without a motion mode";
+        case Refusal::dwell_without_time:
+            return "G4 without a dwell time";
+        case Refusal::arc_without_end:
+            return g + " without axis words";
+        case Refusal::no_feed:
+            return g + " without a feed rate";
+        case Refusal::bad_arc:
+            return g + " whose centre or radius does not fit its end point";
+    }
+    return "refused";
+}
+
+std::string refused_lines_text(const RefusedLines& r) {
+    if (r.count == 0) return "";
+    if (r.count == 1)
+        return "1 line GRBL would refuse was skipped: line " + std::to_string(r.first_line) + ": " +
+               r.first_reason;
+    return std::to_string(r.count) + " lines GRBL would refuse were skipped, the first line " +
+           std::to_string(r.first_line) + ": " + r.first_reason;
+}
 
 bool read_gcode_number(std::string_view s, std::size_t& i, double& value) {
     // The usual number, digits with perhaps one mark and at most 18 digits in all, in one pass;
@@ -120,13 +172,13 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) {
             continue;
         }
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z') return false;
+        if (c < 'A' || c > 'Z') return refuse(b, Refusal::not_a_word, c);
         ++i;
         double v = 0;
-        if (!read_gcode_number(text, i, v)) return false;
+        if (!read_gcode_number(text, i, v)) return refuse(b, Refusal::bad_number, c);
         if (c != 'G' && c != 'M') {
             const unsigned bit = 1u << (c - 'A');
-            if (seen & bit) return false;
+            if (seen & bit) return refuse(b, Refusal::repeated_word, c, v);
             seen |= bit;
         }
         switch (c) {
@@ -141,8 +193,8 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) {
                 }
                 if (tenth != 0 && !(g == 92 && tenth == 1) && !(g == 28 && tenth == 1) &&
                     !(g == 30 && tenth == 1) && !(g == 91 && tenth == 1) && !(g == 43 && tenth == 1))
-                    return false;
-                if (v < 0) return false;
+                    return refuse(b, Refusal::unsupported_code, c, v);
+                if (v < 0) return refuse(b, Refusal::unsupported_code, c, v);
                 if (g <= 3) {
                     b.motion = g;
                 } else if (g == 80) {
@@ -161,13 +213,13 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) {
                     b.non_modal = tenth == 0 ? 92 : 921;
                 } else if (!(g == 28 || g == 30 || g == 40 || g == 43 || g == 49 || g == 61 || g == 91 ||
                              (g >= 54 && g <= 59))) {
-                    return false;
+                    return refuse(b, Refusal::unsupported_code, c, v);
                 }
                 break;
             }
             case 'M': {
                 const int m = static_cast<int>(std::fmin(std::fabs(v), 1000.0));
-                if (v < 0 || v != m) return false;
+                if (v < 0 || v != m) return refuse(b, Refusal::unsupported_code, c, v);
                 if (m == 0 || m == 1 || m == 2 || m == 30)
                     b.flow = m;
                 else if (m >= 3 && m <= 5)
@@ -175,7 +227,7 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) {
                 else if (m >= 7 && m <= 9)
                     b.coolant = m;
                 else
-                    return false;
+                    return refuse(b, Refusal::unsupported_code, c, v);
                 break;
             }
             case 'X':
@@ -211,7 +263,7 @@ bool GcodeMoveReader::parse(std::string_view text, Block& b) {
             case 'T':
                 break;
             default:
-                return false;
+                return refuse(b, Refusal::unsupported_word, c, v);
         }
     }
     return true;
@@ -228,7 +280,17 @@ void GcodeMoveReader::read_block(std::string_view text, Block& b) {
 void GcodeMoveReader::take(const Block& b) {
     ++line_;
     bytes_ += b.text_bytes + 1;
-    if (b.runs) run(b);
+    if (b.runs)
+        run(b);
+    else if (b.refusal != Refusal::none)
+        refused(b, b.refusal, 0);
+}
+
+void GcodeMoveReader::refused(const Block& b, Refusal why, int motion) {
+    RefusedLines& r = out_.refused;
+    if (r.count++ > 0) return;
+    r.first_line = line_;
+    r.first_reason = refusal_reason(why, b.word, b.word_value, motion);
 }
 
 void GcodeMoveReader::stop(float dwell_s) {
@@ -272,9 +334,10 @@ void GcodeMoveReader::run(const Block& b) {
     // Axis words belong to the motion unless G10, G28, G30 or G92 takes them.
     const bool axes_to_motion =
         b.any_axis() && b.non_modal != 10 && b.non_modal != 28 && b.non_modal != 30 && b.non_modal != 92;
-    if (axes_to_motion && motion < 0) return;
-    if (b.non_modal == 4 && !(b.has_p && b.p >= 0)) return;
-    if ((b.motion == 2 || b.motion == 3) && !b.any_axis()) return;
+    if (axes_to_motion && motion < 0) return refused(b, Refusal::axes_without_motion, motion);
+    if (b.non_modal == 4 && !(b.has_p && b.p >= 0)) return refused(b, Refusal::dwell_without_time, 4);
+    if ((b.motion == 2 || b.motion == 3) && !b.any_axis())
+        return refused(b, Refusal::arc_without_end, b.motion);
     double target[3];
     for (int a = 0; a < 3; ++a) {
         if (!b.has_axis[a])
@@ -290,10 +353,11 @@ void GcodeMoveReader::run(const Block& b) {
     if (b.has_f && !inverse) feed = b.f * unit;
     const bool moves = axes_to_motion && motion >= 0;
     if (moves && motion >= 1) {
-        if (inverse ? !(b.has_f && b.f > 0) : !(feed > 0)) return;
+        if (inverse ? !(b.has_f && b.f > 0) : !(feed > 0)) return refused(b, Refusal::no_feed, motion);
     }
     ArcShape arc;
-    if (moves && motion >= 2 && !plan_arc(b, target, plane, motion == 2, unit, arc)) return;
+    if (moves && motion >= 2 && !plan_arc(b, target, plane, motion == 2, unit, arc))
+        return refused(b, Refusal::bad_arc, motion);
 
     // From here the line is accepted: modal state first, then the stops, then motion.
     if (b.has_f && !inverse) feed_ = feed;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/formats/gcode_arc.h"
@@ -22,13 +23,38 @@ inline constexpr double kArcToleranceMm = 0.002;
 /// is not finite; `value` is then not to be used.
 bool read_gcode_number(std::string_view s, std::size_t& i, double& value);
 
+/// Why the controller refuses a line.
+enum class Refusal : std::uint8_t {
+    none,
+    not_a_word,           ///< a character where a word's letter belongs
+    bad_number,           ///< a word without a valid number
+    repeated_word,        ///< a word other than G or M given twice
+    unsupported_code,     ///< a G or M code the controller does not know
+    unsupported_word,     ///< a letter the controller does not know
+    axes_without_motion,  ///< axis words after G80
+    dwell_without_time,   ///< G4 without P
+    arc_without_end,      ///< G2 or G3 without axis words
+    no_feed,              ///< G1, G2 or G3 without a feed rate in effect
+    bad_arc,              ///< an arc whose centre or radius does not fit its end point
+};
+
+/// The reason in words, as the user reads it: "G1 without a feed rate". `word` and `value` are
+/// the word the line was refused at, `motion` the motion mode in effect.
+std::string refusal_reason(Refusal why, char word, double value, int motion);
+
+/// "3 lines GRBL would refuse were skipped, the first line 3: G1 without a feed rate"; "" when
+/// no line was refused.
+std::string refused_lines_text(const RefusedLines& r);
+
 /// Reads G-code one source line at a time into a MoveStream, with the controller's rules:
 /// comments in parentheses and after ";", N words, a line the controller would refuse (unknown
-/// word, bad number, arc with no centre) contributes nothing, G20/G21, G90/G91, G17/G18/G19,
-/// G92 offsets, G93 inverse-time feed, G0/G1/G2/G3 modal, F modal. A change of the spindle's
-/// state or speed while it runs, of the coolant, a dwell (G4 P seconds), M0/M1/M2/M30 and G28/G30
-/// stop the machine: the next move gets `stop_before` (dwells add to its `dwell_s`). Both "."
-/// and "," are decimal marks.
+/// word, bad number, arc with no centre, a feed move with no feed rate) contributes nothing and
+/// is counted in the stream's `refused`, G20/G21, G90/G91, G17/G18/G19, G92 offsets, G93
+/// inverse-time feed, G0/G1/G2/G3 modal, F modal. A change of the spindle's state or speed while
+/// it runs, of the coolant, a dwell (G4 P seconds) and M0/M1/M2/M30 stop the machine: the next
+/// move gets `stop_before` (dwells add to its `dwell_s`). G28 and G30 do not stop it: they add a
+/// rapid to their intermediate point, when given, and one to the machine's origin. Both "." and
+/// "," are decimal marks.
 class GcodeMoveReader {
   public:
     /// The words of one source line, read without the reader's state.
@@ -49,6 +75,9 @@ class GcodeMoveReader {
         int coolant = -1;   // -1 unchanged, 7, 8, 9
         int flow = -1;      // -1 none, 0, 1, 2, 30
         bool runs = false;  // false for an empty line, "$" and "%" lines and lines the controller refuses
+        Refusal refusal = Refusal::none;  // why the controller refuses the line's words
+        char word = 0;                    // the word read last, and its number
+        double word_value = 0;
         std::size_t text_bytes = 0;  // the line's length
 
         bool any_axis() const { return has_axis[0] || has_axis[1] || has_axis[2]; }
@@ -73,6 +102,8 @@ class GcodeMoveReader {
   private:
     static bool parse(std::string_view text, Block& b);
     void run(const Block& b);
+    // Counts the line as refused, with its reason when it is the first.
+    void refused(const Block& b, Refusal why, int motion);
     bool plan_arc(const Block& b, const double target[3], int plane, bool clockwise, double unit,
                   ArcShape& arc) const;
     void add_move(double x, double y, double z, bool rapid, double feed);

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "core/io/work_threads.h"
@@ -158,33 +160,6 @@ void OutputFile::stop_writer() {
     writer_.join();
 }
 
-void OutputFile::commit() {
-    flush_buffer();
-    if (writer_.joinable()) {
-        stop_writer();
-        if (write_error_ != 0) fail("Cannot write file", write_error_);
-    }
-    // mkstemp creates the file readable by the owner only; give it the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    if (::fsync(fd_) != 0) fail("Cannot write file", errno);
-    if (::close(fd_) != 0) {
-        const int saved = errno;
-        fd_ = -1;
-        std::error_code ignored;
-        std::filesystem::remove(temp_, ignored);
-        fail("Cannot write file", saved);
-    }
-    fd_ = -1;
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        const int saved = errno;
-        std::error_code ignored;
-        std::filesystem::remove(temp_, ignored);
-        fail("Cannot replace file", saved);
-    }
-}
-
 namespace {
 
 // The commits started in the background, and the failures not yet reported.
@@ -192,6 +167,7 @@ struct BackgroundCommits {
     std::mutex mutex;
     std::vector<std::thread> threads;
     std::vector<std::string> failures;
+    std::function<void(const std::string&)> report;
     // At exit every started file is still finished.
     ~BackgroundCommits() {
         for (std::thread& t : threads) t.join();
@@ -213,6 +189,94 @@ BackgroundCommits& background_commits() {
 
 }  // namespace
 
+void OutputFile::sync_data(const std::function<bool()>& cancelled) {
+    if (!cancelled) {
+        if (::fsync(fd_) != 0) fail("Cannot write file", errno);
+        return;
+    }
+    // The sync runs on a thread of its own while `cancelled` is asked. When the user stops, the
+    // thread keeps the file: it finishes the sync, closes it and removes it.
+    struct Sync {
+        std::mutex mutex;
+        std::condition_variable done_changed;
+        bool done = false, abandoned = false;
+        int error = 0;
+    };
+    const auto sync = std::make_shared<Sync>();
+    std::thread syncing;
+    try {
+        syncing = std::thread([sync, fd = fd_, temp = temp_] {
+            const int error = ::fsync(fd) != 0 ? errno : 0;
+            std::lock_guard lock(sync->mutex);
+            sync->done = true;
+            sync->error = error;
+            if (sync->abandoned) {
+                ::close(fd);
+                std::error_code ignored;
+                std::filesystem::remove(temp, ignored);
+            }
+            sync->done_changed.notify_all();
+        });
+    } catch (const std::system_error&) {
+        if (::fsync(fd_) != 0) fail("Cannot write file", errno);
+        return;
+    }
+    std::unique_lock lock(sync->mutex);
+    while (!sync->done_changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return sync->done; })) {
+        lock.unlock();
+        const bool stop = cancelled();
+        lock.lock();
+        if (stop && !sync->done) {
+            sync->abandoned = true;
+            fd_ = -1;  // the thread's now
+            lock.unlock();
+            BackgroundCommits& commits = background_commits();
+            std::lock_guard keep(commits.mutex);
+            commits.threads.push_back(std::move(syncing));
+            throw Cancelled();
+        }
+    }
+    const int error = sync->error;
+    lock.unlock();
+    syncing.join();
+    if (error != 0) fail("Cannot write file", error);
+}
+
+void OutputFile::commit(const std::function<bool()>& cancelled) {
+    flush_buffer();
+    if (writer_.joinable()) {
+        stop_writer();
+        if (write_error_ != 0) fail("Cannot write file", write_error_);
+    }
+    // mkstemp creates the file readable by the owner only; give it the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd_, 0666 & ~mask) != 0) fail("Cannot write file", errno);
+    sync_data(cancelled);
+    if (::close(fd_) != 0) {
+        const int saved = errno;
+        fd_ = -1;
+        std::error_code ignored;
+        std::filesystem::remove(temp_, ignored);
+        fail("Cannot write file", saved);
+    }
+    fd_ = -1;
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int saved = errno;
+        std::error_code ignored;
+        std::filesystem::remove(temp_, ignored);
+        fail("Cannot replace file", saved);
+    }
+    // The rename itself lasts only once the folder's entry is on the disk.
+    const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) fail("Cannot write file", errno);
+    const bool synced = ::fsync(dir) == 0;
+    const int saved = errno;
+    ::close(dir);
+    if (!synced && saved != EINVAL) fail("Cannot write file", saved);  // EINVAL: a folder that cannot sync
+}
+
 void commit_in_background(std::unique_ptr<OutputFile> file) {
     if (work_threads() < 2) return file->commit();
     BackgroundCommits& commits = background_commits();
@@ -221,18 +285,37 @@ void commit_in_background(std::unique_ptr<OutputFile> file) {
     const std::shared_ptr<OutputFile> shared(std::move(file));
     try {
         std::thread t([shared, &commits] {
+            std::string failure;
             try {
                 shared->commit();
-            } catch (const Error& e) {
-                std::lock_guard lock(commits.mutex);
-                commits.failures.emplace_back(e.what());
+                return;
+            } catch (const std::exception& e) {
+                failure = e.what();
+            } catch (...) {
+                failure = "Cannot write file \"" + shared->target().string() + "\"";
             }
+            std::function<void(const std::string&)> report;
+            {
+                std::lock_guard lock(commits.mutex);
+                if (!commits.report) {
+                    commits.failures.push_back(std::move(failure));
+                    return;
+                }
+                report = commits.report;
+            }
+            report(failure);
         });
         std::lock_guard lock(commits.mutex);
         commits.threads.push_back(std::move(t));
     } catch (const std::system_error&) {
         shared->commit();  // no thread: at once
     }
+}
+
+void report_background_failures(std::function<void(const std::string&)> report) {
+    BackgroundCommits& commits = background_commits();
+    std::lock_guard lock(commits.mutex);
+    commits.report = std::move(report);
 }
 
 void wait_background_commits() {

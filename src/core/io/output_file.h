@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,14 +63,18 @@ class OutputFile {
     std::uint64_t size() const { return handed_ + used_; }
     const std::filesystem::path& target() const { return target_; }
 
-    /// Makes the written bytes the target file.
-    void commit();
+    /// Makes the written bytes the target file. With `cancelled`, the sync to the disk is waited
+    /// for on another thread while `cancelled` is asked every 10 ms; when it says true, the
+    /// target stays as it was and Cancelled is thrown (the temporary file goes once its sync ends).
+    void commit(const std::function<bool()>& cancelled = {});
 
   private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     // Buffers waiting for the background writer at most; the caller waits beyond.
     static constexpr std::size_t kQueued = 4;
     void flush_buffer();
+    // fsync of the written bytes, asking `cancelled` meanwhile when given.
+    void sync_data(const std::function<bool()>& cancelled);
     void write_direct(std::string_view text);
     std::string take_spare();
     void write_all(std::string_view text);
@@ -107,7 +112,12 @@ class OutputFile {
 void commit_in_background(std::unique_ptr<OutputFile> file);
 
 /// Waits for every commit started by commit_in_background; throws Error with the first failure
-/// among them (each failure is reported once).
+/// among them that no report function took (each failure is reported once).
 void wait_background_commits();
+
+/// From now on hands each failure of a background commit to `report` as it happens, on the
+/// committing thread, instead of keeping it for wait_background_commits; an empty function
+/// keeps them again.
+void report_background_failures(std::function<void(const std::string&)> report);
 
 }  // namespace velkaro

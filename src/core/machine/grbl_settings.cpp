@@ -2,7 +2,6 @@
 #include "core/machine/grbl_settings.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "core/formats/text_scan.h"
@@ -59,9 +58,10 @@ void read_grbl_settings(std::string_view text, MachineProfile& machine) {
         value = trim_view(value);
         double v = 0;
         const auto [end, verr] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (verr != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || !(v > 0))
+        const MachineFigureRange range = machine_figure_range(target);
+        if (verr != std::errc() || end != value.data() + value.size() || !range.allows(v))
             throw Error("line " + std::to_string(line_number) + ": $" + std::to_string(number) + "='" +
-                        std::string(value) + "' is not a number above 0");
+                        std::string(value) + "' is not a valid " + range.words);
         read.*target = v;
         return true;
     });

@@ -18,7 +18,8 @@ void estimate_machine_program(Geometry& g, const MachineProfile& machine) {
 }
 
 void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream stream,
-                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines) {
+                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines,
+                         const std::function<void()>& check) {
     MachineProgram& p = g.program;
     p = {};
     p.stream = std::move(stream);
@@ -46,8 +47,16 @@ void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream 
         }
         i = j;
     }
+    p.machine = machine;
+    TimeOptions options;
+    options.check = check;
+    try {
+        p.total_s = estimate_time(p.stream, machine, &p.move_end_s, options).total_s;
+    } catch (...) {
+        p = {};
+        throw;
+    }
     p.known = true;
-    estimate_machine_program(g, machine);
 }
 
 MoveStream moves_of_table(const Ttabl_cnc& table, std::int32_t feed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ namespace velkaro {
 
 /// Makes `stream` the program behind the toolpath: table point i (from `first_point` on) belongs
 /// to the last move read from a line at or before `point_lines[i - first_point]`; earlier points
-/// stand before the program. Then estimates its times with the job's machine.
+/// stand before the program. Then estimates its times with the job's machine, calling `check`
+/// now and then (estimate_time); when that throws, no program is known.
 void set_machine_program(Geometry& g, const MachineProfile& machine, MoveStream stream,
-                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines);
+                         std::size_t first_point, const std::vector<std::uint32_t>& point_lines,
+                         const std::function<void()>& check = {});
 
 /// The toolpath's points as the machine's moves, one a point: rapid for a pen-up kind, otherwise
 /// at the point's feed, or `feed` where it has none.

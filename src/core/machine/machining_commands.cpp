@@ -22,8 +22,9 @@ std::function<void(double)> read_back_progress(UiPort& ui) {
 }
 
 // The program of a finished generator run, shown; a file that cannot be read back is reported.
-// A cancel during the reading leaves the written file and the toolpath, without a program.
-// The toolpath is marked as the relief's, for the simulation's comparison with the picture.
+// A cancel during the reading goes on to the caller and leaves the written file and the
+// toolpath, without a program. The toolpath is marked as the relief's, for the simulation's
+// comparison with the picture.
 ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, ReliefResult result) {
     if (!result.written) return result;
     job.geometry.relief_toolpath_rev = job.geometry.rev.tabl_cnc;
@@ -31,8 +32,6 @@ ReliefResult timed(Job& job, UiPort& ui, const std::filesystem::path& path, Reli
         program_of_relief(job, path, result, read_back_progress(ui));
     } catch (const Error& e) {
         ui.bl(e.what());
-        return result;
-    } catch (const Cancelled&) {
         return result;
     }
     report_machining_time(job, ui);
@@ -45,14 +44,20 @@ void program_of_relief(Job& job, const std::filesystem::path& written, const Rel
                        const std::function<void(double)>& progress) {
     job.geometry.program = {};
     MoveStream stream = read_moves_file(written, job.params.machine.arc_tolerance, progress);
+    std::function<void()> check;
+    if (progress) check = [&progress] { progress(1); };
     set_machine_program(job.geometry, job.params.machine, std::move(stream), result.first_point,
-                        result.point_lines);
+                        result.point_lines, check);
 }
 
 void report_machining_time(const Job& job, UiPort& ui, const std::string& above) {
-    if (const auto total = machining_total(job.geometry))
-        ui.e_opis((above.empty() ? "" : above + "\n") +
-                  machining_time_line(job.texts.txt_machining_time, *total));
+    const auto total = machining_total(job.geometry);
+    if (!total) return;
+    std::string text =
+        (above.empty() ? "" : above + "\n") + machining_time_line(job.texts.txt_machining_time, *total);
+    const RefusedLines& refused = job.geometry.program.stream.refused;
+    if (refused.count > 0) text += "\n" + refused_lines_text(refused);
+    ui.e_opis(text);
 }
 
 ReliefResult generuj_ufrez_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock) {
@@ -69,13 +74,12 @@ bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path) {
     const bool show = import_cnc_with_lines(job, ui, path, point_lines);
     if (point_lines.size() != job.geometry.tabl_cnc.size() || job.geometry.tabl_cnc.empty()) return show;
     try {
+        const std::function<void(double)> progress = read_back_progress(ui);
         set_machine_program(job.geometry, job.params.machine,
-                            read_moves_file(path, job.params.machine.arc_tolerance, read_back_progress(ui)),
-                            0, point_lines);
+                            read_moves_file(path, job.params.machine.arc_tolerance, progress), 0, point_lines,
+                            [&progress] { progress(1); });
     } catch (const Error& e) {
         ui.bl(e.what());
-        return show;
-    } catch (const Cancelled&) {
         return show;
     }
     report_machining_time(job, ui, "OK");

@@ -20,12 +20,13 @@ void program_of_relief(Job& job, const std::filesystem::path& written, const Rel
                        const std::function<void(double)>& progress = {});
 
 /// Shows "Machining time ≈ ..." in the description field when a program is known, as a line
-/// under `above` (the field's text the command left there) when that is not empty.
+/// under `above` (the field's text the command left there) when that is not empty, and under it
+/// the lines of the program the controller would refuse (refused_lines_text), when any.
 void report_machining_time(const Job& job, UiPort& ui, const std::string& above = "");
 
 /// generuj_ufrez, then program_of_relief and the time in the description field. The reading
-/// back shows on the gauge; a cancel there keeps the written file and the toolpath, without a
-/// program or a time.
+/// back shows on the gauge; a cancel there throws Cancelled and keeps the written file and the
+/// toolpath, without a program or a time.
 ReliefResult generuj_ufrez_timed(Job& job, UiPort& ui, const std::filesystem::path& plikwyjsc, Clock clock);
 
 /// generuj_ufrez25d, then program_of_relief and the time in the description field.
@@ -33,8 +34,8 @@ ReliefResult generuj_ufrez25d_timed(Job& job, UiPort& ui, const std::filesystem:
                                     Clock clock);
 
 /// import_cnc_command, then the file read as the machine runs it behind the toolpath and the time
-/// in the description field, under its "OK". A file whose import failed, or whose reading back
-/// was cancelled, gets no program.
+/// in the description field, under its "OK". A file whose import failed gets no program; a cancel
+/// of the reading back throws Cancelled and keeps the imported toolpath, without a program.
 bool import_cnc_timed(Job& job, UiPort& ui, const std::filesystem::path& path);
 
 /// import_plt_command, then the pen's moves behind the toolpath (pen down at the job's feed) and

@@ -14,6 +14,11 @@ namespace {
 
 constexpr double kMinFeed = 1.0;  // mm/min: the slowest a controller moves
 constexpr double kSecondsPerMinute = 60;
+// The controller runs the planned blocks as step segments of at most this long, each within one
+// block, and prepares them this many at a time ahead of the steps: the blocks whose last segment
+// is among them leave the planner with the speeds planned at that moment.
+constexpr double kSegmentSeconds = 0.01;
+constexpr int kSegmentsPerBatch = 5;
 
 struct Block {
     double length = 0;         // mm
@@ -87,7 +92,7 @@ class Planner {
         }
         previous_unit_ = unit;
         previous_nominal_ = nominal;
-        if (count_ == kPlannerBlocks) finish_oldest();
+        if (count_ == kPlannerBlocks) make_room();
         at(count_) = b;
         ++count_;
         moving_ = true;
@@ -98,6 +103,7 @@ class Planner {
     // before it releases the motors.
     void stop() {
         while (count_ > 0) finish_oldest();
+        prepared_ = 0;
         if (moving_) clock_ += idle_s_;
         moving_ = false;
     }
@@ -155,13 +161,57 @@ class Planner {
         }
     }
 
-    void finish_oldest() {
+    // The planner is full and a block waits: batches of segments are prepared from the oldest
+    // block on until one block has left, and the batch that block ends in goes on with the next
+    // ones. A block whose segments do not all fit stays, its prepared segments counted.
+    void make_room() {
+        int left = kSegmentsPerBatch;
+        for (;;) {
+            if (count_ < kPlannerBlocks) {
+                // Room is made; a block that even at its full speed outlasts the batch stays.
+                const Block& b = at(0);
+                if (b.length * kSecondsPerMinute > (prepared_ + left) * kSegmentSeconds * b.nominal) {
+                    prepared_ += left;
+                    return;
+                }
+            }
+            const double seconds = oldest_seconds();
+            const double segments = std::ceil(seconds * (1 / kSegmentSeconds) - 1e-9);
+            int need = std::max(1, static_cast<int>(std::min(segments, 1e9)) - prepared_);
+            if (need > left) {
+                if (count_ < kPlannerBlocks) {
+                    prepared_ += left;
+                    return;
+                }
+                // Whole batches of this block, up to the one it ends in.
+                need -= left;
+                left = (need + kSegmentsPerBatch - 1) / kSegmentsPerBatch * kSegmentsPerBatch;
+            }
+            left -= need;
+            prepared_ = 0;
+            finish_oldest(seconds);
+            if (left == 0) {
+                if (count_ < kPlannerBlocks) return;
+                left = kSegmentsPerBatch;
+            }
+        }
+    }
+
+    // The oldest block's time as planned now, seconds.
+    double oldest_seconds() {
         Block& b = at(0);
         const double exit = count_ > 1 ? at(1).entry_sqr : 0;
-        const double exit_speed = std::sqrt(exit);
-        const double s = profile_minutes(b.length, b.accel, b.nominal, b.nominal_sqr, entry_speed_,
-                                         b.entry_sqr, exit_speed, exit) *
-                         kSecondsPerMinute;
+        return profile_minutes(b.length, b.accel, b.nominal, b.nominal_sqr, entry_speed_, b.entry_sqr,
+                               std::sqrt(exit), exit) *
+               kSecondsPerMinute;
+    }
+
+    void finish_oldest() { finish_oldest(oldest_seconds()); }
+
+    // Runs the oldest block, which takes `s` seconds as planned.
+    void finish_oldest(double s) {
+        Block& b = at(0);
+        const double exit_speed = count_ > 1 ? std::sqrt(at(1).entry_sqr) : 0;
         entry_speed_ = exit_speed;  // the next block's entry
         clock_ += s;
         (b.rapid ? est_.rapid_s : est_.cutting_s) += s;
@@ -184,6 +234,7 @@ class Planner {
     std::array<double, 3> previous_unit_{};
     double previous_nominal_ = 0;
     double entry_speed_ = 0;  // the oldest block's entry speed, mm/min
+    int prepared_ = 0;        // segments of the oldest block prepared in earlier batches
     double clock_ = 0;
 };
 
@@ -212,10 +263,10 @@ namespace {
 
 // The next move from the position (x, y, z), which becomes its end.
 [[gnu::always_inline]] inline void add_move(Planner& planner, const MachineMove& move,
-                                            const MoveSetting& setting, std::size_t index,
-                                            TimeOptions options, double& x, double& y, double& z) {
-    planner.add(move, setting, move.stop_before || options.stop_at_every_move, index, move.x_mm - x,
-                move.y_mm - y, move.z_mm - z);
+                                            const MoveSetting& setting, std::size_t index, bool stop_every,
+                                            double& x, double& y, double& z) {
+    planner.add(move, setting, move.stop_before || stop_every, index, move.x_mm - x, move.y_mm - y,
+                move.z_mm - z);
     x = move.x_mm;
     y = move.y_mm;
     z = move.z_mm;
@@ -240,7 +291,7 @@ TimeEstimator::TimeEstimator(const MachineProfile& machine, double x_mm, double 
 TimeEstimator::~TimeEstimator() = default;
 
 void TimeEstimator::add(const MachineMove& move, const MoveSetting& setting) {
-    add_move(state_->planner, move, setting, count_++, options_, x_, y_, z_);
+    add_move(state_->planner, move, setting, count_++, options_.stop_at_every_move, x_, y_, z_);
 }
 
 TimeEstimate TimeEstimator::finish(double end_dwell_s) {
@@ -260,9 +311,10 @@ TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machi
     double x = stream.start_x_mm, y = stream.start_y_mm, z = stream.start_z_mm;
     const MoveSetting none;
     for (std::size_t i = 0; i < stream.moves.size(); ++i) {
+        if ((i & 0xFFFF) == 0xFFFF && options.check) options.check();
         const MachineMove& m = stream.moves[i];
         add_move(planner, m, m.setting < stream.settings.size() ? stream.settings[m.setting] : none, i,
-                 options, x, y, z);
+                 options.stop_at_every_move, x, y, z);
     }
     return finish_estimate(planner, est, stream.end_dwell_s);
 }

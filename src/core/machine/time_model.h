@@ -1,10 +1,11 @@
 // How long the controller takes to run a move stream: its look-ahead planner over a small block
 // buffer, the corner speed from the junction deviation, each move's rate and acceleration limited
-// by every axis in it, trapezoid and triangle speed profiles, and full stops where it waits for
-// its buffer to empty.
+// by every axis in it, trapezoid and triangle speed profiles, blocks leaving the planner in
+// batches of step segments prepared ahead, and full stops where it waits for its buffer to empty.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TimeEstimate {
 struct TimeOptions {
     /// A full stop before every move, as if every junction were a synchronising code.
     bool stop_at_every_move = false;
+    /// Called by estimate_time every 65 536 moves when given; what it throws (Cancelled) ends the
+    /// estimate.
+    std::function<void()> check;
 };
 
 /// Hears when moves end, in the order they end.
@@ -69,8 +73,8 @@ class TimeEstimator {
 /// The time the controller takes for `stream` on `machine`, linear in the number of moves (a
 /// move whose setting is missing counts as a feed of 0 without dwell). When
 /// `move_end_s` is given it is resized to the moves and gets the time at the end of each move
-/// (a move of no length ends with the one before it). Changes nothing else; never throws but for
-/// lack of memory.
+/// (a move of no length ends with the one before it). Changes nothing else; throws only for lack of
+/// memory and what `options.check` throws.
 TimeEstimate estimate_time(const MoveStream& stream, const MachineProfile& machine,
                            std::vector<float>* move_end_s = nullptr, TimeOptions options = {});
 

@@ -1,11 +1,14 @@
 // The machine the program runs on, as its controller's settings describe it: the figures the
-// machining-time estimate needs.
+// machining-time estimate needs, and the values each may take.
 #pragma once
+
+#include <string>
 
 namespace velkaro {
 
-/// Rates, accelerations and corner tolerance of a three-axis machine, as GRBL's $110-$112,
-/// $120-$122, $11 and $12 give them. Every value is above 0.
+/// Rates, accelerations, corner and arc tolerances and idle delay of a three-axis machine, as
+/// GRBL's $110-$112, $120-$122, $11, $12 and $1 give them. Each value lies in its
+/// `machine_figure_range`.
 struct MachineProfile {
     double rate_x = 3000;  ///< maximum rate of X, mm/min
     double rate_y = 3000;
@@ -20,5 +23,21 @@ struct MachineProfile {
     double idle_delay_ms = 25;
     bool operator==(const MachineProfile&) const = default;
 };
+
+/// The values one figure of the profile may take.
+struct MachineFigureRange {
+    double low = 0;            ///< values lie above this, or at it when `low_allowed`
+    bool low_allowed = false;  ///< `low` itself is allowed
+    double high = 1e300;       ///< the largest value allowed
+    bool whole = false;        ///< only whole numbers
+    const char* words = "";    ///< the figure and its range in words: "arc tolerance (mm above 0)"
+
+    /// True when `v` is a finite number in the range.
+    bool allows(double v) const;
+};
+
+/// The range of the figure `field`: rates in mm/min and accelerations in mm/s² above 0, junction
+/// deviation 0 mm or more, arc tolerance above 0 mm, idle delay a whole number of ms from 0 to 255.
+MachineFigureRange machine_figure_range(double MachineProfile::*field);
 
 }  // namespace velkaro

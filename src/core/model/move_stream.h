@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/model/machine_profile.h"
@@ -43,6 +44,13 @@ inline constexpr std::uint32_t kMaxMoveSettings = 1u << 30;
 /// The move index of a toolpath-table point that stands before the program's first move.
 inline constexpr std::uint32_t kBeforeProgram = 0xFFFFFFFFu;
 
+/// The lines of a program the controller would refuse: how many, and the first one's.
+struct RefusedLines {
+    std::uint64_t count = 0;
+    std::uint32_t first_line = 0;  ///< 1-based; 0 when none
+    std::string first_reason;      ///< "G1 without a feed rate"
+};
+
 /// A whole program's moves.
 struct MoveStream {
     double start_x_mm = 0;
@@ -55,6 +63,7 @@ struct MoveStream {
     /// point before the first move), when the table was made from the same program; empty when
     /// no such mapping is known.
     std::vector<std::uint32_t> move_of_table_point;
+    RefusedLines refused;  ///< lines of its source the controller would refuse, which add nothing
 };
 
 /// The program behind the toolpath table as the machine runs it, with its estimated times.

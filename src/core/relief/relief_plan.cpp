@@ -208,7 +208,8 @@ void frame_sides(ReliefRun& run, double d, bool feed_word) {
 ReliefResult finish_program(ReliefRun& run, OutputFile& file, const std::filesystem::path& plikwyjsc) {
     run.out.p("M30");
     run.out.flush();
-    file.commit();
+    // A stop while the file goes to the disk leaves the earlier file of the name.
+    file.commit([&run] { return run.ui.process_events(); });
     run.ui.process_events();
     run.ui.kom(run.job.texts.txt_zapiswplk + " " + plikwyjsc.string());
     run.widen_job_bounds();

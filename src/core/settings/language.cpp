@@ -174,6 +174,8 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "LabelMachineAccelY"] = get("machine_accel_y", "Y acceleration");
     c[U + "LabelMachineAccelZ"] = get("machine_accel_z", "Z acceleration");
     c[U + "LabelMachineJunction"] = get("machine_junction", "junction deviation");
+    c[U + "LabelMachineIdleDelay"] = get("machine_idle_delay", "idle delay");
+    c[U + "LabelMachineArcTolerance"] = get("machine_arc_tolerance", "arc tolerance");
     c[U + "ButtonLoadGrbl"] = get("machine_load_grbl", "Load GRBL settings…");
     c[U + "CheckBoxSimAuto"] = get("sim_auto", "Auto review 3D also simulates");
     // The 3D and functions windows, undo, cancel and the other captions the program adds.

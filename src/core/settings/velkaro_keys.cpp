@@ -19,9 +19,10 @@ constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, 
 enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, rough, finish, unknown };
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
-constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
-    &MachineProfile::rate_x,  &MachineProfile::rate_y,  &MachineProfile::rate_z,  &MachineProfile::accel_x,
-    &MachineProfile::accel_y, &MachineProfile::accel_z, &MachineProfile::junction};
+constexpr std::array<double MachineProfile::*, 9> kMachineFields = {
+    &MachineProfile::rate_x,   &MachineProfile::rate_y,        &MachineProfile::rate_z,
+    &MachineProfile::accel_x,  &MachineProfile::accel_y,       &MachineProfile::accel_z,
+    &MachineProfile::junction, &MachineProfile::idle_delay_ms, &MachineProfile::arc_tolerance};
 constexpr std::size_t kFirstMachineKey = 2;
 constexpr std::size_t kFirstSimKey = kFirstMachineKey + kMachineFields.size();
 
@@ -99,8 +100,8 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
         }
         case Key::machine: {
             double v = 0;
-            if (!parse_decimal(text, separator, v) || !(v > 0 && std::isfinite(v)))
-                refuse(key, text, "machine figure (a number above 0)");
+            const MachineFigureRange range = machine_figure_range(machine_field(key));
+            if (!parse_decimal(text, separator, v) || !range.allows(v)) refuse(key, text, range.words);
             p.machine.*machine_field(key) = v;
             return;
         }

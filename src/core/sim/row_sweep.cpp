@@ -116,7 +116,7 @@ void RowSweep::sweep(HeightField& field, double y, const std::vector<RowPoint>& 
     bool any = false;
     for (const RowPoint& p : points) {
         const std::int64_t i = field.column_near(p.x);
-        if (std::fabs(field.x(i) - p.x) > kGridSnap) {
+        if (std::fabs(field.x(i) - p.x) > kRimTolerance) {
             loose_.push_back(p);
             continue;
         }
@@ -150,7 +150,7 @@ void RowSweep::sweep(HeightField& field, double y, const std::vector<RowPoint>& 
     // Grid rows at the same distance from the path share their cut: the pair above and below
     // when the path runs along a row of centres.
     const std::int64_t centre = field.row_near(y);
-    const bool on_grid = std::fabs(field.y(centre) - y) <= kGridSnap;
+    const bool on_grid = std::fabs(field.y(centre) - y) <= kRimTolerance;
     for (std::int64_t j = j0; j <= j1; ++j) {
         const std::int64_t mirror = on_grid ? 2 * centre - j : j;
         if (on_grid && mirror < j && mirror >= j0) continue;  // done with its pair

@@ -16,10 +16,6 @@ struct RowPoint {
     double z = 0;
 };
 
-/// Positions this close to a cell centre (mm) count as on it; the path's own numbers are stored
-/// in 4-byte floats, which are this far off a centre 2 m from the origin.
-inline constexpr double kGridSnap = 1e-4;
-
 /// Cuts row paths into a height field; keeps its scratch rows between calls.
 class RowSweep {
   public:

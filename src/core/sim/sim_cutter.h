@@ -10,8 +10,10 @@
 
 namespace velkaro {
 
-/// Points this close beyond the cutter's radius still count as under it, so that a cell exactly
-/// on the rim is not lost to the rounding of its distance (mm).
+/// The simulation's one tolerance for positions (mm): points this close beyond the cutter's
+/// radius still count as under it, so that a cell exactly on the rim is not lost to the rounding
+/// of its distance, and a path point this close to a cell centre counts as on it. Both sweeps use
+/// it alike, so a path off the grid by more is cut at its own position.
 inline constexpr double kRimTolerance = 1e-9;
 
 /// A cutter of a definite shape: flat, ball or V.

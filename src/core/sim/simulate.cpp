@@ -75,7 +75,7 @@ class BandWorker {
     std::size_t row_run_end(const PathPoint3& at, std::size_t k) const {
         const std::vector<MachineMove>& moves = stream_.moves;
         std::size_t m = k;
-        while (m < moves.size() && !moves[m].rapid && std::fabs(moves[m].y_mm - at.y) <= kGridSnap) ++m;
+        while (m < moves.size() && !moves[m].rapid && std::fabs(moves[m].y_mm - at.y) <= kRimTolerance) ++m;
         return m;
     }
 

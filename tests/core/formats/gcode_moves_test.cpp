@@ -99,6 +99,45 @@ TEST(GcodeMoves, LinesTheControllerRefusesAddNothing) {
         {{1, 0, 0, R, 0, 2, false, 0}, {2, 0, 0, F, 10, 7, false, 0}, {3, 0, 0, F, 10, 14, false, 0}});
 }
 
+// Every refused line is counted, and the first one's number and reason kept as the user reads it.
+TEST(GcodeMoves, RefusedLinesAreCountedWithTheFirstOnesReason) {
+    const struct {
+        const char* text;
+        std::uint32_t line;
+        const char* reason;
+    } cases[] = {
+        {"G0 X1\n(no feed yet)\nG1 X2\n", 3, "G1 without a feed rate"},
+        {"G93 G1 X1\n", 1, "G1 without a feed rate"},
+        {"G1 F10\nG1 X5 A3\n", 2, "unsupported word A"},
+        {"G1 X-\n", 1, "X without a valid number"},
+        {"G1 X2 X3 F10\n", 1, "X given twice"},
+        {"M6\n", 1, "unsupported code M6"},
+        {"G38.2 Z-1 F10\n", 1, "unsupported code G38.2"},
+        {"G1 F10\nG2 X4\n", 2, "G2 whose centre or radius does not fit its end point"},
+        {"G3 F10\n", 1, "G3 without axis words"},
+        {"G4\n", 1, "G4 without a dwell time"},
+        {"G80\nX1\n", 2, "axis words without a motion mode"},
+        {"#1=2\n", 1, "'#' where a word's letter belongs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const MoveStream s = read_moves(c.text);
+        EXPECT_EQ(s.refused.count, 1u);
+        EXPECT_EQ(s.refused.first_line, c.line);
+        EXPECT_EQ(s.refused.first_reason, c.reason);
+    }
+    const MoveStream none = read_moves("G0 X1\n%\n$H\n\n(comment)\nG1 X2 F100\n");
+    EXPECT_EQ(none.refused.count, 0u);
+    EXPECT_EQ(refused_lines_text(none.refused), "");
+    // An "Export CNC" file: feed moves and no F word anywhere.
+    const MoveStream no_feed = read_moves("G0 Z5\nG0 X0 Y0\nG1 Z-1\nG1 X10\nG1 Y10\nG0 Z5\n");
+    EXPECT_EQ(no_feed.refused.count, 3u);
+    EXPECT_EQ(refused_lines_text(no_feed.refused),
+              "3 lines GRBL would refuse were skipped, the first line 3: G1 without a feed rate");
+    EXPECT_EQ(refused_lines_text(read_moves("G1 F1\nX1 Q2\n").refused),
+              "1 line GRBL would refuse was skipped: line 2: unsupported word Q");
+}
+
 TEST(GcodeMoves, EndOfProgramResetsMotionAndDistanceMode) {
     expect_moves("G91 G0 X1 F50\nM30\nX1\n", {{1, 0, 0, R, 0, 1, false, 0}, {1, 0, 0, F, 50, 3, true, 0}});
 }

@@ -5,8 +5,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -205,6 +208,60 @@ TEST_F(OutputFileTest, BackgroundCommitsFinishInOrderAndReportAFailureOnce) {
     EXPECT_THROW(wait_background_commits(), Error);
     EXPECT_NO_THROW(wait_background_commits());
     EXPECT_TRUE(fs::is_directory(gone / "tmp.bmp"));
+}
+
+// A stop asked for while the file goes to the disk leaves the earlier file and, once the sync has
+// ended, no temporary file; a sync that ends before anyone asks commits as usual.
+TEST_F(OutputFileTest, CommitStoppedDuringTheSyncKeepsTheEarlierFile) {
+    {
+        OutputFile old(dir / "a.cnc");
+        old.write("old");
+        old.commit();
+    }
+    int asked = 0;
+    bool stopped = false;
+    {
+        OutputFile file(dir / "a.cnc");
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i) file.write(block);
+        try {
+            file.commit([&] {
+                ++asked;
+                return true;
+            });
+        } catch (const Cancelled&) {
+            stopped = true;
+        }
+    }
+    EXPECT_TRUE(!stopped || asked > 0);
+    wait_background_commits();
+    EXPECT_EQ(files_in_dir(), 1u) << "no temporary file once the sync has ended";
+    EXPECT_EQ(fs::file_size(dir / "a.cnc"), stopped ? 3u : 64u << 20);
+    // Never asked to stop: the file is replaced.
+    OutputFile again(dir / "a.cnc");
+    again.write("new");
+    again.commit([] { return false; });
+    EXPECT_EQ(read_file(dir / "a.cnc"), "new");
+}
+
+// With a report function the failure is told as it happens, once, and not kept for the wait.
+TEST_F(OutputFileTest, BackgroundCommitFailureIsReportedAtOnce) {
+    test::ScopedThreads two(2);
+    std::promise<std::string> told;
+    std::atomic<int> reports{0};
+    report_background_failures([&](const std::string& failure) {
+        if (reports++ == 0) told.set_value(failure);
+    });
+    auto file = std::make_unique<OutputFile>(dir / "tmp.bmp");
+    file->write("x");
+    fs::create_directories(dir / "tmp.bmp" / "inside");
+    commit_in_background(std::move(file));
+    std::future<std::string> failure = told.get_future();
+    ASSERT_EQ(failure.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_NE(failure.get().find("Cannot replace file"), std::string::npos);
+    EXPECT_NO_THROW(wait_background_commits());
+    report_background_failures({});
+    EXPECT_EQ(reports, 1);
 }
 
 }  // namespace

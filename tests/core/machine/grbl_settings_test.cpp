@@ -26,6 +26,25 @@ TEST(GrblSettings, ReadsAListingWithAndWithoutComments) {
     }
 }
 
+// Each setting's own bounds are allowed: no idle delay, the longest, no corner tolerance.
+TEST(GrblSettings, BoundsOfEachRangeAreAllowed) {
+    const struct {
+        const char* text;
+        double MachineProfile::*field;
+        double value;
+    } cases[] = {
+        {"$1=0\n", &MachineProfile::idle_delay_ms, 0},
+        {"$1=255\n", &MachineProfile::idle_delay_ms, 255},
+        {"$11=0.000\n", &MachineProfile::junction, 0},
+        {"$12=0.0001\n", &MachineProfile::arc_tolerance, 0.0001},
+    };
+    for (const auto& c : cases) {
+        MachineProfile m;
+        read_grbl_settings(c.text, m);
+        EXPECT_EQ(m.*c.field, c.value) << c.text;
+    }
+}
+
 TEST(GrblSettings, KeepsWhatTheListingDoesNotGive) {
     MachineProfile m;
     m.rate_z = 777;
@@ -34,16 +53,22 @@ TEST(GrblSettings, KeepsWhatTheListingDoesNotGive) {
     EXPECT_EQ(m.rate_z, 777);
 }
 
-TEST(GrblSettings, MalformedNumberIsRefusedWithItsLineAndChangesNothing) {
+TEST(GrblSettings, ValueOutsideItsRangeIsRefusedWithItsLineAndChangesNothing) {
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {"$110=5000\n$111=fast\n", "line 2: $111='fast' is not a number above 0"},
-        {"\n\n$122=\n", "line 3: $122='' is not a number above 0"},
-        {"$11=0\n", "line 1: $11='0' is not a number above 0"},
-        {"$120=-5 (x accel)\n", "line 1: $120='-5' is not a number above 0"},
-        {"$112=6,5\n", "line 1: $112='6,5' is not a number above 0"},
+        {"$110=5000\n$111=fast\n", "line 2: $111='fast' is not a valid maximum rate (mm/min above 0)"},
+        {"\n\n$122=\n", "line 3: $122='' is not a valid acceleration (mm/s² above 0)"},
+        {"$110=0\n", "line 1: $110='0' is not a valid maximum rate (mm/min above 0)"},
+        {"$120=-5 (x accel)\n", "line 1: $120='-5' is not a valid acceleration (mm/s² above 0)"},
+        {"$112=6,5\n", "line 1: $112='6,5' is not a valid maximum rate (mm/min above 0)"},
+        {"$11=-0.01\n", "line 1: $11='-0.01' is not a valid junction deviation (0 or more mm)"},
+        {"$12=0\n", "line 1: $12='0' is not a valid arc tolerance (mm above 0)"},
+        {"$1=256\n", "line 1: $1='256' is not a valid idle delay (a whole number of ms from 0 to 255)"},
+        {"$1=2.5\n", "line 1: $1='2.5' is not a valid idle delay (a whole number of ms from 0 to 255)"},
+        {"$1=-1\n", "line 1: $1='-1' is not a valid idle delay (a whole number of ms from 0 to 255)"},
+        {"$110=inf\n", "line 1: $110='inf' is not a valid maximum rate (mm/min above 0)"},
     };
     for (const auto& c : cases) {
         MachineProfile m;

@@ -124,8 +124,9 @@ TEST(MachiningCommands, ConversionAndImportShowTheTimeAndMapEveryPoint) {
                              [](const std::string& s) { return s.rfind("Machining", 0) == 0; }));
 }
 
-// Reading a large program back reports on the gauge and stops at a cancel: the written file and
-// the toolpath stay, with no program and no time; the reading alone stops at once too.
+// Reading a large program back reports on the gauge and stops at a cancel, which reaches the
+// caller: the written file and the toolpath stay, with no program and no time; the reading alone
+// stops at once too.
 TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithoutAProgram) {
     const auto dir = test::temp_folder("machining_read_back");
     std::vector<std::vector<int>> rows(300, std::vector<int>(400));
@@ -134,8 +135,12 @@ TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithou
     const auto run = [&](int cancel_after, test::FakeUi& ui) {
         Job job = test::grey_job(rows);
         ui.cancel_after = cancel_after;
-        const ReliefResult r = generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time);
-        EXPECT_TRUE(r.written);
+        if (cancel_after < 0) {
+            const ReliefResult r = generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time);
+            EXPECT_TRUE(r.written);
+        } else {
+            EXPECT_THROW(generuj_ufrez_timed(job, ui, dir / "big.cnc", test::fixed_time), Cancelled);
+        }
         return job;
     };
     test::FakeUi whole;
@@ -145,8 +150,14 @@ TEST(MachiningCommands, ReadingBackShowsProgressAndACancelKeepsTheToolpathWithou
     ASSERT_FALSE(whole.gauge_positions.empty());
     EXPECT_GT(whole.gauge_positions.back(), 0);
 
-    test::FakeUi stopped;
-    const Job cancelled = run(whole.events - 1, stopped);  // the last event is the reading's
+    // Stops at the reading's first report: the gauge counts to 1000 there.
+    struct StopWhileReadingBack : test::FakeUi {
+        bool process_events() override {
+            test::FakeUi::process_events();
+            return gauge_maximum == 1000 && !gauge_positions.empty() && gauge_positions.back() > 0;
+        }
+    } stopped;
+    const Job cancelled = run(0, stopped);
     EXPECT_FALSE(machining_total(cancelled.geometry));
     EXPECT_EQ(cancelled.geometry.tabl_cnc.size(), done.geometry.tabl_cnc.size());
     EXPECT_TRUE(std::filesystem::exists(dir / "big.cnc"));

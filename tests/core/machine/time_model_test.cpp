@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -109,6 +110,30 @@ TEST(TimeModel, LookAheadReachesOnlyFifteenBlocks) {
     EXPECT_LT(t, 10.0 / 24.5 + 2 * 24.5 / 200);
 }
 
+// Short fast moves: each lasts less than one of the controller's 10 ms step segments, so the
+// five segments it prepares at a time take five blocks out of the planner at once, with the
+// speeds planned before the blocks after them came in. The seconds are GRBL 1.1h's own (its
+// planner and step preparation run over the same program, with this profile, 250 steps/mm).
+TEST(TimeModel, ShortFastMovesLeaveThePlannerFiveSegmentsAtATime) {
+    std::string rapids = "G90\nG21\nG0 Z2\nG0 X0 Y0\n", feeds = rapids;
+    for (int i = 1; i <= 200; ++i) {
+        char x[32], z[32];
+        std::snprintf(x, sizeof x, "%.1f", 0.2 * i);
+        std::snprintf(z, sizeof z, "%.4f", 2 - 0.004 * i * i / 200);
+        rapids += std::string("G0 X") + x + "\n";
+        feeds += std::string("G1 X") + x + " Z" + z + " F3000\n";
+    }
+    const Case cases[] = {
+        {"200 rapids of 0.2 mm", rapids.c_str(), 1.791521},
+        {"200 feed moves of 0.2 mm at the rate, bending down in Z", feeds.c_str(), 1.791740},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimeEstimate e = estimate_time(read_moves(std::string(c.program) + "M30\n"), MachineProfile{});
+        EXPECT_NEAR(e.total_s, c.seconds, 0.002 * c.seconds);
+    }
+}
+
 // ---- random moves against the bounds -----------------------------------------------------
 
 // Rate and acceleration of a move along `u` (unit vector): the most every axis allows.
@@ -182,7 +207,8 @@ TEST(TimeModel, RandomMovesStayBetweenFullRateAndStopAtEveryJunction) {
         const double t = estimate_time(s, m).total_s;
         EXPECT_GE(t, lower * (1 - 1e-9));
         EXPECT_LE(t, upper * (1 + 1e-4) + 1e-4);
-        const double stopping = estimate_time(s, m, nullptr, {.stop_at_every_move = true}).total_s;
+        const double stopping =
+            estimate_time(s, m, nullptr, {.stop_at_every_move = true, .check = {}}).total_s;
         EXPECT_LE(t, stopping * (1 + 1e-12));
         EXPECT_NEAR(stopping, upper, upper * 1e-4 + 1e-4) << "each move alone matches the stepped one";
     }

@@ -235,10 +235,13 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     job.params.machine.rate_z = 600;
     job.params.machine.accel_x = 50.5;
     job.params.machine.junction = 0.02;
+    job.params.machine.idle_delay_ms = 0;
+    job.params.machine.arc_tolerance = 0.005;
     zapisz_ini(job);
     EXPECT_EQ(read_bytes(dir / "kyv.ini"),
               defaults +
-                  "\r\n[velkaro]\r\nmachine_rate_z=600\r\nmachine_accel_x=50.5\r\nmachine_junction=0.02\r\n");
+                  "\r\n[velkaro]\r\nmachine_rate_z=600\r\nmachine_accel_x=50.5\r\nmachine_junction=0.02\r\n"
+                  "machine_idle_delay=0\r\nmachine_arc_tolerance=0.005\r\n");
     Job machine;
     stan_poczatkowy(machine, dir.path());
     wczytaj_ini(machine, ui);
@@ -271,9 +274,17 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         {"[velkaro]\ntool_angle=0\n", "'0' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=nan\n", "'nan' is not a valid cutter angle"},
         {"[velkaro]\ntool_angle=\xFF\x01\n", "is not a valid cutter angle"},
-        {"[velkaro]\nmachine_rate_x=0\n", "key \"machine_rate_x\": '0' is not a valid machine figure"},
-        {"[velkaro]\nmachine_accel_z=-5\n", "key \"machine_accel_z\": '-5' is not a valid machine figure"},
-        {"[velkaro]\nmachine_junction=fast\n", "key \"machine_junction\": 'fast' is not"},
+        {"[velkaro]\nmachine_rate_x=0\n",
+         "key \"machine_rate_x\": '0' is not a valid maximum rate (mm/min above 0)"},
+        {"[velkaro]\nmachine_accel_z=-5\n", "key \"machine_accel_z\": '-5' is not a valid acceleration"},
+        {"[velkaro]\nmachine_junction=fast\n", "key \"machine_junction\": 'fast' is not a valid junction"},
+        {"[velkaro]\nmachine_junction=-1\n", "key \"machine_junction\": '-1' is not a valid junction"},
+        {"[velkaro]\nmachine_idle_delay=256\n",
+         "key \"machine_idle_delay\": '256' is not a valid idle delay (a whole number of ms from 0 to 255)"},
+        {"[velkaro]\nmachine_idle_delay=1.5\n",
+         "key \"machine_idle_delay\": '1.5' is not a valid idle delay"},
+        {"[velkaro]\nmachine_arc_tolerance=0\n",
+         "key \"machine_arc_tolerance\": '0' is not a valid arc tolerance (mm above 0)"},
         {"[velkaro]\nsim_cell=-0.1\n", "key \"sim_cell\": '-0.1' is not a valid cell size"},
         {"[velkaro]\nsim_stock_top=inf\n", "key \"sim_stock_top\": 'inf' is not a valid stock top"},
         {"[velkaro]\nsim_auto=yes\n", "key \"sim_auto\": 'yes' is not a valid switch"},

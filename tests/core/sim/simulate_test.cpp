@@ -44,16 +44,21 @@ HeightField one_move_at_a_time(const MoveStream& s, const HeightField& like, con
 }
 
 // A relief-like program: zig-zag rows `coile` apart, a vertex per pixel with random depths and
-// runs of equal depth, plunges, a row off the grid and a vertex off it.
+// runs of equal depth, plunges, a row off the grid and a vertex off it. Some rows and vertices
+// lie a hair (1e-6 to 1e-4 mm, either way) off the grid: close enough to be mistaken for on it.
 MoveStream random_rows(std::mt19937& random, double coile, int w, int h) {
     std::uniform_real_distribution<double> depth(-1.5, 0);
     std::uniform_int_distribution<int> kind(0, 5);
+    std::uniform_real_distribution<double> exponent(-6, -4);
+    const auto hair = [&] { return (kind(random) % 2 ? 1 : -1) * std::pow(10.0, exponent(random)); };
     MoveStream s;
     s.start_z_mm = 2;
     s.moves.push_back(move(0, 0, 2, MotionMode::rapid));
     double z = depth(random);
     for (int row = 0; row < h; ++row) {
-        const double y = row == h / 2 ? row * coile + 0.037 : row * coile;
+        const double y = row == h / 2   ? row * coile + 0.037
+                         : row % 3 == 2 ? row * coile + hair()
+                                        : row * coile;
         s.moves.push_back(move(s.moves.back().x_mm, y, z));  // the step to the row
         for (int k = 0; k < w; ++k) {
             const int x = row % 2 ? w - 1 - k : k;
@@ -61,7 +66,7 @@ MoveStream random_rows(std::mt19937& random, double coile, int w, int h) {
             if (what == 0) continue;  // a run of equal depth goes on
             if (what == 1) s.moves.push_back(move(x * coile, y, depth(random)));  // a plunge
             z = depth(random);
-            const double off_grid = row == 1 && k == 3 ? 0.013 : 0;
+            const double off_grid = row == 1 && k == 3 ? 0.013 : k % 5 == 4 ? hair() : 0;
             s.moves.push_back(move(x * coile + off_grid, y, z));
         }
         s.moves.push_back(move(row % 2 ? 0 : (w - 1) * coile, y, z));
@@ -86,16 +91,36 @@ TEST(Simulate, RowsCutAsTheirSingleMovesWould) {
         }
 }
 
+// Two bands on a field of over 200 rows: the same cells and the same rapids as one, with a rapid
+// that plunges into the stock and crosses the band edge on a slant, and a cancel stops both.
 TEST(Simulate, ThreadsDoNotChangeTheResult) {
     std::mt19937 random(7);
-    const MoveStream s = random_rows(random, 0.2, 30, 40);
+    MoveStream s = random_rows(random, 0.2, 30, 220);
+    s.moves.push_back(move(0, 0, 2, MotionMode::rapid));
+    s.moves.push_back(move(0, 0, -0.5, MotionMode::rapid, 9001));
+    s.moves.push_back(move(6, 43.8, -0.5, MotionMode::rapid, 9002));
     NullUiPort ui;
     const Simulation one = simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, ui, 1);
     const Simulation two = simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, ui, 2);
+    ASSERT_GE(one.field.height(), 400);
     ASSERT_EQ(one.field.width(), two.field.width());
     ASSERT_EQ(one.field.height(), two.field.height());
     for (int j = 0; j < one.field.height(); ++j)
         for (int i = 0; i < one.field.width(); ++i) ASSERT_EQ(one.field.at(i, j), two.field.at(i, j));
+    ASSERT_EQ(one.rapids.size(), two.rapids.size());
+    for (std::size_t k = 0; k < one.rapids.size(); ++k) {
+        EXPECT_EQ(one.rapids[k].move, two.rapids[k].move);
+        EXPECT_EQ(one.rapids[k].depth_mm, two.rapids[k].depth_mm);
+    }
+    ASSERT_FALSE(one.rapids.empty());
+    EXPECT_EQ(one.rapids.back().line, 9002u);
+
+    for (const int threads : {1, 2}) {
+        test::FakeUi stopping;
+        stopping.cancel_after = 1;
+        EXPECT_THROW(simulate(s, cutter(ToolShape::ball, 1.2), 0.1, 0, stopping, threads), Cancelled)
+            << threads;
+    }
 }
 
 // Cells worked by hand: a groove along X, one along Y crossing it, a ramp, a plunge.
@@ -135,6 +160,28 @@ TEST(Simulate, CutsByHand) {
     };
     for (const Cell& c : cells) EXPECT_NEAR(at(c.x, c.y), c.z, 1e-6) << c.what;
     EXPECT_TRUE(sim.rapids.empty());
+}
+
+// A flat 3 mm groove a hair off a row of cell centres: the rows at the rim are cut only when
+// they lie within the radius, and the cells past a hair-off end likewise.
+TEST(Simulate, GrooveAHairOffTheGridCutsOnlyWithinTheRadius) {
+    for (const double off : {4e-5, -4e-5, 1e-6, -1e-6, 1e-4}) {
+        MoveStream s;
+        s.start_z_mm = 5;
+        s.moves = {move(1, 5 + off, 5, MotionMode::rapid), move(1, 5 + off, -1.5),
+                   move(8 + off, 5 + off, -1.5)};
+        NullUiPort ui;
+        const Simulation sim = simulate(s, cutter(ToolShape::flat, 3.0), 0.5, 0, ui);
+        const HeightField& f = sim.field;
+        const auto at = [&](double x, double y) {
+            return f.at(static_cast<int>(f.column_near(x)), static_cast<int>(f.row_near(y)));
+        };
+        SCOPED_TRACE(off);
+        EXPECT_EQ(at(4, 3.5), off > 0 ? 0.0f : -1.5f) << "rim row below";
+        EXPECT_EQ(at(4, 6.5), off < 0 ? 0.0f : -1.5f) << "rim row above";
+        EXPECT_EQ(at(9.5, 5), off > 0 ? -1.5f : 0.0f) << "rim cell past the end";
+        EXPECT_EQ(at(4, 5), -1.5f);
+    }
 }
 
 TEST(Simulate, RapidsIntoStockWithTheirLines) {
