@@ -8,9 +8,9 @@
 
 namespace velkaro {
 
-/// Decodes a PNG file of any colour type, bit depth and interlacing; transparent parts are
-/// blended onto white. Throws Error saying what is wrong.
-/// `size_seen` (when set) gets the size from the header before the pixels are decoded.
+/// Decodes a PNG file of any colour type, bit depth and interlacing; 16-bit samples are reduced
+/// by reduce16 whatever gamma the file names; transparent parts are blended onto white. Throws Error saying
+/// what is wrong. `size_seen` (when set) gets the size from the header before the pixels are decoded.
 Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen = {});
 
 }  // namespace velkaro
