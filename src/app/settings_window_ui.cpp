@@ -274,6 +274,9 @@ void TForm_ustaw::build() {
     // Beside "Auto review 3D": the review also simulates the carved surface.
     c_.CheckBoxSimAuto = check(this, "CheckBoxSimAuto", "Auto review 3D also simulates");
     right->addWidget(c_.CheckBoxSimAuto);
+    // Depths from the picture file's 16-bit samples, when it has them.
+    c_.CheckBoxDepth16 = check(this, "CheckBoxDepth16", "16-bit depth");
+    right->addWidget(c_.CheckBoxDepth16);
     c_.CheckBox5 = check(this, "CheckBox5", "Review the progress", "Review work");
     right->addWidget(c_.CheckBox5);
     QGroupBox* plotter = grid_group(this, "GroupBox11", "Conversion of plotter unit ");

@@ -49,6 +49,7 @@ struct JobParams {
     double sim_cell = 0;                     ///< simulation cell, mm; 0: the picture's pixel, else 0.1
     double sim_stock_top = 0;                ///< Z of the stock's top before the simulated cuts, mm
     bool sim_auto = false;                   ///< "Auto review 3D" also simulates the carved surface
+    std::int32_t depth_bits = 8;             ///< 16: depths from the picture file's 16-bit samples
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

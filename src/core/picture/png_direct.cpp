@@ -250,7 +250,7 @@ bool unfilter(unsigned type, unsigned char* row, const unsigned char* prior, std
 }
 
 /// Turns one unfiltered row into pixels; false when a palette index has no entry.
-bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* out) {
+bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* out, std::uint16_t* deep) {
     const std::uint32_t w = png.width;
     if (png.depth < 8) {
         const unsigned per_byte = 8 / png.depth, mask = (1u << png.depth) - 1;
@@ -289,7 +289,7 @@ bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* ou
                 return true;
         }
     }
-    convert_png_row16(png.colour, in, w, out);
+    convert_png_row16(png.colour, in, w, out, deep);
     return true;
 }
 
@@ -297,9 +297,26 @@ struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+/// The 16-bit samples of one row as DeepSamples holds them: grey or red, green and blue, alpha
+/// blended onto white.
+void keep_png_row16(int colour, const unsigned char* in, std::uint32_t width, std::uint16_t* deep) {
+    auto v = [](const unsigned char* p) { return (unsigned{p[0]} << 8) | p[1]; };
+    const unsigned n = static_cast<unsigned>(channels_of(colour));
+    const bool alpha = colour == 4 || colour == 6;
+    const unsigned colours = colour == 0 || colour == 4 ? 1 : 3;
+    for (std::uint32_t x = 0; x < width; ++x, in += 2 * n) {
+        const unsigned a = alpha ? v(in + 2 * colours) : 65535;
+        for (unsigned k = 0; k < colours; ++k)
+            *deep++ =
+                static_cast<std::uint16_t>(a == 65535 ? v(in + 2 * k) : blend16_onto_white(v(in + 2 * k), a));
+    }
+}
+
 }  // namespace
 
-void convert_png_row16(int colour, const unsigned char* in, std::uint32_t width, std::uint32_t* out) {
+void convert_png_row16(int colour, const unsigned char* in, std::uint32_t width, std::uint32_t* out,
+                       std::uint16_t* deep) {
+    if (deep) keep_png_row16(colour, in, width, deep);
     auto s = [](const unsigned char* p) { return reduce16((unsigned{p[0]} << 8) | p[1]); };
     switch (colour) {
         case 0:
@@ -321,7 +338,7 @@ void convert_png_row16(int colour, const unsigned char* in, std::uint32_t width,
     }
 }
 
-std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
+std::optional<Bitmap> decode_png_directly(std::string_view bytes, DeepSamples* deep) {
     PlainPng png;
     if (!read_chunks(bytes, png)) return std::nullopt;
     // Sizes beyond the program's limits are left to the caller's checks and libpng's messages.
@@ -354,6 +371,10 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
         in_used != png.data.size() || out_made != inflated)
         return std::nullopt;
 
+    DeepSamples samples;
+    if (deep && png.depth == 16)
+        samples = DeepSamples(static_cast<int>(png.width), static_cast<int>(png.height),
+                              png.colour == 0 || png.colour == 4 ? 1 : 3);
     // Each row is unfiltered in a copy of its own, against the copy of the row above.
     std::vector<unsigned char> rows(2 * row_bytes);
     unsigned char* row = rows.data();
@@ -362,9 +383,11 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
         const unsigned char* line = raw + y * (row_bytes + 1);
         std::memcpy(row, line + 1, row_bytes);
         if (!unfilter(line[0], row, prior, row_bytes, bpp)) return std::nullopt;
-        if (!convert_row(png, row, pixels + std::size_t{y} * png.width)) return std::nullopt;
+        std::uint16_t* deep_row = samples.empty() ? nullptr : samples.row(static_cast<int>(y));
+        if (!convert_row(png, row, pixels + std::size_t{y} * png.width, deep_row)) return std::nullopt;
         std::swap(row, prior);
     }
+    if (deep) *deep = std::move(samples);
     return out;
 }
 

@@ -64,7 +64,7 @@ bool read_rows(png_structp png, png_bytepp rows) {
 
 }  // namespace
 
-Bitmap decode_png16(std::string_view bytes) {
+Bitmap decode_png16(std::string_view bytes, DeepSamples* deep) {
     Reading reading;
     reading.bytes = bytes;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, on_error, on_warning);
@@ -94,8 +94,13 @@ Bitmap decode_png16(std::string_view bytes) {
     if (!read_rows(png, rows.data())) fail();
 
     Bitmap out(static_cast<int>(w), static_cast<int>(h));
+    DeepSamples kept;
+    if (deep)
+        kept = DeepSamples(static_cast<int>(w), static_cast<int>(h), colour == 0 || colour == 4 ? 1 : 3);
     for (png_uint_32 y = 0; y < h; ++y)
-        convert_png_row16(colour, rows[y], w, out.pixels().data() + std::size_t{y} * w);
+        convert_png_row16(colour, rows[y], w, out.pixels().data() + std::size_t{y} * w,
+                          deep ? kept.row(static_cast<int>(y)) : nullptr);
+    if (deep) *deep = std::move(kept);
     return out;
 }
 

@@ -178,15 +178,23 @@ std::optional<Layout16> layout16(TIFF* tif) {
 
 /// One row of 16-bit samples as pixels: each sample reduced by reduce16, then alpha blended
 /// onto white.
-void convert_row16(const Layout16& l, const std::uint16_t* in, std::uint32_t w, std::uint32_t* out) {
+void convert_row16(const Layout16& l, const std::uint16_t* in, std::uint32_t w, std::uint32_t* out,
+                   std::uint16_t* deep) {
     for (std::uint32_t x = 0; x < w; ++x, in += l.samples) {
+        const std::uint32_t to = l.flip_x ? w - 1 - x : x;
         unsigned c[3];
+        const unsigned a16 = l.alpha ? in[l.colours] : 65535;
         for (int k = 0; k < 3; ++k) {
-            const unsigned v = in[l.colours == 1 ? 0 : k];
-            c[k] = reduce16(l.invert ? 65535 - v : v);
+            const unsigned v = l.invert ? 65535 - in[l.colours == 1 ? 0 : k] : in[l.colours == 1 ? 0 : k];
+            c[k] = reduce16(v);
+            if (deep && k < l.colours)
+                deep[to * l.colours + k] =
+                    static_cast<std::uint16_t>(a16 == 65535   ? v
+                                               : l.alpha == 1 ? premultiplied16_onto_white(v, a16)
+                                                              : blend16_onto_white(v, a16));
         }
-        const unsigned a = l.alpha ? reduce16(in[l.colours]) : 255;
-        std::uint32_t& pixel = out[l.flip_x ? w - 1 - x : x];
+        const unsigned a = reduce16(a16);
+        std::uint32_t& pixel = out[to];
         if (a == 255)
             pixel = rgb(c[0], c[1], c[2]);
         else if (l.alpha == 1)
@@ -197,22 +205,26 @@ void convert_row16(const Layout16& l, const std::uint16_t* in, std::uint32_t w, 
 }
 
 /// The pixels of a file of 16-bit samples laid out as `l`, read row by row.
-void read16(const Source& src, TIFF* tif, const Layout16& l, Bitmap& out) {
+void read16(const Source& src, TIFF* tif, const Layout16& l, Bitmap& out, DeepSamples* deep) {
     const std::uint32_t w = static_cast<std::uint32_t>(out.width()),
                         h = static_cast<std::uint32_t>(out.height());
     const std::uint64_t row_bytes = std::uint64_t{w} * l.samples * 2;
     if (tiff().ScanlineSize64(tif) != row_bytes) fail(src, "the picture data cannot be read");
     std::vector<std::uint16_t> row(std::size_t{w} * l.samples);
+    DeepSamples kept;
+    if (deep) kept = DeepSamples(out.width(), out.height(), l.colours);
     for (std::uint32_t y = 0; y < h; ++y) {
         if (tiff().ReadScanline(tif, row.data(), y, 0) < 0) fail(src, "the picture data cannot be read");
         const std::uint32_t to = l.flip_y ? h - 1 - y : y;
-        convert_row16(l, row.data(), w, out.pixels().data() + std::size_t{to} * w);
+        convert_row16(l, row.data(), w, out.pixels().data() + std::size_t{to} * w,
+                      deep ? kept.row(static_cast<int>(to)) : nullptr);
     }
+    if (deep) *deep = std::move(kept);
 }
 
 }  // namespace
 
-Bitmap decode_tiff(std::string_view bytes) {
+Bitmap decode_tiff(std::string_view bytes, DeepSamples* deep) {
     Source src;
     src.bytes = bytes;
     TIFFOpenOptions* opts = tiff().OpenOptionsAlloc();
@@ -240,7 +252,7 @@ Bitmap decode_tiff(std::string_view bytes) {
     // 16-bit samples are reduced here by the rule every picture's are: the RGBA reader would
     // take their high byte.
     if (const std::optional<Layout16> l = layout16(tif)) {
-        read16(src, tif, *l, out);
+        read16(src, tif, *l, out, deep);
         return out;
     }
     // Pixels arrive as 0xAABBGGRR, the colours premultiplied by alpha.

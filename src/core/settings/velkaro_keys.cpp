@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, unknown };
+enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, depth_bits, unknown };
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
 constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
@@ -22,6 +22,7 @@ constexpr std::array<double MachineProfile::*, 7> kMachineFields = {
     &MachineProfile::accel_y, &MachineProfile::accel_z, &MachineProfile::junction};
 constexpr std::size_t kFirstMachineKey = 2;
 constexpr std::size_t kFirstSimKey = kFirstMachineKey + kMachineFields.size();
+constexpr std::size_t kDepthBitsKey = kFirstSimKey + 3;
 
 Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
@@ -31,6 +32,7 @@ Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[kFirstSimKey])) return Key::sim_cell;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 1])) return Key::sim_stock_top;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 2])) return Key::sim_auto;
+    if (same_name(key, kVelkaroKeys[kDepthBitsKey])) return Key::depth_bits;
     return Key::unknown;
 }
 
@@ -118,6 +120,11 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             if (text != "0" && text != "1") refuse(kVelkaroKeys[kFirstSimKey + 2], text, "switch (1 or 0)");
             p.sim_auto = text == "1";
             return;
+        case Key::depth_bits:
+            if (text != "8" && text != "16")
+                refuse(kVelkaroKeys[kDepthBitsKey], text, "depth (8 or 16 bits)");
+            p.depth_bits = text == "16" ? 16 : 8;
+            return;
         case Key::unknown:
             break;
     }
@@ -135,6 +142,8 @@ std::string velkaro_key_text(const JobParams& p, std::string_view key, char sepa
             return format_general(p.sim_cell, separator);
         case Key::sim_stock_top:
             return format_general(p.sim_stock_top, separator);
+        case Key::depth_bits:
+            return std::to_string(p.depth_bits);
         case Key::sim_auto:
         case Key::unknown:
             break;
@@ -155,6 +164,8 @@ bool velkaro_key_default(const JobParams& p, std::string_view key) {
             return p.sim_cell == d.sim_cell;
         case Key::sim_stock_top:
             return p.sim_stock_top == d.sim_stock_top;
+        case Key::depth_bits:
+            return p.depth_bits == d.depth_bits;
         case Key::sim_auto:
         case Key::unknown:
             break;

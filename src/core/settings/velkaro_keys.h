@@ -14,10 +14,10 @@ namespace velkaro {
 inline constexpr std::string_view kVelkaroSection = "velkaro";
 
 /// The keys of the section, in the order they are read and written.
-inline constexpr std::array<std::string_view, 12> kVelkaroKeys = {
-    "tool_shape",       "tool_angle",      "machine_rate_x",  "machine_rate_y",
-    "machine_rate_z",   "machine_accel_x", "machine_accel_y", "machine_accel_z",
-    "machine_junction", "sim_cell",        "sim_stock_top",   "sim_auto"};
+inline constexpr std::array<std::string_view, 13> kVelkaroKeys = {
+    "tool_shape",      "tool_angle",      "machine_rate_x",  "machine_rate_y",   "machine_rate_z",
+    "machine_accel_x", "machine_accel_y", "machine_accel_z", "machine_junction", "sim_cell",
+    "sim_stock_top",   "sim_auto",        "depth_bits"};
 
 /// True when `key` (any letter case) is a key of the "velkaro" section.
 bool velkaro_key_known(std::string_view key);
@@ -26,7 +26,8 @@ bool velkaro_key_known(std::string_view key);
 /// blanks around it allowed);
 /// tool_angle a decimal number with `separator`, above 0 and below 180 degrees; the machine_...
 /// keys a decimal number with `separator` above 0; sim_cell a decimal number of at least 0 mm
-/// (0: automatic); sim_stock_top any finite decimal number of mm; sim_auto "1" or "0". Throws Error
+/// (0: automatic); sim_stock_top any finite decimal number of mm; sim_auto "1" or "0"; depth_bits
+/// "8" or "16". Throws Error
 /// naming the key and the text for an unknown key or a refused value; the setting is then
 /// unchanged.
 void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, char separator);
