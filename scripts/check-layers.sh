@@ -3,7 +3,7 @@
 # docs/architecture.md gives the order. Usage: check-layers.sh [root] (default: the repository).
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-layers=(text io model settings picture relief formats paths machine sim preview)
+layers=(text io model settings picture relief formats paths machine plan sim preview)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 status=0

@@ -44,8 +44,9 @@ bool write_toolpath_file(const Job& job, const std::filesystem::path& out,
         return zapisz_plt(table, job.params.jednplt, r.start, r.end, out);
     }
     const char separator = job.regional.decimal_separator;
-    if (range) return zapisz_cnc(table, job.params.predkpracy, range->start, range->end, separator, out);
-    return zapisz_cnc(table, separator, out);
+    const CncProgramFrame frame = cnc_program_frame(job.params);
+    if (range) return zapisz_cnc(table, frame, range->start, range->end, separator, out);
+    return zapisz_cnc(table, frame, separator, out);
 }
 
 int write_toolpath_or_report(const Job& job, const std::filesystem::path& out,

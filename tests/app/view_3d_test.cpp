@@ -662,7 +662,10 @@ class View3dTest : public QObject {
         QCOMPARE(v.f.dialogs->requests.back().proposed_name.section('/', -1), QString("s0_e2.cnc"));
         QFile file(velkaro::app::from_path(target));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n"));
+        QCOMPARE(
+            file.readAll(),
+            QByteArray("G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n"
+                       "G00 Z2\r\n"));
 
         const auto plotter = v.f.folder() / "range.plt";
         v.f.dialogs->answers.push_back(plotter);

@@ -84,14 +84,16 @@ TEST_F(FormatsCli, OutputKindsAndRanges) {
     test::write_bytes(dir_ / "in.plt", "IN;SP1;PU0,0;PD1016,0;PD1016,1016;PU0,0;");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("all.plt")).status, 0);
     EXPECT_EQ(text("all.plt"),
-              "PU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPD0 0;\r\nPD1016 0;\r\nPD1016 1016;\r\n"
+              "PU0 0;\r\nPU0 0;\r\nPU0 0;\r\nPD0 0;\r\nPD1016 0;\r\nPD1016 1016;\r\n"
               "PU1016 1016;\r\nPU1016 1016;\r\nPU0 0;\r\n");
-    ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.cnc") + " --range 5:6").status, 0);
-    EXPECT_EQ(text("r.cnc"), "F400\r\nG01 x25.4 y0 z-2\r\nG01 x25.4 y25.4 z-2\r\n");
-    ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.plt") + " --range 8:99").status, 0);
+    ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.cnc") + " --range 4:5").status, 0);
+    EXPECT_EQ(text("r.cnc"),
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x25.4 y0\r\nG01 x25.4 y0 z-2\r\nG01 x25.4 y25.4 "
+              "z-2\r\nG00 Z2\r\n");
+    ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("r.plt") + " --range 7:99").status, 0);
     EXPECT_EQ(text("r.plt"), "PU1016 1016;\r\nPU0 0;\r\n");
     ASSERT_EQ(cli("toolpath " + path("in.plt") + " -o " + path("whole.cnc") + " --range all").status, 0);
-    EXPECT_EQ(text("whole.cnc").substr(0, 21), "F400\r\nG00 x0 y0 z-2\r\n");
+    EXPECT_EQ(text("whole.cnc").substr(0, 43), "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\n");
 }
 
 TEST_F(FormatsCli, EmptyToolpathAndReaderErrorsWriteNothing) {

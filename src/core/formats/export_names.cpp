@@ -30,15 +30,18 @@ std::string proposed_export_name(std::string_view naplbmp, std::string_view ext)
 }
 
 std::string proposed_range_name(std::string_view naplbmp, std::string_view edit1, std::string_view ext) {
+    const std::string suffix = "." + std::string(ext);
     std::string name;
     if (!trim_view(naplbmp).empty()) {
+        // Not the whole program's name, which a range would overwrite with one click.
         name = proposed_export_name(naplbmp, ext);
+        if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+        name += "_range";
     } else {
         name = edit1;
         for (char& c : name)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    const std::string suffix = "." + std::string(ext);
     if (!name.ends_with(suffix)) name += suffix;
     return name;
 }

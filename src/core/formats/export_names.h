@@ -24,8 +24,9 @@ enum class ExportKind {
 /// kot.cnc.
 std::string proposed_export_name(std::string_view naplbmp, std::string_view ext);
 
-/// The range exports' name: proposed_export_name when `naplbmp` is not blank, otherwise the
-/// 3D window's `edit1` text in lower case; "." and `ext` are appended unless it already ends so.
+/// The range exports' name: proposed_export_name with "_range" before its extension when
+/// `naplbmp` is not blank (kot_range.cnc), otherwise the 3D window's `edit1` text in lower case;
+/// "." and `ext` are appended unless it already ends so.
 std::string proposed_range_name(std::string_view naplbmp, std::string_view edit1, std::string_view ext);
 
 /// The folder the save dialog of `kind` opens in.

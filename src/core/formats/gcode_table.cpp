@@ -261,31 +261,56 @@ void append_cnc_line(std::string& out, const pkt_cnc& p, char separator) {
 
 namespace {
 
-void write_points(OutputFile& out, const Ttabl_cnc& table, PointSpan span, char separator) {
+// The points of `span` as a program a machine can start: millimetres, absolute, the feed; a lift
+// to the safe height, and when the first point lies below it a rapid above it and a feed move
+// down; every point; the lift at the end. The controller may start anywhere, in any mode.
+void write_program(OutputFile& out, const Ttabl_cnc& table, PointSpan span, const CncProgramFrame& frame,
+                   char separator) {
+    out.line("G21");
+    out.line("G90");
+    out.line("F" + std::to_string(frame.predkpracy));
+    std::string safe = "G00 Z";
+    append_general(safe, zaokr(frame.z_wysnad, 4), separator);
     std::string line;
     for (std::size_t i = span.first; i < span.end; ++i) {
+        const pkt_cnc& p = table[i];
         line.clear();
-        append_cnc_line(line, table[i], separator);
+        if (i == span.first) {
+            out.line(safe);
+            if (zaokr_coord(p.p1.z, 4) < zaokr(frame.z_wysnad, 4)) {
+                line = "G00 x";
+                append_general(line, zaokr_coord(p.p1.x, 4), separator);
+                line += " y";
+                append_general(line, zaokr_coord(p.p1.y, 4), separator);
+                out.line(line);
+                line.clear();
+                append_cnc_line(line, pkt_cnc{p.p1, kTypFeed, p.f}, separator);
+                out.line(line);
+                continue;
+            }
+        }
+        append_cnc_line(line, p, separator);
         out.line(line);
     }
+    out.line(safe);
 }
 
 }  // namespace
 
-bool zapisz_cnc(const Ttabl_cnc& table, char separator, const std::filesystem::path& plik) {
-    if (table.empty()) return false;
-    OutputFile out(plik);
-    write_points(out, table, {0, table.size()}, separator);
-    out.commit();
-    return true;
+CncProgramFrame cnc_program_frame(const JobParams& p) {
+    return {p.predkpracy, p.z_wysnad};
 }
 
-bool zapisz_cnc(const Ttabl_cnc& table, std::int32_t predkpracy, long long odp, long long dop, char separator,
+bool zapisz_cnc(const Ttabl_cnc& table, const CncProgramFrame& frame, char separator,
                 const std::filesystem::path& plik) {
+    return zapisz_cnc(table, frame, 0, static_cast<long long>(table.size()) - 1, separator, plik);
+}
+
+bool zapisz_cnc(const Ttabl_cnc& table, const CncProgramFrame& frame, long long odp, long long dop,
+                char separator, const std::filesystem::path& plik) {
     if (table.empty()) return false;
     OutputFile out(plik);
-    out.line("F" + std::to_string(predkpracy));
-    write_points(out, table, existing_points(table.size(), odp, dop), separator);
+    write_program(out, table, existing_points(table.size(), odp, dop), frame, separator);
     out.commit();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/params.h"
 #include "core/model/records.h"
 #include "core/model/texts.h"
 #include "core/model/toolpath.h"
@@ -74,14 +75,25 @@ void wczytaj_cnc_plik(const std::filesystem::path& plik, Geometry& g, const Lang
 /// then "x.. y.. z.." with every coordinate rounded to 4 decimals in the general form with `separator`.
 void append_cnc_line(std::string& out, const pkt_cnc& p, char separator);
 
-/// The table dump: every point as one CR LF line. Returns false, creating no file, for an empty
-/// table; throws Error when the file cannot be written (an earlier file stays intact).
-bool zapisz_cnc(const Ttabl_cnc& table, char separator, const std::filesystem::path& plik);
+/// What makes a table dump a program a machine can start: the feed and the safe height.
+struct CncProgramFrame {
+    std::int32_t predkpracy = 400;  ///< feed of every G01 line, mm/min
+    double z_wysnad = 2;            ///< safe height of the approach and the last lift, mm
+};
 
-/// The range file: "F" and `predkpracy`, then the points `odp` to `dop` (limited to the points
-/// that exist; none when `odp` > `dop`). Returns false, creating no file, for an empty table;
-/// throws Error when the file cannot be written.
-bool zapisz_cnc(const Ttabl_cnc& table, std::int32_t predkpracy, long long odp, long long dop, char separator,
+/// The frame of the job's parameters: `predkpracy` and `z_wysnad`.
+CncProgramFrame cnc_program_frame(const JobParams& p);
+
+/// The table dump as a program: "G21", "G90", "F" + feed, "G00 Z" + safe height; when the first
+/// point lies below it, "G00 x.. y.." above it and that point as a "G01" line; every point as one
+/// CR LF line; "G00 Z" + safe height. Returns false, creating no file, for an empty table; throws
+/// Error when the file cannot be written (an earlier file stays intact).
+bool zapisz_cnc(const Ttabl_cnc& table, const CncProgramFrame& frame, char separator,
                 const std::filesystem::path& plik);
+
+/// The range file: the same program of the points `odp` to `dop` (limited to the points that
+/// exist; none when `odp` > `dop`, leaving the set-up and the lift).
+bool zapisz_cnc(const Ttabl_cnc& table, const CncProgramFrame& frame, long long odp, long long dop,
+                char separator, const std::filesystem::path& plik);
 
 }  // namespace velkaro

@@ -143,7 +143,9 @@ class PltReader {
         if (p.typ != prev_.typ) {
             const float x = prev_.p1.x, y = prev_.p1.y;
             if (p.typ == kTypRapid) {  // lift: from the depth up to the safe height
-                table.push_back({{x, y, z_maxgleb_}, 1, p.f});
+                // Only a pen that was down stands at the depth: a file's first command starts
+                // at the safe height, not with a rapid plunge at the origin.
+                if (prev_.typ == kTypFeed) table.push_back({{x, y, z_maxgleb_}, 1, p.f});
                 table.push_back({{x, y, z_wysnad_}, 1, p.f});
             } else {  // plunge: from the safe height down to the cut
                 table.push_back({{x, y, z_wysnad_}, 1, p.f});

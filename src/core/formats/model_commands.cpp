@@ -118,7 +118,8 @@ bool import_stl_command(Job& job, UiPort& ui, const std::filesystem::path& path)
 
 bool export_cnc_command(Job& job, UiPort& ui, const std::filesystem::path& path) {
     try {
-        if (!zapisz_cnc(job.geometry.tabl_cnc, separator(job), path)) return false;
+        if (!zapisz_cnc(job.geometry.tabl_cnc, cnc_program_frame(job.params), separator(job), path))
+            return false;
     } catch (const Error& e) {
         ui.bl(e.what());
         return false;

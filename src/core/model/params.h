@@ -11,6 +11,17 @@ namespace velkaro {
 /// Shape of the cutter's tip for the gouge-free relief; `none` puts the tip at each pixel's depth.
 enum class ToolShape : std::int32_t { none, flat, ball, v };
 
+/// A cutter named by shape and size, as "flat:6", "ball:3" or "v:60:6" give it.
+struct CutterSpec {
+    ToolShape shape = ToolShape::flat;  ///< flat, ball or v (never none)
+    double diameter = 6.0;              ///< mm, above 0
+    double angle_deg = 90.0;            ///< included angle of a V cutter, degrees in (0, 180)
+    bool operator==(const CutterSpec&) const = default;
+};
+
+/// Which way the finishing rows run: along X, along Y, or both one after the other.
+enum class FinishPattern : std::int32_t { rows, columns, both };
+
 /// The job parameters with their start-up defaults (millimetres, mm/min, flags as 0/1).
 struct JobParams {
     double coile = 0.2;                      ///< millimetres per pixel
@@ -49,7 +60,24 @@ struct JobParams {
     double sim_cell = 0;                     ///< simulation cell, mm; 0: the picture's pixel, else 0.1
     double sim_stock_top = 0;                ///< Z of the stock's top before the simulated cuts, mm
     bool sim_auto = false;                   ///< "Auto review 3D" also simulates the carved surface
-    std::int32_t depth_bits = 8;             ///< 16: depths from the picture file's 16-bit samples
+    // Roughing with a second cutter.
+    CutterSpec rough_tool{ToolShape::flat, 6.0, 90.0};  ///< the roughing cutter
+    double rough_stepdown = 2.0;                        ///< depth of one layer, mm
+    double rough_stepover = 40.0;                       ///< distance between rows: mm, or percent
+    bool rough_stepover_percent = true;                 ///< rough_stepover is a percent of the diameter
+    double rough_leave = 0.3;                           ///< stock left on the surface, mm
+    std::int32_t rough_feed = 1000;                     ///< mm/min
+    std::int32_t rough_plunge = 300;                    ///< mm/min
+    // Finishing by scallop height.
+    bool finish_tool_set = false;                        ///< false: the relief's own cutter
+    CutterSpec finish_tool{ToolShape::ball, 3.0, 60.0};  ///< the finishing cutter when set
+    double finish_scallop = 0.02;                        ///< scallop height, mm
+    double finish_stepover = 0;                          ///< row distance in mm; 0: from the scallop
+    FinishPattern finish_pattern = FinishPattern::rows;  ///< rows, columns or both
+    bool finish_skip_top = false;                        ///< lift over what only brushes the top
+    std::int32_t finish_feed = 0;                        ///< mm/min; 0: predkpracy
+    double finish_tolerance = 0;                         ///< mm a merged point may move; 0: off
+    std::int32_t depth_bits = 8;  ///< 16: depths from the picture file's 16-bit samples
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

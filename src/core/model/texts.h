@@ -14,6 +14,9 @@ struct LanguageTexts {
         txt_chmurap, txt_step, txt_cutter, txt_depth, txt_distance, txt_genernrl, txt_yes, txt_no,
         txt_decimal, txt_kropka, txt_przecinek, txt_feedrate, txt_testjas, txt_przebieg;
     std::string txt_machining_time = "Machining time \u2248";  ///< label of the estimate's line
+    /// The relief's note when its start codes hold no M3 or M4.
+    std::string txt_no_spindle =
+        "Note: the start codes hold no M3 or M4, so the program does not start the spindle";
     std::map<std::string, std::string> captions;
     /// The message of a G-code word without a valid number, with "{file}", "{line}" and "{word}";
     /// empty until a language file is loaded (kGcodeBadWordEn is used then).

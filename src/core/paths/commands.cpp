@@ -23,11 +23,9 @@ void trace_contours(Job& job, UiPort& ui, const MsClock& clock) {
     const std::int64_t start = clock();
     Geometry& g = job.geometry;
     kasuj_skale(g);
-    krawedzie(job, ui);
+    krawedzie(job, ui, TracePlacement::as_relief);
     minmax_tcnc(g);
     g.program = {};
-    for (pkt_cnc& p : g.tabl_cnc) p.p1.y = static_cast<float>(static_cast<long double>(g.pmax.y) - p.p1.y);
-    ++g.rev.tabl_cnc;
     wylicz_skale(g);
     ustaw_suwak_pozycji(g);
     ui.message("Time: " + czas_trwania(clock() - start, job.regional));

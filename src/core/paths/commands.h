@@ -7,8 +7,9 @@
 
 namespace velkaro {
 
-/// Tool image "Krawędz": edge extraction and tracing, then the Y axis turned upwards
-/// (y := pmax.y - y), the view scale, the position slider and the "Time: " message.
+/// Tool image "Krawędz": edge extraction and tracing placed as the relief places the picture
+/// (TracePlacement::as_relief), then the bounds, the view scale, the position slider and the
+/// "Time: " message.
 /// Nothing happens on an empty picture. Throws Error when a debug picture cannot be written and
 /// Cancelled when the user stops it; what was done by then stays.
 void trace_contours(Job& job, UiPort& ui, const MsClock& clock = steady_clock_ms);

@@ -42,7 +42,7 @@ std::filesystem::path katalog_tmp(const Folders& folders) {
     return std::filesystem::path(folders.katgl) / "tmp";
 }
 
-void krawedzie(Job& job, UiPort& ui) {
+void krawedzie(Job& job, UiPort& ui, TracePlacement placement) {
     Bitmap& obraz = job.picture.obraz;
     const int w = obraz.width(), h = obraz.height();
     const std::filesystem::path tmp = katalog_tmp(job.folders);
@@ -85,7 +85,7 @@ void krawedzie(Job& job, UiPort& ui) {
     ui.e_opis("Contours " + std::to_string(w) + " x " + std::to_string(h) + " BG=" + std::to_string(black));
     ui.beep();
     wypelnij_tablpkt_obrazkiem(job, ui);
-    obraz_kraw_2_plt(job, ui);
+    obraz_kraw_2_plt(job, ui, placement);
 }
 
 }  // namespace velkaro

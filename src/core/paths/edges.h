@@ -7,6 +7,7 @@
 #include "core/model/bitmap.h"
 #include "core/model/job.h"
 #include "core/model/ui_port.h"
+#include "core/paths/tracing.h"
 
 namespace velkaro {
 
@@ -17,8 +18,8 @@ bool czy_sasiad_kolor(const Bitmap& imgtmp, int x, int y, std::uint32_t colr);
 std::filesystem::path katalog_tmp(const Folders& folders);
 
 /// Replaces the working picture by its edges (black on white), writes the three debug pictures
-/// into katalog_tmp, refills the per-pixel table and traces the edges into `tabl_cnc`.
-/// Throws Error when a debug picture cannot be written or the user cancels.
-void krawedzie(Job& job, UiPort& ui);
+/// into katalog_tmp, refills the per-pixel table and traces the edges into `tabl_cnc`, placed as
+/// `placement` says. Throws Error when a debug picture cannot be written or the user cancels.
+void krawedzie(Job& job, UiPort& ui, TracePlacement placement = TracePlacement::picture_rows);
 
 }  // namespace velkaro

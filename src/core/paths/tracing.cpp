@@ -5,6 +5,7 @@
 
 #include "core/model/bitmap.h"
 #include "core/model/toolpath_ops.h"
+#include "core/relief/brightness.h"
 
 namespace velkaro {
 
@@ -40,8 +41,12 @@ int preferred_direction(unsigned mask) {
 
 }  // namespace
 
-TraceRun::TraceRun(Job& j, UiPort& u)
-    : job(j), ui(u), pump(u, j.relief.tabl_punktow.width()), width_(j.relief.tabl_punktow.width()) {
+TraceRun::TraceRun(Job& j, UiPort& u, TracePlacement place)
+    : job(j),
+      ui(u),
+      pump(u, j.relief.tabl_punktow.width()),
+      placement(place),
+      width_(j.relief.tabl_punktow.width()) {
     const PixelTable& t = job.relief.tabl_punktow;
     free_.assign((static_cast<std::size_t>(t.width()) * t.height() + 63) / 64, 0);
     std::size_t i = 0;
@@ -69,15 +74,24 @@ void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1) {
     const double coile = run.job.params.coile;
     Geometry& g = run.job.geometry;
     pkt_cnc p;
-    p.p1.x = static_cast<float>(static_cast<long double>(kolpkt1.x) * coile);
-    p.p1.y = static_cast<float>(static_cast<long double>(kolpkt1.y) * coile);
-    p.p1.z = kolpkt1.stan == kTypFeed ? kZCut : kZLift;
+    const bool cut = kolpkt1.stan == kTypFeed;
+    if (run.placement == TracePlacement::as_relief) {
+        // Where the relief and the clearing of the same picture put the pixel, so the paths line
+        // up; the tool travels between chains at the safe height, not dragging over the stock.
+        p.p1.x = pixel_mm(kolpkt1.x, coile);
+        p.p1.y = pixel_mm(run.job.relief.tabl_punktow.height() - 1 - kolpkt1.y, coile);
+        p.p1.z = cut ? kZCut : static_cast<float>(run.job.params.z_wysnad);
+    } else {
+        p.p1.x = static_cast<float>(static_cast<long double>(kolpkt1.x) * coile);
+        p.p1.y = static_cast<float>(static_cast<long double>(kolpkt1.y) * coile);
+        p.p1.z = cut ? kZCut : kZLift;
+    }
     p.typ = kolpkt1.stan;
     p.f = 0;
     dodaj_do_tabl_cnc(g, p);
     if (run.job.params.czy_pok_post_pracy) run.job.picture.obraz.set_pixel(kolpkt1.x, kolpkt1.y, kRed);
     run.pump.tick();
-    if (kolpkt1.stan == kTypFeed) {
+    if (cut) {
         run.job.relief.tabl_punktow.at(kolpkt1.x, kolpkt1.y).kolejnosc =
             static_cast<std::int32_t>(g.tabl_cnc.size());
         run.visit(kolpkt1.x, kolpkt1.y);
@@ -146,8 +160,8 @@ piksel znajdz_pocz_czarny(TraceRun& run) {
     return first;
 }
 
-void obraz_kraw_2_plt(Job& job, UiPort& ui) {
-    TraceRun run(job, ui);
+void obraz_kraw_2_plt(Job& job, UiPort& ui, TracePlacement placement) {
+    TraceRun run(job, ui, placement);
     piksel p = znajdz_pocz_czarny(run);
     if (p.stan != kTypRapid) {
         ui.beep();

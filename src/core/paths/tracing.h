@@ -11,15 +11,22 @@
 
 namespace velkaro {
 
+/// Where the traced points go.
+enum class TracePlacement {
+    picture_rows,  ///< y = row x coile downwards; lifts and travel at Z 0 (the edges alone)
+    as_relief,     ///< y = (H - 1 - row) x coile as the relief places a pixel; lifts and travel at z_wysnad
+};
+
 /// One tracing run: the job, its port, the event throttle and a bit per pixel mirroring the
 /// table's availability (edge pixel, not yet visited), so the walk reads 1.5 MB per 12
 /// megapixels instead of 24-byte cells. The table must not change outside the run meanwhile.
 class TraceRun {
   public:
-    TraceRun(Job& j, UiPort& u);
+    TraceRun(Job& j, UiPort& u, TracePlacement placement = TracePlacement::picture_rows);
     Job& job;
     UiPort& ui;
     EventPump pump;
+    TracePlacement placement;
 
     /// Whether (x, y), inside the table, is an edge pixel not yet visited.
     bool available(int x, int y) const {
@@ -44,7 +51,7 @@ class TraceRun {
 
 /// Traces every chain of the edge picture into `tabl_cnc` (emptied first); the per-pixel table
 /// must hold the edge picture (edge pixels `kolor` 0, `kolejnosc` -1). Throws Error on cancel.
-void obraz_kraw_2_plt(Job& job, UiPort& ui);
+void obraz_kraw_2_plt(Job& job, UiPort& ui, TracePlacement placement = TracePlacement::picture_rows);
 
 /// Empties `tabl_cnc` and `tabl_cnc_tmp`, lists every black pixel of the working picture in
 /// `tabl_cnc_tmp` (pixel units, typ 2) and returns the first with `stan` 1, or (-1, -1) `stan` 0.
@@ -62,8 +69,8 @@ std::string sprdookola(TraceRun& run, const piksel& kolpkt_tmp);
 /// Steps the pixel once in direction `kier` (1..8, clockwise from the right) and appends it.
 void dod_kol_pkt_k(TraceRun& run, piksel& kolpkt_tmp, int kier);
 
-/// Appends the pixel as a toolpath point of kind `stan` (millimetres, y downwards); a cutting
-/// point (`stan` 2) records its position counted from 1 in `kolejnosc`.
+/// Appends the pixel as a toolpath point of kind `stan` (millimetres, placed as the run says); a
+/// cutting point (`stan` 2) records its position counted from 1 in `kolejnosc`.
 void dod_kol_pkt(TraceRun& run, const piksel& kolpkt1);
 
 /// Whether the pixel is inside the picture, an edge pixel (`kolor` 0) and not yet visited.

@@ -35,7 +35,7 @@ bool export_range_cnc_command(Job& job, UiPort& ui, const std::filesystem::path&
                               const SaveSettings& save) {
     const TrackbarState& t = job.geometry.trackbar;
     return range_export(job, ui, ExportKind::zakres_cnc, path, save, [&] {
-        return zapisz_cnc(job.geometry.tabl_cnc, job.params.predkpracy, t.sel_start, t.sel_end,
+        return zapisz_cnc(job.geometry.tabl_cnc, cnc_program_frame(job.params), t.sel_start, t.sel_end,
                           job.regional.decimal_separator, path);
     });
 }

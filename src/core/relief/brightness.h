@@ -83,7 +83,7 @@ using DepthLevels = std::vector<DepthLevel>;
 
 /// The depth of every brightness 0..white under the parameters and statistics given: the one
 /// place every relief, mesh and target takes its Z from.
-DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s, std::int32_t white = 255);
+DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s, std::int32_t white);
 
 /// `pixel` x `coile` millimetres as the 4-byte value every relief point uses.
 float pixel_mm(std::int32_t pixel, double coile);

@@ -11,6 +11,7 @@
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/relief_emit.h"
 #include "core/relief/relief_plan.h"
+#include "core/settings/code_files.h"
 #include "core/text/number_format.h"
 
 namespace velkaro {
@@ -105,7 +106,10 @@ void walk_row(Walk& walk, std::int32_t row, std::int32_t s, bool& forward) {
     walk.move_from_nowhere(0, pcg.p1.y, pcg.p1.z);
     walk.oststx1 = 0;
     if (run.compensated()) walk.ostz = walk.step_height(0, row, s);
-    walk.move_from_nowhere(0, static_cast<float>(walk.osty), static_cast<float>(walk.ostz));
+    // The two lines before were rapids and motion is modal: the descent, and the next row after
+    // it, must run at feed.
+    pcg.p1 = blxyz{0, static_cast<float>(walk.osty), static_cast<float>(walk.ostz)};
+    wyslxyz_g01(run, pcg, kNoPreviousX, walk.osty, kNoPreviousZ);
 }
 
 void write_frame(ReliefRun& run, double d) {
@@ -194,6 +198,9 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     for (std::int32_t pass = 1; pass <= r; ++pass) {
         // Every pass starts like the first: at the first pixel of row 0, Y and Z written.
         ws.start_pass();
+        // The last pass's end left the kind of a rapid; this pass's moves are cuts, and a table
+        // dump writes a rapid's kind as "G00".
+        pcg.typ = kTypUnmarked;
         bool forward = true;
         run.set_pass(pass, r);
         out.p("; ******** " + job.texts.txt_przebieg + " " + std::to_string(pass) + " / " +
@@ -221,7 +228,10 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     pcg.p1.z = static_cast<float>(p.z_wysnad);
     run.append();
     for (const std::string& code : job.stop_codes) out.p(code);
-    return finish_program(run, file, plikwyjsc);
+    ReliefResult result = finish_program(run, file, plikwyjsc);
+    // Many machines switch the spindle by hand, and many users forget to.
+    if (!starts_spindle(job.start_codes)) ui.kom(job.texts.txt_no_spindle);
+    return result;
 }
 
 }  // namespace velkaro

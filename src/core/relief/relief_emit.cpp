@@ -80,12 +80,13 @@ void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
 namespace {
 
 // The move line; a template so that the 3D point step gets its own copy inlined, with its own
-// way to the X and Z texts.
-template <bool czy_25d, class XText, class ZText>
+// way to the X and Z texts. With `g01` the line begins with "G01 ", for a move that follows rapids.
+template <bool czy_25d, bool g01 = false, class XText, class ZText>
 inline void move_line(ReliefRun& run, blxyz pt, double ox, double oy, double oz, XText x_text, ZText z_text) {
     GcodeLines& out = run.out;
     char* at = out.begin_line(false);
-    bool empty = true;  // no text in the line yet
+    if constexpr (g01) at = out.append_at(at, "G01 ");
+    bool empty = true;  // no axis in the line yet
     pkt_cnc& pcg = run.job.geometry.pcg;
     const float x = pt.x, y = pt.y, z = pt.z;
     if (differs(ox, x)) {
@@ -134,6 +135,11 @@ void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz,
         move_line<true>(run, pt.p1, ox, oy, oz, cached, cached);
     else
         move_line<false>(run, pt.p1, ox, oy, oz, cached, cached);
+}
+
+void wyslxyz_g01(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz) {
+    auto cached = [&run](float v) -> const CoordText::Text& { return run.coords.find(v); };
+    move_line<false, true>(run, pt.p1, ox, oy, oz, cached, cached);
 }
 
 namespace {

@@ -200,6 +200,9 @@ inline bool differs(double a, double b) {
 /// depth and changed. A non-empty line makes `pt` the current point and appends it.
 void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d);
 
+/// wyslxyz in 3D with "G01 " before the axes: a move after rapid lines that must run at feed.
+void wyslxyz_g01(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz);
+
 /// The 3D step for column `xpkt` of table row `ypkt` with `coilepix1` rows per step, at the depth
 /// of the run's current pass (set_pass): writes the end of the previous run and the move when the
 /// depth changes, updates the walk state passed by reference, and lets events run.

@@ -5,6 +5,7 @@
 #include "core/io/output_file.h"
 #include "core/settings/text_encoding.h"
 #include "core/text/error.h"
+#include "core/text/number_format.h"
 
 namespace velkaro {
 
@@ -48,6 +49,38 @@ bool zapisz_pliki_startstop(const Job& job, UiPort& ui) {
         ui.bl(e.what());
         return false;
     }
+}
+
+namespace {
+
+bool line_starts_spindle(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ';') return false;
+        if (c == '(') {
+            i = line.find(')', i);
+            if (i == std::string::npos) return false;
+            continue;
+        }
+        if (c != 'M' && c != 'm') continue;
+        std::size_t k = i + 1;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        std::size_t end = k;
+        while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.')) ++end;
+        double code = 0;
+        if (end > k && parse_decimal(std::string_view(line).substr(k, end - k), '.', code) &&
+            (code == 3 || code == 4))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool starts_spindle(const std::vector<std::string>& codes) {
+    for (const std::string& line : codes)
+        if (line_starts_spindle(line)) return true;
+    return false;
 }
 
 }  // namespace velkaro

@@ -22,6 +22,10 @@ std::vector<std::string> czytaj_plik_kodow(const std::filesystem::path& file);
 /// Writes `lines` as UTF-8, each ended with CR LF, replacing `file` atomically. Throws Error.
 void zapisz_plik_kodow(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
+/// True when a line of `codes` switches the spindle on: an M3 or M4 word (M03, m 4, ...) outside
+/// comments in parentheses and after ";".
+bool starts_spindle(const std::vector<std::string>& codes);
+
 /// Replaces the start and stop code lists from the files that exist beside the program; a
 /// missing file leaves its list alone without a message, an unreadable one is shown via ui.bl.
 void wczytaj_pliki_startstop(Job& job, UiPort& ui);

@@ -238,6 +238,7 @@ LanguageTexts teksty_jezyka(std::string_view ini_text, const std::string& versja
     velkaro_captions(ini, t.captions);
     t.gcode_bad_word = ini.get("velkaro", "gcode_bad_word").value_or(kGcodeBadWordEn);
     t.txt_machining_time = ini.get("velkaro", "machining_time").value_or(t.txt_machining_time);
+    t.txt_no_spindle = ini.get("velkaro", "no_spindle").value_or(t.txt_no_spindle);
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/settings/cutter_spec.h"
 #include "core/settings/velkaro_keys.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -40,40 +41,15 @@ SimCutter job_cutter(const JobParams& p) {
     return c;
 }
 
-namespace {
-
-[[noreturn]] void refuse_tool(std::string_view text) {
-    throw Error("--tool '" + std::string(text) +
-                "' is not a cutter: ball:DIAMETER, flat:DIAMETER or v:ANGLE:DIAMETER (mm, degrees)");
-}
-
-double tool_number(std::string_view text, std::string_view all) {
-    double v = 0;
-    if (!parse_decimal(text, '.', v) || !std::isfinite(v)) refuse_tool(all);
-    return v;
-}
-
-}  // namespace
-
 SimCutter parse_tool(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) refuse_tool(text);
-    const std::string_view name = text.substr(0, colon), rest = text.substr(colon + 1);
+    const std::optional<CutterSpec> spec = parse_cutter_spec(text);
+    if (!spec)
+        throw Error("--tool '" + std::string(text) +
+                    "' is not a cutter: ball:DIAMETER, flat:DIAMETER or v:ANGLE:DIAMETER (mm, degrees)");
     SimCutter c;
-    if (name == "ball" || name == "flat") {
-        c.shape = name == "ball" ? ToolShape::ball : ToolShape::flat;
-        c.radius = tool_number(rest, text) / 2;
-    } else if (name == "v") {
-        const std::size_t second = rest.find(':');
-        if (second == std::string_view::npos) refuse_tool(text);
-        c.shape = ToolShape::v;
-        c.angle_deg = tool_number(rest.substr(0, second), text);
-        c.radius = tool_number(rest.substr(second + 1), text) / 2;
-        if (!(c.angle_deg > 0 && c.angle_deg < 180)) refuse_tool(text);
-    } else {
-        refuse_tool(text);
-    }
-    if (!(c.radius > 0)) refuse_tool(text);
+    c.shape = spec->shape;
+    c.radius = spec->diameter / 2;
+    c.angle_deg = spec->angle_deg;
     return c;
 }
 

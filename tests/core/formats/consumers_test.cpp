@@ -101,7 +101,7 @@ TEST(Consumers, Hp2xxReadsTheHpglRangeFile) {
 TEST(Consumers, Rs274AcceptsTheGcodeRangeFile) {
     if (!installed("rs274")) GTEST_SKIP() << "rs274 is not installed";
     TempDir dir;
-    ASSERT_TRUE(zapisz_cnc(kPath, 400, 0, 5, '.', dir / "range.cnc"));
+    ASSERT_TRUE(zapisz_cnc(kPath, CncProgramFrame{400, 2}, 0, 5, '.', dir / "range.cnc"));
     // The range file has no program end, which the interpreter names as its only complaint;
     // with "M2" appended every line runs.
     const ToolRun bare = run(test::rs274_command(dir.path(), dir / "range.cnc"));
@@ -127,7 +127,8 @@ TEST(Consumers, Rs274RunsEveryPointOfAReliefRangeAsAFeedMove) {
     generuj_ufrez(job, ui, dir / "relief.cnc", test::fixed_time);
     const Ttabl_cnc& table = job.geometry.tabl_cnc;
     ASSERT_FALSE(table.empty());
-    ASSERT_TRUE(zapisz_cnc(table, 400, 0, static_cast<long long>(table.size()) - 1, '.', dir / "range.cnc"));
+    ASSERT_TRUE(zapisz_cnc(table, CncProgramFrame{400, 2}, 0, static_cast<long long>(table.size()) - 1, '.',
+                           dir / "range.cnc"));
     test::write_bytes(dir / "ended.cnc", read_file(dir / "range.cnc") + "M2\r\n");
     const ToolRun r = run(test::rs274_command(dir.path(), dir / "ended.cnc"));
     ASSERT_EQ(r.status, 0) << r.output;
@@ -143,7 +144,8 @@ TEST(Consumers, Rs274RunsEveryPointOfAReliefRangeAsAFeedMove) {
         }));
     ASSERT_LT(rapids, table.size());
     EXPECT_EQ(count("STRAIGHT_FEED("), table.size() - rapids) << r.output;
-    EXPECT_EQ(count("STRAIGHT_TRAVERSE("), rapids) << r.output;
+    // The lift before the first point (at the safe height already) and after the last.
+    EXPECT_EQ(count("STRAIGHT_TRAVERSE("), rapids + 2) << r.output;
 }
 
 }  // namespace

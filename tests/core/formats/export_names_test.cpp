@@ -26,9 +26,10 @@ TEST(ExportNames, FromThePictureName) {
 }
 
 TEST(ExportNames, RangeExports) {
-    EXPECT_EQ(proposed_range_name("/p/kot.bmp", "S1_E2", "cnc"), "kot.cnc");
-    EXPECT_EQ(proposed_range_name("/p/kot.bmp", "S1_E2", "plt"), "kot.plt");
-    EXPECT_EQ(proposed_range_name("/p/kot", "S1_E2", "cnc"), "cnc.cnc");
+    // Never the whole program's name: a range would overwrite it with one click.
+    EXPECT_EQ(proposed_range_name("/p/kot.bmp", "S1_E2", "cnc"), "kot_range.cnc");
+    EXPECT_EQ(proposed_range_name("/p/kot.bmp", "S1_E2", "plt"), "kot_range.plt");
+    EXPECT_EQ(proposed_range_name("/p/kot", "S1_E2", "cnc"), "cnc_range.cnc");
     EXPECT_EQ(proposed_range_name("  ", "S120_E4711", "cnc"), "s120_e4711.cnc");
     EXPECT_EQ(proposed_range_name("", "S3_E7", "plt"), "s3_e7.plt");
 }

@@ -22,61 +22,96 @@ pkt_cnc pt(float x, float y, float z, std::uint8_t typ = 0) {
     return {{x, y, z}, typ, 0};
 }
 
+const CncProgramFrame kFrame{400, 2};
+
 TEST(GcodeDump, WritesOneLinePerPointWithMoveWord) {
     TempDir dir;
-    const Ttabl_cnc table = {pt(10, 2.5f, -0.25f, 2), pt(0, 0, 1.23456f, 0), pt(1, 2, 0, 1), pt(3, 4, 5, 3),
+    const Ttabl_cnc table = {pt(10, 2.5f, 2, 2), pt(0, 0, 1.23456f, 0), pt(1, 2, 0, 1), pt(3, 4, 5, 3),
                              pt(-0.00004f, 7, 8, 9)};
-    ASSERT_TRUE(zapisz_cnc(table, '.', dir / "a.cnc"));
+    ASSERT_TRUE(zapisz_cnc(table, kFrame, '.', dir / "a.cnc"));
     EXPECT_EQ(read_file(dir / "a.cnc"),
-              "G01 x10 y2.5 z-0.25\r\nG01 x0 y0 z1.2346\r\nG00 x1 y2 z0\r\nG00 x3 y4 z5\r\nG01 x0 y7 z8\r\n");
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\n"
+              "G01 x10 y2.5 z2\r\nG01 x0 y0 z1.2346\r\nG00 x1 y2 z0\r\nG00 x3 y4 z5\r\nG01 x0 y7 z8\r\n"
+              "G00 Z2\r\n");
+}
+
+// Whatever the first point's kind, a program that starts below the safe height gets there from
+// above it at feed, so no rapid plunges into the stock; it always ends lifted.
+TEST(GcodeDump, ApproachesAFirstPointBelowTheSafeHeight) {
+    struct Case {
+        pkt_cnc first;
+        double z_wysnad;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {pt(25.4f, 25.4f, -2, 1), 2, "G00 Z2\r\nG00 x25.4 y25.4\r\nG01 x25.4 y25.4 z-2\r\n"},
+        {pt(1, 2, -0.5f, 0), 2.5, "G00 Z2.5\r\nG00 x1 y2\r\nG01 x1 y2 z-0.5\r\n"},
+        {pt(1, 2, 1.99999f, 1), 2, "G00 Z2\r\nG00 x1 y2 z2\r\n"},  // at the safe height once written
+        {pt(1, 2, 5, 1), 2, "G00 Z2\r\nG00 x1 y2 z5\r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(zapisz_cnc({c.first}, {400, c.z_wysnad}, '.', dir / "a.cnc"));
+        const std::string lift = c.z_wysnad == 2 ? "G00 Z2\r\n" : "G00 Z2.5\r\n";
+        EXPECT_EQ(read_file(dir / "a.cnc"), "G21\r\nG90\r\nF400\r\n" + std::string(c.expected) + lift)
+            << c.first.p1.z;
+    }
 }
 
 TEST(GcodeDump, UsesTheRegionalSeparator) {
     TempDir dir;
-    ASSERT_TRUE(zapisz_cnc({pt(1.5f, -2.25f, 0.1f, 2)}, ',', dir / "a.cnc"));
-    EXPECT_EQ(read_file(dir / "a.cnc"), "G01 x1,5 y-2,25 z0,1\r\n");
+    ASSERT_TRUE(zapisz_cnc({pt(1.5f, -2.25f, 2.5f, 2)}, {400, 2.5}, ',', dir / "a.cnc"));
+    EXPECT_EQ(read_file(dir / "a.cnc"),
+              "G21\r\nG90\r\nF400\r\nG00 Z2,5\r\nG01 x1,5 y-2,25 z2,5\r\nG00 Z2,5\r\n");
 }
 
 TEST(GcodeDump, EmptyTableCreatesNoFileAndKeepsAnEarlierOne) {
     TempDir dir;
-    EXPECT_FALSE(zapisz_cnc({}, '.', dir / "a.cnc"));
+    EXPECT_FALSE(zapisz_cnc({}, kFrame, '.', dir / "a.cnc"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.cnc"));
     test::write_bytes(dir / "b.cnc", "old");
-    EXPECT_FALSE(zapisz_cnc({}, '.', dir / "b.cnc"));
+    EXPECT_FALSE(zapisz_cnc({}, kFrame, '.', dir / "b.cnc"));
     EXPECT_EQ(read_file(dir / "b.cnc"), "old");
 }
 
 TEST(GcodeDump, UnwritableTargetThrows) {
     TempDir dir;
-    EXPECT_THROW(zapisz_cnc({pt(1, 2, 3)}, '.', dir / "missing" / "a.cnc"), Error);
+    EXPECT_THROW(zapisz_cnc({pt(1, 2, 3)}, kFrame, '.', dir / "missing" / "a.cnc"), Error);
 }
 
-TEST(GcodeRange, WritesFeedLineThenTheSelectedPoints) {
+TEST(GcodeRange, WritesSetUpThenTheSelectedPointsThenTheLift) {
     TempDir dir;
     const Ttabl_cnc table = {pt(0, 0, 2, 1), pt(0, 0, -2, 2), pt(12.5f, 0, -2, 2)};
-    ASSERT_TRUE(zapisz_cnc(table, 400, 0, 2, '.', dir / "r.cnc"));
-    EXPECT_EQ(read_file(dir / "r.cnc"), "F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n");
+    ASSERT_TRUE(zapisz_cnc(table, kFrame, 0, 2, '.', dir / "r.cnc"));
+    EXPECT_EQ(
+        read_file(dir / "r.cnc"),
+        "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\nG00 Z2\r\n");
+    // A range that starts mid-cut is approached from above.
+    ASSERT_TRUE(zapisz_cnc(table, kFrame, 2, 2, '.', dir / "r.cnc"));
+    EXPECT_EQ(read_file(dir / "r.cnc"),
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x12.5 y0\r\nG01 x12.5 y0 z-2\r\nG00 Z2\r\n");
 }
 
 TEST(GcodeRange, SelectionIsLimitedToExistingPoints) {
     struct Case {
         long long odp, dop;
-        const char* expected;
+        const char* points;
     };
-    const Ttabl_cnc table = {pt(0, 0, 0), pt(1, 0, 0), pt(2, 0, 0)};
+    const Ttabl_cnc table = {pt(0, 0, 3), pt(1, 0, 3), pt(2, 0, 3)};
     const Case cases[] = {
-        {1, 1, "F400\r\nG01 x1 y0 z0\r\n"},
-        {1, 99, "F400\r\nG01 x1 y0 z0\r\nG01 x2 y0 z0\r\n"},  // the slider kept an older maximum
-        {-5, 0, "F400\r\nG01 x0 y0 z0\r\n"},
-        {2, 1, "F400\r\n"},  // inverted: only the F line
-        {7, 9, "F400\r\n"},  // nothing of it exists
+        {1, 1, "G00 Z2\r\nG01 x1 y0 z3\r\n"},
+        {1, 99, "G00 Z2\r\nG01 x1 y0 z3\r\nG01 x2 y0 z3\r\n"},  // the slider kept an older maximum
+        {-5, 0, "G00 Z2\r\nG01 x0 y0 z3\r\n"},
+        {2, 1, ""},  // inverted: only the set-up and the lift
+        {7, 9, ""},  // nothing of it exists
     };
     TempDir dir;
     for (const Case& c : cases) {
-        ASSERT_TRUE(zapisz_cnc(table, 400, c.odp, c.dop, '.', dir / "r.cnc"));
-        EXPECT_EQ(read_file(dir / "r.cnc"), c.expected) << c.odp << ".." << c.dop;
+        ASSERT_TRUE(zapisz_cnc(table, kFrame, c.odp, c.dop, '.', dir / "r.cnc"));
+        EXPECT_EQ(read_file(dir / "r.cnc"), "G21\r\nG90\r\nF400\r\n" + std::string(c.points) + "G00 Z2\r\n")
+            << c.odp << ".." << c.dop;
     }
-    EXPECT_FALSE(zapisz_cnc({}, 400, 0, 0, '.', dir / "none.cnc"));
+    EXPECT_FALSE(zapisz_cnc({}, kFrame, 0, 0, '.', dir / "none.cnc"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.cnc"));
 }
 
@@ -235,14 +270,18 @@ TEST(GcodeRound, FourPlacesAgreeWithZaokr) {
 TEST(GcodeRead, DumpReadsBackWithTheSameCoordinates) {
     TempDir dir;
     const Ttabl_cnc table = {pt(10, 2.5f, -0.25f, 2), pt(0, 0, 1.2346f, 1), pt(-3.1416f, 1e5f, 0.0001f, 3)};
-    ASSERT_TRUE(zapisz_cnc(table, '.', dir / "a.cnc"));
+    ASSERT_TRUE(zapisz_cnc(table, kFrame, '.', dir / "a.cnc"));
     Geometry g;
     wczytaj_cnc(read_file(dir / "a.cnc"), g);
-    ASSERT_EQ(g.tabl_cnc.size(), table.size());
+    // Around the points: the lift, the approach above the first point, and the last lift.
+    ASSERT_EQ(g.tabl_cnc.size(), table.size() + 3);
+    EXPECT_EQ(g.tabl_cnc[0].p1, (blxyz{0, 0, 2}));
+    EXPECT_EQ(g.tabl_cnc[1].p1, (blxyz{10, 2.5f, 2}));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(g.tabl_cnc[i].p1, table[i].p1) << i;
-        EXPECT_EQ(g.tabl_cnc[i].typ, 0) << i;
+        EXPECT_EQ(g.tabl_cnc[i + 2].p1, table[i].p1) << i;
+        EXPECT_EQ(g.tabl_cnc[i + 2].typ, 0) << i;
     }
+    EXPECT_EQ(g.tabl_cnc.back().p1, (blxyz{-3.1416f, 1e5f, 2}));
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ JobParams plotter_params() {
     return p;
 }
 
-const Ttabl_cnc kSquare = {pt(0, 0, -2, 1),         pt(0, 0, 2, 1),          pt(0, 0, 2, 1),
-                           pt(0, 0, 2, 1),          pt(0, 0, -2, 2),         pt(25.4f, 0, -2, 2),
-                           pt(25.4f, 25.4f, -2, 2), pt(25.4f, 25.4f, -2, 1), pt(25.4f, 25.4f, 2, 1),
-                           pt(0, 0, 2, 1)};
+// The file's first pen-up lifts from nowhere: it starts at the safe height, with no point at the
+// depth before it (a rapid plunge at the origin).
+const Ttabl_cnc kSquare = {pt(0, 0, 2, 1),          pt(0, 0, 2, 1),         pt(0, 0, 2, 1),
+                           pt(0, 0, -2, 2),         pt(25.4f, 0, -2, 2),    pt(25.4f, 25.4f, -2, 2),
+                           pt(25.4f, 25.4f, -2, 1), pt(25.4f, 25.4f, 2, 1), pt(0, 0, 2, 1)};
 
 TEST(HpglRead, TenPointExampleOnOneLineAndSplitOverLines) {
     test::FakeUi ui;
@@ -93,10 +94,10 @@ TEST(HpglRead, SeveralPairsPerCommandGiveEveryPoint) {
     test::FakeUi ui;
     const Ttabl_cnc two = wczytaj_z_plt1(
         "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU800,0;PD;PA1200,0,1200,400;PU;", plotter_params(), 4, ui);
-    const Ttabl_cnc expected = {pt(0, 0, -2, 1), pt(0, 0, 2, 1),   pt(0, 0, 2, 1),    pt(0, 0, 2, 1),
-                                pt(0, 0, -2, 2), pt(10, 0, -2, 2), pt(10, 10, -2, 2), pt(0, 10, -2, 2),
-                                pt(0, 0, -2, 2), pt(0, 0, -2, 1),  pt(0, 0, 2, 1),    pt(20, 0, 2, 1),
-                                pt(20, 0, 2, 1), pt(20, 0, -2, 2), pt(30, 0, -2, 2),  pt(30, 10, -2, 2)};
+    const Ttabl_cnc expected = {pt(0, 0, 2, 1),   pt(0, 0, 2, 1),    pt(0, 0, 2, 1),   pt(0, 0, -2, 2),
+                                pt(10, 0, -2, 2), pt(10, 10, -2, 2), pt(0, 10, -2, 2), pt(0, 0, -2, 2),
+                                pt(0, 0, -2, 1),  pt(0, 0, 2, 1),    pt(20, 0, 2, 1),  pt(20, 0, 2, 1),
+                                pt(20, 0, -2, 2), pt(30, 0, -2, 2),  pt(30, 10, -2, 2)};
     EXPECT_EQ(two, expected);
     EXPECT_TRUE(ui.koms.empty());
 }

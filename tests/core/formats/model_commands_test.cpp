@@ -77,7 +77,7 @@ TEST(ImportPlt, SetsNameReportsBoundsAndShowsWindow) {
     Job job;
     test::FakeUi ui;
     EXPECT_TRUE(import_plt_command(job, ui, dir / "a.plt"));
-    EXPECT_EQ(job.geometry.tabl_cnc.size(), 10u);
+    EXPECT_EQ(job.geometry.tabl_cnc.size(), 9u);
     EXPECT_EQ(job.picture.naplbmp, (dir / "a.plt").string());
     EXPECT_EQ(ui.last_kom(),
               "Min X0 Y0 Z-2 Max X25.3999996185303 Y25.3999996185303 Z2 Size X25.3999996185303 "
@@ -124,7 +124,8 @@ TEST(ExportCnc, EmptyToolpathWritesNothingAndDoesNotBeep) {
     EXPECT_EQ(ui.beeps, 0);
     job.geometry.tabl_cnc = {{{1, 2, 0}, 0, 0}};
     EXPECT_TRUE(export_cnc_command(job, ui, dir / "a.cnc"));
-    EXPECT_EQ(read_file(dir / "a.cnc"), "G01 x1 y2 z0\r\n");
+    EXPECT_EQ(read_file(dir / "a.cnc"),
+              "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x1 y2\r\nG01 x1 y2 z0\r\nG00 Z2\r\n");
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_FALSE(export_cnc_command(job, ui, dir / "missing" / "a.cnc"));
     EXPECT_EQ(ui.messages.size(), 1u);

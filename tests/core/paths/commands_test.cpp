@@ -29,22 +29,40 @@ Job line_job() {
     return job;
 }
 
-TEST(ContourCommand, ToolImageTurnsYUpwards) {
+// The tool image places every pixel where the relief and the clearing of the picture put it,
+// (H - 1 - row) x coile, whatever the traced shape's own bounds; the tool lifts and travels at
+// the safe height and cuts at -1.
+TEST(ContourCommand, ToolImagePlacesRowsAsTheRelief) {
     Job job = line_job();
+    job.params.z_wysnad = 3;
     job.geometry.trackbar.sel_end = 3;
     FakeUi ui;
     trace_contours(job, ui, clock_until(5073));
     const Ttabl_cnc& path = job.geometry.tabl_cnc;
     ASSERT_EQ(path.size(), 8u);
-    for (const pkt_cnc& p : path) EXPECT_EQ(p.p1.y, 0.0f);  // pmax.y was 10
-    EXPECT_EQ(path[2].p1, (blxyz{5, 0, -1}));
-    EXPECT_EQ(job.geometry.pmin, (pktstl{5, 10, -1}));  // the bounds before the flip
-    EXPECT_EQ(job.geometry.pmax, (pktstl{7, 10, 0}));
-    EXPECT_EQ(job.geometry.skalag, 0.4);
+    for (const pkt_cnc& p : path) {
+        EXPECT_EQ(p.p1.y, 4.5f);  // row 20 of 30
+        EXPECT_EQ(p.p1.z, p.typ == kTypFeed ? -1.0f : 3.0f) << int{p.typ};
+    }
+    EXPECT_EQ(path[0].typ, kTypRapid);
+    EXPECT_EQ(path[1].typ, kTypJump);
+    EXPECT_EQ(path[2].p1, (blxyz{5, 4.5f, -1}));
+    EXPECT_EQ(path[7].p1, (blxyz{7, 4.5f, 3}));
+    EXPECT_EQ(job.geometry.pmin, (pktstl{5, 4.5f, -1}));
+    EXPECT_EQ(job.geometry.pmax, (pktstl{7, 4.5f, 3}));
     EXPECT_EQ(job.geometry.trackbar.max, 7);
     EXPECT_EQ(job.geometry.trackbar.position, 7);
     EXPECT_EQ(job.geometry.trackbar.sel_end, 3);  // only maximum and position change
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"Time: 0:0:4.73"}));
+
+    // The picture's top and bottom rows, not the shape's, fix Y: a pixel in the bottom row is at 0.
+    Bitmap corner(4, 3);
+    corner.set_pixel(0, 2, kBlack);
+    Job low = job_with(corner, fresh_folder());
+    low.params.coile = 0.5;
+    trace_contours(low, ui, clock_until(1000));
+    ASSERT_FALSE(low.geometry.tabl_cnc.empty());
+    for (const pkt_cnc& p : low.geometry.tabl_cnc) EXPECT_EQ(p.p1.y, 0.0f);
 }
 
 TEST(ContourCommand, MenuItemKeepsRowsDownwards) {

@@ -47,7 +47,9 @@ class RangeExport : public ::testing::Test {
 
 TEST_F(RangeExport, CncFileOfTheSelectionThenFolderAndSettings) {
     EXPECT_TRUE(export_range_cnc_command(job_, ui_, dir_ / "r.cnc", save_));
-    EXPECT_EQ(text("r.cnc"), "F400\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\n");
+    EXPECT_EQ(
+        text("r.cnc"),
+        "G21\r\nG90\r\nF400\r\nG00 Z2\r\nG00 x0 y0 z2\r\nG01 x0 y0 z-2\r\nG01 x12.5 y0 z-2\r\nG00 Z2\r\n");
     EXPECT_EQ(ui_.beeps, 1);
     EXPECT_EQ(job_.folders.katdane, dir_.string());
     EXPECT_EQ(saves_, 1);
@@ -66,13 +68,16 @@ TEST_F(RangeExport, EveryLineOfAReliefRangeCarriesAMotionWord) {
     ASSERT_TRUE(export_range_cnc_command(job_, ui_, dir_ / "r.cnc", save_));
     std::istringstream lines(text("r.cnc"));
     std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "F400\r");
+    for (const char* set_up : {"G21\r", "G90\r", "F400\r", "G00 Z2\r"}) {
+        std::getline(lines, line);
+        EXPECT_EQ(line, set_up);
+    }
     int points = 0;
-    while (std::getline(lines, line)) {
+    while (std::getline(lines, line) && line != "G00 Z2\r") {
         ++points;
         EXPECT_TRUE(line.starts_with("G00 x") || line.starts_with("G01 x")) << line;
     }
+    EXPECT_FALSE(std::getline(lines, line)) << "the lift ends the file";
     EXPECT_EQ(points, static_cast<int>(job_.geometry.tabl_cnc.size()));
 }
 
@@ -93,7 +98,7 @@ TEST_F(RangeExport, FailureChangesNoFolder) {
 
 TEST_F(RangeExport, ProposedNames) {
     job_.picture.naplbmp = "/p/kot.bmp";
-    EXPECT_EQ(range_export_name(job_, "S120_E4711", "plt"), "kot.plt");
+    EXPECT_EQ(range_export_name(job_, "S120_E4711", "plt"), "kot_range.plt");
     job_.picture.naplbmp = "";
     EXPECT_EQ(range_export_name(job_, "S120_E4711", "cnc"), "s120_e4711.cnc");
 }

@@ -79,7 +79,7 @@ TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
          {{0, 0}, {255, 0}},
          1,
          "N22 X0.2 Z-2.",
-         {"N22 X0.2 Z-2.", "N23 G0 Z2.", "N24 X0.2 Z2.", "N25 G0 X0.", "N26 X0. Z2.", "N27 X0. Z0.",
+         {"N22 X0.2 Z-2.", "N23 G0 Z2.", "N24 X0.2 Z2.", "N25 G0 X0.", "N26 X0. Z2.", "N27 G01 X0. Z0.",
           "N28 Y0.2", "N29 X0. Z-2."}},
     };
     for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST(Relief3dShape, CancelDuringTheCompensationKeepsTheEarlierFile) {
 class CutterCheck {
   public:
     CutterCheck(const Job& job) : p_(job.params), plane_(job.relief.tabl_punktow) {
-        levels_ = depth_levels(p_, job.relief.stats);
+        levels_ = depth_levels(p_, job.relief.stats, plane_.white());
         const double radius = p_.srfreza / 2;
         const int reach = static_cast<int>(radius / p_.coile) + 1;
         for (int dy = -reach; dy <= reach; ++dy)

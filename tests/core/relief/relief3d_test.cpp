@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/relief/relief_plan.h"
 #include "core/text/error.h"
 #include "relief_fixture.h"
@@ -49,9 +51,13 @@ TEST(Relief3d, WorkedExampleLineForLine) {
     EXPECT_EQ(g.lines, expected);
     EXPECT_EQ(g.result.lines, 32u);
     EXPECT_EQ(job.relief.aktl, 32);
-    EXPECT_EQ(ui.last_kom(),
+    // No start code switches the spindle on: a note follows the file's name, once.
+    ASSERT_GE(ui.koms.size(), 2u);
+    EXPECT_EQ(ui.koms[ui.koms.size() - 2],
               "Saved in file " +
                   (std::filesystem::path(testing::TempDir()) / "relief_worked" / "out.cnc").string());
+    EXPECT_EQ(ui.last_kom(), job.texts.txt_no_spindle);
+    EXPECT_EQ(std::count(ui.koms.begin(), ui.koms.end(), job.texts.txt_no_spindle), 1);
     EXPECT_EQ(ui.beeps, 2);  // the brightness test and the end of the write
 }
 
@@ -128,6 +134,7 @@ TEST(Relief3d, StartAndStopCodesFrameTheProgram) {
     EXPECT_EQ(lines[33], "N34 M05");
     EXPECT_EQ(lines[332], "N333 M05");
     EXPECT_EQ(lines[333], "N334 M30");
+    EXPECT_TRUE(ui.last_kom().starts_with("Saved in file ")) << "the start codes start the spindle";
 }
 
 TEST(Relief3d, OneBrightnessWritesOnlyYAndFlushLines) {
@@ -186,6 +193,10 @@ TEST(Relief3d, TwoPassesEachStartAtRowZero) {
         "N47 M30",
     };
     EXPECT_EQ(tail(lines, 15), expected);
+    // Only each pass's end and the last lift are a rapid's points: the next pass's cuts are not,
+    // so a table dump writes them as feed moves.
+    const Ttabl_cnc& t = job.geometry.tabl_cnc;
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const pkt_cnc& p) { return p.typ == kTypRapid; }), 3);
 }
 
 TEST(Relief3dPlan, PassesAndRowsPerStep) {

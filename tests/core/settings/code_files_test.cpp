@@ -80,5 +80,26 @@ TEST_F(CodeFiles, WriteFailureIsReported) {
     EXPECT_NE(ui.messages[0].find("txt_start.txt"), std::string::npos);
 }
 
+TEST(StartsSpindle, OnlyAnM3OrM4WordOutsideComments) {
+    struct Case {
+        std::vector<std::string> codes;
+        bool starts;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"M3 S1000"}, true},
+        {{"G21", "m04"}, true},
+        {{"S12000M3"}, true},
+        {{"M 3"}, true},
+        {{"M30"}, false},
+        {{"M5", "M13"}, false},
+        {{"(M3 by hand) G0 Z5"}, false},
+        {{"G0 Z5 ; then M3"}, false},
+        {{"(unclosed M3"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(starts_spindle(c.codes), c.starts) << (c.codes.empty() ? "" : c.codes.back());
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -110,14 +110,16 @@ TEST(Language, OwnCaptionsComeFromBothShippedFiles) {
         const char* z_colours;
         const char* cancelled;
         const char* centre;
-    } cases[] = {{"en.lng", "Z colours", "Cancelled", "Centre"},
-                 {"pl.lng", "Kolory Z", "Anulowano", "Wyśrodkuj"}};
+        const char* no_spindle;
+    } cases[] = {{"en.lng", "Z colours", "Cancelled", "Centre", "Note: "},
+                 {"pl.lng", "Kolory Z", "Anulowano", "Wyśrodkuj", "Uwaga: "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const LanguageTexts t = teksty_jezyka(read_bytes(kLangFolder / c.file), "20141216");
         EXPECT_EQ(t.captions.at("TForm_3d.CheckBoxZColour"), c.z_colours);
         EXPECT_EQ(t.captions.at("velkaro.cancelled"), c.cancelled);
         EXPECT_EQ(t.captions.at("TForm_fun.BitBtn5"), c.centre);
+        EXPECT_TRUE(t.txt_no_spindle.starts_with(c.no_spindle)) << t.txt_no_spindle;
     }
 }
 
