@@ -64,7 +64,7 @@ std::vector<std::vector<float>> footprint_rows(const JobParams& p, int width, in
         std::vector<float> row;
         for (int dx = 0; dx <= reach; ++dx) {
             const double d = p.coile * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(k) * k);
-            if (!(d <= radius)) break;
+            if (!(d <= radius + kReachTolerance)) break;
             row.push_back(static_cast<float>(cutter_height(p.tool_shape, radius, p.tool_angle, d)));
         }
         if (row.empty()) break;

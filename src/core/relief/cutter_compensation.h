@@ -12,6 +12,10 @@
 
 namespace velkaro {
 
+/// mm: a centre this little beyond a cutter's radius counts as within its reach, so that the
+/// rounding of a distance never decides whether a centre on the cutter's rim counts.
+constexpr double kReachTolerance = 1e-9;
+
 /// Height in mm of the cutter's surface above its tip at `d` mm from its axis: 0 for a flat
 /// cutter, R - sqrt(R^2 - d^2) for a ball of radius R (R at d >= R), d / tan(angle / 2) for a V
 /// cutter of included angle `angle_deg`. `none` counts as flat.
@@ -39,8 +43,8 @@ class CompensatedDepths {
 };
 
 /// For every cell p: the largest z with z + h(d) >= D(q) for every cell q whose centre lies
-/// within the cutter's radius (srfreza / 2) of p's centre, cells `coile` mm apart, where D(q) is
-/// the Z `levels` gives q's brightness in `plane` and h is cutter_height of the job's shape.
+/// within the cutter's radius (srfreza / 2, plus kReachTolerance) of p's centre, cells `coile` mm apart,
+/// where D(q) is the Z `levels` gives q's brightness in `plane` and h is cutter_height of the job's shape.
 /// Cells outside the picture do not count. Computed in float and double; lets events run after
 /// every row and throws Cancelled when the user asked to stop.
 CompensatedDepths compensate_depths(const BrightnessPlane& plane, const DepthLevels& levels,

@@ -62,6 +62,20 @@ double ReliefRun::compensated_fraction(float z) const {
     return static_cast<double>((p.z_mingleb - static_cast<long double>(z)) / range);
 }
 
+void ReliefRun::use_compensated(CompensatedDepths z) {
+    compensated_ = std::move(z);
+    tips_.reset();
+    surface_.width = brightness.width();
+    surface_.height = brightness.height();
+    surface_.coile = p.coile;
+    surface_.z.resize(static_cast<std::size_t>(surface_.width) * static_cast<std::size_t>(surface_.height));
+    for (std::int32_t r = 0; r < surface_.height; ++r)
+        for (std::int32_t c = 0; c < surface_.width; ++c)
+            surface_.z[static_cast<std::size_t>(r) * static_cast<std::size_t>(surface_.width) +
+                       static_cast<std::size_t>(c)] = levels_[brightness.at(c, r)].z;
+    tips_ = std::make_unique<TipHeight>(surface_, CutterForm{p.tool_shape, p.srfreza / 2, p.tool_angle});
+}
+
 float ReliefRun::highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t to) const {
     float highest = compensated_.at(x, from);
     for (std::int32_t y = from + 1; y <= to; ++y) highest = std::max(highest, compensated_.at(x, y));
@@ -129,6 +143,49 @@ inline void move_line(ReliefRun& run, blxyz pt, double ox, double oy, double oz,
 
 }  // namespace
 
+namespace {
+
+// How far the moves between neighbouring points of a row may let the cutter dip below the surface
+// at their written full depth: the rule's slack less the rounding of the two ends' Z in a pass
+// before the last, where each is scaled and rounded again.
+constexpr double kStepSlack = kGougeSlack - 0.001;
+// The most a written coordinate lies off its value: r2c keeps three decimals.
+constexpr double kWrittenRounding = 0.0005;
+constexpr double kWrittenGrid = 0.001;
+
+}  // namespace
+
+void ReliefRun::mend_column_step(std::int32_t x, std::int32_t y, float row_y, double& ox, double& oy,
+                                 double& oz) {
+    const std::int32_t from = last_column_;
+    if (from < 0 || (from - x != 1 && x - from != 1)) return;
+    // Each end is written within kWrittenRounding of its value, so the written move lies at most
+    // that much below the move between the values. A centre between the ends needs no more than
+    // the higher end.
+    const double full_from = compensated_.at(from, y), full_to = compensated_.at(x, y);
+    constexpr double slack = kStepSlack - kWrittenRounding;
+    if (std::fabs(full_to - full_from) <= slack) return;
+    if (!tips_->column_step_dips(from, x, y, full_from, full_to, slack)) return;
+    // The points between are found for the written ends.
+    const double coile = p.coile;
+    between_.clear();
+    tips_->safe_path(TipPoint{from * coile, y * coile, zaokr(full_from, 3)},
+                     TipPoint{x * coile, y * coile, zaokr(full_to, 3)}, kStepSlack, kWrittenGrid, between_);
+    between_.pop_back();  // the point of column x, which the caller writes
+    const double own_procgleb = procgleb;
+    auto cached = [this](float v) -> const CoordText::Text& { return coords.find(v); };
+    for (const TipPoint& q : between_) {
+        const float full = static_cast<float>(q.z);
+        if (p.czyuwzglgl == 1) procgleb = compensated_fraction(full);
+        const blxyz at{static_cast<float>(q.x), row_y, pass_scaled(full)};
+        move_line<false>(*this, at, ox, oy, oz, cached, cached);
+        ox = at.x;
+        oy = at.y;
+        oz = at.z;
+    }
+    procgleb = own_procgleb;
+}
+
 void wyslxyz(ReliefRun& run, const pkt_cnc& pt, double ox, double oy, double oz, bool czy_25d) {
     auto cached = [&run](float v) -> const CoordText::Text& { return run.coords.find(v); };
     if (czy_25d)
@@ -164,10 +221,12 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
         xyz1.z = run.pass_z(j);
     }
     pkt_cnc& pcg = run.job.geometry.pcg;
+    bool row_step = false;  // the walk came from another row to this point
     if (differs(xyz1.y, osty1)) {
         run.coord_line('Y', xyz1.y);
         run.append_at(blxyz{pcg.p1.x, xyz1.y, pcg.p1.z});
         osty1 = xyz1.y;
+        row_step = true;
     }
     if (differs(xyz1.z, ostz1)) {
         if (!differs(oststx1, ostx1)) {
@@ -175,6 +234,8 @@ inline void step_pixel(ReliefRun& run, std::int32_t xpkt, std::int32_t ypkt, std
             run.coord_line('X', run.x_text(x));
             run.append_at(blxyz{x, pcg.p1.y, pcg.p1.z});
         }
+        if constexpr (depth == Depth::compensated)
+            if (!row_step) run.mend_column_step(xpkt, ypkt, xyz1.y, ostx1, osty1, ostz1);
         pcg.p1 = xyz1;
         // The point's X and Z are the column's and the brightness's, whose texts are at hand.
         const auto x_text = [&run, xpkt](float) -> const CoordText::Text& { return run.column_text(xpkt); };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/relief/coord_text.h"
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/gcode_lines.h"
+#include "core/relief/tip_height.h"
 
 namespace velkaro {
 
@@ -100,8 +102,9 @@ class ReliefRun {
         return blxyz{column_mm_[x], row_mm_, level.z};
     }
     /// Makes the 3D walk take its depths from `z`, the compensated depths of the cutter's shape,
-    /// instead of the brightness of the walked cells.
-    void use_compensated(CompensatedDepths z) { compensated_ = std::move(z); }
+    /// instead of the brightness of the walked cells, and keep the cutter above the surface
+    /// between its points too (mend_column_step).
+    void use_compensated(CompensatedDepths z);
     /// True when the walk takes its depths from compensated depths.
     bool compensated() const { return !compensated_.empty(); }
     /// The point of cell (x, y) at its compensated Z in the current pass; `procgleb` becomes the
@@ -116,6 +119,12 @@ class ReliefRun {
         }
         return blxyz{column_mm_[x], row_mm_, pass_scaled(full)};
     }
+    /// With compensated depths, before the move along table row y from the column walked last to
+    /// its neighbour x: when the straight move between their written full-depth points would
+    /// let the cutter dip below the surface, writes the points that keep it above, each at the
+    /// gouge-free height of its own position, in the current pass and with its own feed. (ox,
+    /// oy, oz) is the position written last and becomes the last point written.
+    void mend_column_step(std::int32_t x, std::int32_t y, float row_y, double& ox, double& oy, double& oz);
     /// The highest compensated Z of column x over table rows `from` to `to`, in the current pass:
     /// a height from which the cutter moves along the column between those rows without cutting.
     float highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t to) const;
@@ -182,6 +191,9 @@ class ReliefRun {
     std::int32_t last_column_ = -1;
     std::int32_t kolprzeb_ = 1, ilprzeb_ = 1;
     CompensatedDepths compensated_;
+    ReliefSurface surface_;            // S at the cells, with compensated depths
+    std::unique_ptr<TipHeight> tips_;  // the cutter over surface_
+    std::vector<TipPoint> between_;    // points mend_column_step writes
     std::int32_t row_ = -1;
     float row_mm_ = 0;
     std::size_t first_point_;  // toolpath points there were before this run

@@ -58,7 +58,7 @@ struct TipPoint {
 class TipHeight {
   public:
     /// `cutter` over `surface` + `offset` mm (the stock a roughing leaves; 0 for a finish). The
-    /// surface must outlive this object.
+    /// surface must outlive this object and keep its values while it lives.
     TipHeight(const ReliefSurface& surface, CutterForm cutter, double offset = 0);
 
     /// The lowest tip Z at (x, y) at which the cutter's body lies at or above S + offset at every
@@ -72,23 +72,58 @@ class TipHeight {
     /// centre comes within reach. `worst_t`, when given, receives the t of that largest value.
     double shortfall(const TipPoint& a, const TipPoint& b, double* worst_t = nullptr) const;
 
+    /// True when the straight move from a to b dips more than `slack` below the rule somewhere:
+    /// shortfall(a, b) > slack, with an early end.
+    bool dips(const TipPoint& a, const TipPoint& b, double slack) const;
+
+    /// dips() for the move along table row `row` between the centres of the neighbouring columns
+    /// `from` and `to`, the tip at `z_from` and `z_to`, when both ends lie at or above their
+    /// gouge-free heights: then only the centres beyond the higher end can make it dip, and only
+    /// those are looked at (for a ball, only when the rise is steep enough to let it dip at all).
+    /// An end lower than its gouge-free height by e may make the answer wrong by e.
+    bool column_step_dips(std::int32_t from, std::int32_t to, std::int32_t row, double z_from, double z_to,
+                          double slack) const;
+
     /// Appends to `out` the path from a to b, b included and a not: b alone when the straight
     /// move keeps the rule within `slack`, otherwise with points inserted where it would dip,
     /// each at the gouge-free height of its own position, until every move keeps it. a and b
     /// should lie at or above their own gouge-free heights.
     void safe_path(const TipPoint& a, const TipPoint& b, double slack, std::vector<TipPoint>& out) const;
 
+    /// safe_path() with every inserted point on a grid of `grid` mm (its X and Y rounded to the
+    /// grid, its Z raised to it), so that a writer that rounds to the grid writes it exactly.
+    /// `grid` 0 is safe_path().
+    void safe_path(const TipPoint& a, const TipPoint& b, double slack, double grid,
+                   std::vector<TipPoint>& out) const;
+
     const CutterForm& cutter() const { return cutter_; }
     const ReliefSurface& surface() const { return surface_; }
     double offset() const { return offset_; }
 
   private:
-    void refine(const TipPoint& a, const TipPoint& b, double slack, int depth,
+    struct Segment;
+    template <ToolShape kShape>
+    double at_shape(double x, double y) const;
+    template <ToolShape kShape>
+    double lowest_body(const Segment& s, double qx, double qy, double& u) const;
+    template <ToolShape kShape, bool kStopEarly>
+    double worst_dip(const TipPoint& a, const TipPoint& b, double stop_above, double* worst_t) const;
+    double centre_dip(const Segment& s, std::int32_t c, std::int32_t r) const;
+    /// The largest S over columns c0..c1 of row r (a bound: whole blocks of columns).
+    float row_max(std::int32_t r, std::int32_t c0, std::int32_t c1) const;
+    /// The cutter's height at squared distance d2 <= radius^2.
+    double height2(double d2) const;
+    void refine(const TipPoint& a, const TipPoint& b, double slack, double grid, int depth,
                 std::vector<TipPoint>& out) const;
 
     const ReliefSurface& surface_;
     CutterForm cutter_;
     double offset_;
+    double slope_ = 0;              // V cutters: height per mm from the axis, 1 / tan(angle / 2)
+    std::int32_t blocks_ = 0;       // blocks of kBlock columns in a row
+    std::vector<float> block_max_;  // the largest S of each block of each row
+    std::int32_t reach_cols_ = 0;   // whole columns the radius spans
+    std::vector<float> beyond_;     // height at (m, k) cells off a centre, m, |k| <= reach_cols_
 };
 
 }  // namespace velkaro

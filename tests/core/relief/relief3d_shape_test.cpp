@@ -8,8 +8,10 @@
 #include <random>
 #include <sstream>
 
+#include "core/formats/gcode_moves.h"
 #include "core/relief/cutter_compensation.h"
 #include "core/relief/relief3d.h"
+#include "core/relief/tip_height.h"
 #include "core/text/error.h"
 #include "relief_fixture.h"
 
@@ -61,7 +63,9 @@ Lines lines_from(const Lines& lines, const std::string& from, std::size_t count)
 
 TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
     // A flat cutter narrower than a pixel: the compensated depths are the plain ones, so only the
-    // moves between rows differ. Rows are given top first; table row 0 is the bottom one.
+    // moves between rows differ, and the moves down from a white pixel, where the cutter's edge
+    // keeps clear of the white centre before it goes down. Rows are given top first; table row 0
+    // is the bottom one.
     struct Case {
         const char* name;
         std::vector<std::vector<int>> picture;
@@ -74,13 +78,14 @@ TEST(Relief3dShape, RowStepsAndReturnsRiseBeforeTheyMove) {
          {{0, 255}, {0, 0}},
          2,
          "N18 Y0.",
-         {"N18 Y0.", "N19 Z-2.", "N20 X0.2 Z-2.", "N21 Z0.", "N22 Y0.2", "N23 X0.2", "N24 X0. Z-2."}},
+         {"N18 Y0.", "N19 Z-2.", "N20 X0.2 Z-2.", "N21 Z0.", "N22 Y0.2", "N23 X0.2", "N24 X0.15",
+          "N25 X0. Z-2."}},
         {"X+: down at X 0 only to the height of that column, not to where the row ended",
          {{0, 0}, {255, 0}},
          1,
-         "N22 X0.2 Z-2.",
-         {"N22 X0.2 Z-2.", "N23 G0 Z2.", "N24 X0.2 Z2.", "N25 G0 X0.", "N26 X0. Z2.", "N27 G01 X0. Z0.",
-          "N28 Y0.2", "N29 X0. Z-2."}},
+         "N23 X0.2 Z-2.",
+         {"N23 X0.2 Z-2.", "N24 G0 Z2.", "N25 X0.2 Z2.", "N26 G0 X0.", "N27 X0. Z2.", "N28 G01 X0. Z0.",
+          "N29 Y0.2", "N30 X0. Z-2."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,132 +115,98 @@ TEST(Relief3dShape, CancelDuringTheCompensationKeepsTheEarlierFile) {
     EXPECT_TRUE(job.geometry.tabl_cnc.empty()) << "nothing walked yet";
 }
 
-// The cutter run along a written program over the target surface of the job's picture.
+// The cutter run along a written program over the target surface of the job's picture, the
+// program read back as a controller runs it.
 class CutterCheck {
   public:
-    CutterCheck(const Job& job) : p_(job.params), plane_(job.relief.tabl_punktow) {
-        levels_ = depth_levels(p_, job.relief.stats, plane_.white());
-        const double radius = p_.srfreza / 2;
-        const int reach = static_cast<int>(radius / p_.coile) + 1;
-        for (int dy = -reach; dy <= reach; ++dy)
-            for (int dx = -reach; dx <= reach; ++dx) {
-                const double d = p_.coile * std::sqrt(dx * dx + dy * dy);
-                if (d <= radius)
-                    footprint_.push_back({dx, dy, cutter_height(p_.tool_shape, radius, p_.tool_angle, d)});
-            }
-    }
+    explicit CutterCheck(const Job& job)
+        : p_(job.params),
+          plane_(job.relief.tabl_punktow),
+          levels_(depth_levels(p_, job.relief.stats, plane_.white())) {}
 
-    // How far the cutter's surface stays above the target with its tip at (x, y, z) mm, which
-    // lies on a pixel centre: negative when it cuts below the target.
+    // How far the cutter's body stays above the surface, at worst over the pixel centres within
+    // its reach, with its tip at (x, y, z) mm: negative where it cuts below the surface.
     double clearance(double x, double y, double z) const {
+        const double radius = p_.srfreza / 2;
+        double least = 1e9;
+        const int cells = static_cast<int>(radius / p_.coile) + 1;
         const int cx = static_cast<int>(std::lround(x / p_.coile)),
                   cy = static_cast<int>(std::lround(y / p_.coile));
+        for (int r = std::max(0, cy - cells); r < std::min(plane_.height(), cy + cells + 1); ++r)
+            for (int c = std::max(0, cx - cells); c < std::min(plane_.width(), cx + cells + 1); ++c) {
+                const double d = std::hypot(c * p_.coile - x, r * p_.coile - y);
+                if (d > radius + kReachTolerance) continue;  // a centre on the rim counts
+                const double body = z + cutter_height(p_.tool_shape, radius, p_.tool_angle, d);
+                least = std::min(least, body - levels_[plane_.at(c, r)].z);
+            }
+        return least;
+    }
+
+    // The least clearance along the straight move from a to b, sampled every 2 micrometres across
+    // and at the lower end of a move in Z alone.
+    double along(const MachineMove& a, const MachineMove& b) const {
+        const double across = std::hypot(b.x_mm - a.x_mm, b.y_mm - a.y_mm);
+        if (across == 0) return clearance(b.x_mm, b.y_mm, std::min(a.z_mm, b.z_mm));
+        const int n = static_cast<int>(std::ceil(across / 0.002));
         double least = 1e9;
-        for (const Offset& o : footprint_) {
-            const int qx = cx + o.dx, qy = cy + o.dy;
-            if (qx < 0 || qy < 0 || qx >= plane_.width() || qy >= plane_.height()) continue;
-            least = std::min(least, z + o.h - levels_[plane_.at(qx, qy)].z);
+        for (int i = 0; i <= n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            least = std::min(least, clearance(a.x_mm + t * (b.x_mm - a.x_mm), a.y_mm + t * (b.y_mm - a.y_mm),
+                                              a.z_mm + t * (b.z_mm - a.z_mm)));
         }
         return least;
     }
 
   private:
-    struct Offset {
-        int dx, dy;
-        double h;
-    };
     JobParams p_;
     BrightnessPlane plane_;
     DepthLevels levels_;
-    std::vector<Offset> footprint_;
 };
-
-struct Move {
-    double x0, y0, z0, x1, y1, z1;
-    bool rapid;
-    bool last_pass;
-};
-
-// The moves of a written program: every line with an axis word, from where the one before ended.
-std::vector<Move> moves_of(const Lines& lines, double safe) {
-    std::vector<Move> moves;
-    double x = 0, y = 0, z = safe;
-    bool last_pass = false;
-    for (const std::string& full : lines) {
-        std::istringstream words(full);
-        std::string word;
-        bool rapid = false, moved = false;
-        double nx = x, ny = y, nz = z;
-        while (words >> word) {
-            if (word[0] == 'N') continue;
-            if (word[0] == ';') {
-                // "; ******** course J / r": the last pass when J equals r.
-                const std::size_t slash = full.rfind(" / ");
-                if (full.find("********") != std::string::npos && slash != std::string::npos) {
-                    const std::size_t j = full.rfind(' ', slash - 1);
-                    last_pass = full.substr(j + 1, slash - j - 1) == full.substr(slash + 3);
-                }
-                break;
-            }
-            if (word == "G0") rapid = true;
-            const char axis = word[0];
-            if (axis == 'X' || axis == 'Y' || axis == 'Z') {
-                const double v = std::stod(word.substr(1));
-                (axis == 'X' ? nx : axis == 'Y' ? ny : nz) = v;
-                moved = true;
-            }
-        }
-        if (!moved) continue;
-        moves.push_back({x, y, z, nx, ny, nz, rapid, last_pass});
-        x = nx;
-        y = ny;
-        z = nz;
-    }
-    return moves;
-}
 
 struct Walked {
-    double deepest_cut = 0;  // most negative clearance met
-    double worst_touch = 0;  // largest clearance at a written relief point of the last pass
+    double deepest_cut = 0;  // most negative clearance met along any move
+    double where_x = 0, where_y = 0;
+    double worst_touch = 0;  // largest clearance at a written pixel point of the last pass
     int touch_points = 0;
 };
 
 Walked walk_cutter(const Job& job, const Lines& lines) {
+    std::string text;
+    std::size_t last_pass = 0;  // the line the last pass starts at, 1-based
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i] + "\n";
+        if (lines[i].find("; ********") != std::string::npos) last_pass = i + 1;
+    }
+    const MoveStream stream = read_moves(text);
     const CutterCheck cutter(job);
     const double step = job.params.coile;
     Walked w;
-    bool after_rapid = false;
-    for (const Move& m : moves_of(lines, job.params.z_wysnad)) {
-        const double dx = m.x1 - m.x0, dy = m.y1 - m.y0;
-        const bool on_grid = dx == 0 || dy == 0;
-        const int n =
-            on_grid ? static_cast<int>(std::lround(std::max(std::fabs(dx), std::fabs(dy)) / step)) : 1;
-        // Pixel centres along the move with Z interpolated; a move in Z alone at its lower end, a
-        // move across both X and Y (only rapid ones at the safe height) at its ends.
-        if (n == 0)
-            w.deepest_cut = std::min(w.deepest_cut, cutter.clearance(m.x1, m.y1, std::min(m.z0, m.z1)));
-        for (int i = 0; i <= n && n > 0; ++i) {
-            const double t = static_cast<double>(i) / n;
-            const double z = m.z0 + (m.z1 - m.z0) * t;
-            w.deepest_cut = std::min(w.deepest_cut, cutter.clearance(m.x0 + dx * t, m.y0 + dy * t, z));
+    // The first move leaves wherever the machine stood; it goes up in Z alone.
+    for (std::size_t i = 1; i < stream.moves.size(); ++i) {
+        const MachineMove &a = stream.moves[i - 1], &b = stream.moves[i];
+        const double cut = cutter.along(a, b);
+        fprintf(stderr, "cut %g line %u: %s\n", cut, b.line, lines[b.line - 1].c_str());
+        if (cut < w.deepest_cut) {
+            w.deepest_cut = cut;
+            w.where_x = b.x_mm;
+            w.where_y = b.y_mm;
         }
-        // Relief points: the end of a move along the row, or of a plunge that no rapid move
-        // brought the cutter to (rises and steps end above the surface on purpose).
-        const bool along_row = dy == 0 && dx != 0;
-        const bool plunge = dx == 0 && dy == 0 && m.z1 < m.z0 && !after_rapid;
-        if (m.last_pass && !m.rapid && (along_row || plunge)) {
-            w.worst_touch = std::max(w.worst_touch, cutter.clearance(m.x1, m.y1, m.z1));
+        // Pixel points: the end of a feed move along a row on a pixel's centre.
+        const double column = b.x_mm / step;
+        const bool on_pixel = std::fabs(column - std::round(column)) < 1e-6;
+        if (b.line > last_pass && !b.rapid && b.y_mm == a.y_mm && b.x_mm != a.x_mm && on_pixel) {
+            w.worst_touch = std::max(w.worst_touch, cutter.clearance(b.x_mm, b.y_mm, b.z_mm));
+            fprintf(stderr, "touch %g line %u: %s\n", cutter.clearance(b.x_mm, b.y_mm, b.z_mm), b.line,
+                    lines[b.line - 1].c_str());
             ++w.touch_points;
         }
-        if (!(dx == 0 && dy == 0 && m.z1 == m.z0)) after_rapid = m.rapid;
     }
     return w;
 }
 
 // A picture with smooth hills, sharp edges and noise.
-Job random_job(std::uint32_t seed) {
+Job random_job(std::uint32_t seed, int w = 31, int h = 23) {
     std::mt19937 rng(seed);
-    const int w = 31, h = 23;
     std::vector<std::vector<int>> rows(h, std::vector<int>(w));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -247,25 +218,58 @@ Job random_job(std::uint32_t seed) {
     return test::grey_job(rows);
 }
 
+// Black strokes of random length and width on white.
+Job strokes_job(std::uint32_t seed, int w, int h) {
+    std::mt19937 rng(seed);
+    std::vector<std::vector<int>> rows(h, std::vector<int>(w, 255));
+    for (int stroke = 0; stroke < 5; ++stroke) {
+        const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+        const bool across = rng() % 2 == 0;
+        const int length = 2 + static_cast<int>(rng() % 10), width = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < length; ++i)
+            for (int j = 0; j < width; ++j) {
+                const int px = across ? x + i : x + j, py = across ? y + j : y + i;
+                if (px < w && py < h) rows[py][px] = 0;
+            }
+    }
+    return test::grey_job(rows);
+}
+
+TEST(Relief3dShape, TheCutterStaysAboveTheSurfaceAlongEveryMoveOfAWhiteBarBesideBlack) {
+    // A black stroke leaves a white bar at the left edge, table rows 0 to 23. A backward row at
+    // Y 5.4 climbed from (0.2, -2) straight to (0, -0.683), the gouge-free heights of its two
+    // ends, and part way the ball of 1.62 mm went far below the white centre at (0, 4.6); the
+    // rows nearer the bar's end went more than 1 mm below it.
+    std::vector<std::vector<int>> rows(30, std::vector<int>(6, 0));
+    for (int row = 0; row <= 23; ++row) rows[29 - row][0] = 255;
+    Job job = test::grey_job(rows);
+    job.params.tool_shape = ToolShape::ball;
+    job.params.srfreza = 1.62;
+    const Walked w = walk_cutter(job, generate(job, "white_bar"));
+    EXPECT_GE(w.deepest_cut, -kGougeSlack) << "at X " << w.where_x << ", Y " << w.where_y;
+    EXPECT_LE(w.worst_touch, 0.0005 + 1e-6);
+}
+
 TEST(Relief3dShape, CutterNeverGoesBelowTheTargetAndTouchesItAtEveryPoint) {
-    // The output rounds every coordinate to 0.001 mm.
-    constexpr double kRounding = 0.0005 + 1e-5;
     struct Case {
         ToolShape shape;
         double diameter, angle;
         std::int32_t direction, czyuwzgl_frez, czyuwzglgl;
-        bool one_pass;
+        bool one_pass, strokes;
     };
     const Case cases[] = {
-        {ToolShape::ball, 3, 90, 2, 0, 0, false}, {ToolShape::ball, 1.3, 90, 1, 0, 1, false},
-        {ToolShape::flat, 1, 90, 2, 1, 0, false}, {ToolShape::flat, 2, 90, 1, 0, 0, true},
-        {ToolShape::v, 2, 60, 2, 0, 1, true},     {ToolShape::v, 4, 120, 1, 1, 0, false},
+        {ToolShape::ball, 3, 90, 2, 0, 0, false, false},   {ToolShape::ball, 1.3, 90, 1, 0, 1, false, true},
+        {ToolShape::ball, 1.62, 90, 2, 0, 1, false, true}, {ToolShape::flat, 1, 90, 2, 1, 0, false, false},
+        {ToolShape::flat, 2, 90, 1, 0, 0, true, true},     {ToolShape::flat, 0.7, 90, 2, 0, 0, false, true},
+        {ToolShape::v, 2, 60, 2, 0, 1, true, false},       {ToolShape::v, 4, 120, 1, 1, 0, false, false},
+        {ToolShape::v, 1.5, 90, 2, 0, 0, false, true},
     };
+    std::uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "shape " << static_cast<int>(c.shape) << " diameter " << c.diameter << " direction "
-                     << c.direction << " rows per step " << c.czyuwzgl_frez);
-        Job job = random_job(static_cast<std::uint32_t>(c.diameter * 10) + c.direction);
+                     << c.direction << " rows per step " << c.czyuwzgl_frez << " strokes " << c.strokes);
+        Job job = c.strokes ? strokes_job(++seed, 19, 15) : random_job(++seed, 19, 15);
         JobParams& p = job.params;
         p.tool_shape = c.shape;
         p.srfreza = c.diameter;
@@ -278,15 +282,16 @@ TEST(Relief3dShape, CutterNeverGoesBelowTheTargetAndTouchesItAtEveryPoint) {
         p.maxgl1przeb = 1;  // three passes when not one
         const Lines lines = generate(job, "property");
         const Walked w = walk_cutter(job, lines);
-        EXPECT_GE(w.deepest_cut, -kRounding);
-        EXPECT_LE(w.worst_touch, kRounding);
-        EXPECT_GT(w.touch_points, 23 / (c.czyuwzgl_frez ? 5 : 1));
+        EXPECT_GE(w.deepest_cut, -kGougeSlack) << "at X " << w.where_x << ", Y " << w.where_y;
+        // The written Z of a pixel is its gouge-free height rounded to 0.001 mm.
+        EXPECT_LE(w.worst_touch, 0.0005 + 1e-6);
+        EXPECT_GT(w.touch_points, c.strokes ? 0 : 15 / (c.czyuwzgl_frez ? 5 : 1));
     }
 }
 
 TEST(Relief3dShape, PlainReliefGougesWhereTheCompensatedOneDoesNot) {
     // The check above has teeth: the same walk without a shape cuts far below the target.
-    Job job = random_job(1);
+    Job job = random_job(1, 19, 15);
     const Lines lines = generate(job, "plain");
     job.params.tool_shape = ToolShape::ball;  // the cutter the plain program would be run with
     EXPECT_LT(walk_cutter(job, lines).deepest_cut, -0.5);

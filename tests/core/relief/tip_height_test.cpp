@@ -1,12 +1,17 @@
 // Gouge-free tip heights anywhere and straight moves between them, against a dense sampling of
-// every move and a brute-force search over the pixel centres.
+// every move and a brute-force search over the pixel centres, and against the relief's per-pixel
+// compensation.
 #include "core/relief/tip_height.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "core/relief/brightness.h"
+#include "support/fake_ui.h"
 
 namespace velkaro {
 namespace {
@@ -25,22 +30,27 @@ ReliefSurface random_surface(std::mt19937& rng, int w, int h, double coile, bool
 // The rule's shortfall of a tip at (x, y, z), brute force over every centre.
 double dip_at(const ReliefSurface& s, const CutterForm& c, double offset, double x, double y, double z) {
     double worst = -std::numeric_limits<double>::infinity();
-    for (int r = 0; r < s.height; ++r)
-        for (int col = 0; col < s.width; ++col) {
+    const int cells = static_cast<int>(c.radius / s.coile) + 2;
+    const int cx = static_cast<int>(std::lround(x / s.coile)),
+              cy = static_cast<int>(std::lround(y / s.coile));
+    for (int r = std::max(0, cy - cells); r < std::min(s.height, cy + cells + 1); ++r)
+        for (int col = std::max(0, cx - cells); col < std::min(s.width, cx + cells + 1); ++col) {
             const double d = std::hypot(col * s.coile - x, r * s.coile - y);
-            if (d > c.radius) continue;
+            if (d > c.radius + kReachTolerance) continue;  // a centre on the rim counts
             worst = std::max(worst, s.at(col, r) + offset - (z + c.height(d)));
         }
     return worst;
 }
 
-// The worst shortfall along a move, sampled densely.
+// The worst shortfall along a move, sampled every micrometre across (a move in Z alone at its
+// lower end).
 double dip_along(const ReliefSurface& s, const CutterForm& c, double offset, const TipPoint& a,
                  const TipPoint& b) {
     double worst = -std::numeric_limits<double>::infinity();
-    constexpr int kSteps = 2000;
-    for (int i = 0; i <= kSteps; ++i) {
-        const double t = static_cast<double>(i) / kSteps;
+    const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 0.001));
+    if (a.x == b.x && a.y == b.y) return dip_at(s, c, offset, a.x, a.y, std::min(a.z, b.z));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
         worst = std::max(
             worst, dip_at(s, c, offset, a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)));
     }
@@ -110,6 +120,74 @@ TEST(TipHeight, SafePathKeepsTheRuleBetweenItsPoints) {
                 }
             }
         }
+}
+
+TEST(TipHeight, TheQuickChecksAgreeWithTheWorstDip) {
+    // dips() ends early and column_step_dips() looks only beyond the higher end; both must say
+    // what the worst dip says, on walls and on noise, for moves along rows between neighbours.
+    std::mt19937 rng(5);
+    for (const CutterForm& c : kCutters)
+        for (bool walls : {false, true}) {
+            const ReliefSurface s = random_surface(rng, 16, 12, 0.2, walls);
+            const TipHeight tips(s, c);
+            std::uniform_int_distribution<int> col(0, 14), row(0, 11);
+            for (int i = 0; i < 200; ++i) {
+                const int from = col(rng), r = row(rng), to = i % 2 ? from + 1 : from;
+                const int start = i % 2 ? from : from + 1;
+                const TipPoint a{start * 0.2, r * 0.2, tips.at(start * 0.2, r * 0.2)},
+                    b{to * 0.2, r * 0.2, tips.at(to * 0.2, r * 0.2)};
+                for (double slack : {0.001, 0.004, 0.05}) {
+                    const bool worst = tips.shortfall(a, b) > slack;
+                    EXPECT_EQ(tips.dips(a, b, slack), worst);
+                    EXPECT_EQ(tips.column_step_dips(start, to, r, a.z, b.z, slack), worst)
+                        << "columns " << start << " to " << to << ", row " << r;
+                }
+            }
+        }
+}
+
+TEST(TipHeight, AgreesWithTheCompensatedDepthsAtPixelCentres) {
+    // The relief's per-pixel compensation and the tip height anywhere are two ways to the same
+    // number at a pixel centre: sparse white centres in black, and radii that put centres exactly on
+    // the rim (1.2 mm at 0.2 mm per pixel).
+    struct Case {
+        ToolShape shape;
+        double diameter, angle;
+    };
+    const Case cases[] = {{ToolShape::flat, 1, 90}, {ToolShape::flat, 2, 90}, {ToolShape::ball, 1.62, 90},
+                          {ToolShape::ball, 2, 90}, {ToolShape::ball, 3, 90}, {ToolShape::v, 1.2, 60},
+                          {ToolShape::v, 2.5, 120}, {ToolShape::none, 1, 90}};
+    std::mt19937 rng(17);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "shape " << static_cast<int>(k.shape) << " diameter " << k.diameter);
+        const int w = 23, h = 17;
+        BrightnessPlane plane;
+        plane.resize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                plane.row(y)[x] = static_cast<std::uint8_t>(rng() % 9 == 0   ? 255
+                                                            : rng() % 3 == 0 ? rng() % 256
+                                                                             : 0);
+        JobParams p;
+        p.tool_shape = k.shape;
+        p.srfreza = k.diameter;
+        p.tool_angle = k.angle;
+        p.z_maxgleb = -3;
+        const DepthLevels levels = depth_levels(p, BrightnessStats{}, plane.white());
+        test::FakeUi ui;
+        const CompensatedDepths grid = compensate_depths(plane, levels, p, ui);
+        ReliefSurface s;
+        s.width = w;
+        s.height = h;
+        s.coile = p.coile;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s.z.push_back(levels[plane.at(x, y)].z);
+        const TipHeight tips(s, CutterForm{k.shape, k.diameter / 2, k.angle});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_NEAR(grid.at(x, y), tips.at(x * p.coile, y * p.coile), 1e-5) << x << ", " << y;
+    }
 }
 
 TEST(TipHeight, WallClimbNeedsPointsBetween) {
