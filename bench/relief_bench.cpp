@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     velkaro::BrightnessPlane plane(job.relief.tabl_punktow);
     const double cpu_start = cpu_seconds(RUSAGE_SELF);
     const auto start = Clock::now();
-    velkaro::compensate_depths(plane, velkaro::depth_levels(job.params, job.relief.stats), job.params, quiet);
+    velkaro::compensate_depths(plane, velkaro::depth_levels(job.params, job.relief.stats, plane.white()),
+                               job.params, quiet);
     std::printf("  of it the compensation alone: wall %.3f s, CPU %.3f s\n", seconds_since(start),
                 cpu_seconds(RUSAGE_SELF) - cpu_start);
     std::printf("compensated / plain 3D (plain again: CPU %.3f s, wall %.3f s): %.2f CPU, %.2f wall\n",

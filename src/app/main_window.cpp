@@ -29,6 +29,7 @@
 #include "core/io/output_file.h"
 #include "core/machine/machine_program.h"
 #include "core/model/toolpath_ops.h"
+#include "core/picture/deep_edits.h"
 #include "core/relief/brightness.h"
 #include "core/settings/code_files.h"
 #include "core/settings/language.h"
@@ -353,6 +354,8 @@ void TForm1::undo() {
     PictureState& p = job_.picture;
     const PictureUndo::Restored r = p.undo.undo(p.obraz, p.maxx, p.maxy);
     if (!r.done) return;
+    // The 16-bit samples do not follow an undo.
+    drop_deep(job_, *port_);
     show_picture();
     show_sizes();
     if (r.refill_table) wypelnij_tablpkt_obrazkiem(job_, *port_);

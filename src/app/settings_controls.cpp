@@ -41,6 +41,7 @@ QWidget* SettingsControls::ruled(SettingsControl c) const {
         case C::CheckBox5:
         case C::CheckBox4:
         case C::CheckBoxSimAuto:
+        case C::CheckBoxDepth16:
             return check(c);
         case C::RadioGroup4:
         case C::RadioGroup2:
@@ -102,6 +103,8 @@ QCheckBox* SettingsControls::check(SettingsControl c) const {
             return CheckBox4;
         case C::CheckBoxSimAuto:
             return CheckBoxSimAuto;
+        case C::CheckBoxDepth16:
+            return CheckBoxDepth16;
         default:
             no_such("check box", c);
     }

@@ -69,7 +69,8 @@ struct SettingsControls {
     std::vector<QAbstractButton*> zig_zag_pictures;
     QAbstractButton* Image3 = nullptr;
     QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
-    QCheckBox *CheckBox4 = nullptr, *CheckBoxSimAuto = nullptr, *CheckBox5 = nullptr;
+    QCheckBox *CheckBox4 = nullptr, *CheckBoxSimAuto = nullptr, *CheckBoxDepth16 = nullptr,
+              *CheckBox5 = nullptr;
     NumberField Edit8;
     QPushButton *BitBtn2 = nullptr, *BitBtn1 = nullptr;
 

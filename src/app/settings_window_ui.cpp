@@ -312,6 +312,9 @@ void TForm_ustaw::build() {
     right->addWidget(c_.CheckBoxSimAuto);
     finish_ = new FinishGroup(this, job_.params, job_.regional.decimal_separator);
     right->addWidget(finish_);
+    // Depths from the picture file's 16-bit samples, when it has them.
+    c_.CheckBoxDepth16 = check(this, "CheckBoxDepth16", "16-bit depth");
+    right->addWidget(c_.CheckBoxDepth16);
     c_.CheckBox5 = check(this, "CheckBox5", "Review the progress", "Review work");
     right->addWidget(c_.CheckBox5);
     QGroupBox* plotter = grid_group(this, "GroupBox11", "Conversion of plotter unit ");

@@ -1,6 +1,7 @@
 // velkaro-cli commands of the picture subsystem: load a picture, apply edits in the order given,
 // write the result as BMP.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "cli/cli_context.h"
 #include "core/picture/colour_removal.h"
+#include "core/picture/deep_edits.h"
 #include "core/picture/picture_load.h"
 #include "core/picture/tile.h"
 #include "core/picture/tone_filters.h"
@@ -74,14 +76,19 @@ Step step_of(const Edit& e) {
     if (e.value != "up" && e.value != "down")
         throw Error("--tile: expected up or down, not \"" + e.value + "\"");
     const int jak = e.value == "up" ? 0 : 1;
-    return [jak](Job& job, UiPort&) { zamien_w_kafelek(job, jak); };
+    return [jak](Job& job, UiPort& ui) {
+        drop_deep(job, ui);
+        zamien_w_kafelek(job, jak);
+    };
 }
 
 }  // namespace
 
 void add_picture_commands(CLI::App& app, CommandBody& run) {
-    CLI::App* cmd = app.add_subcommand(
-        "picture", "Load a picture as the program does, apply edits in the order given, write it as BMP");
+    CLI::App* cmd = app.add_subcommand("picture",
+                                       "Load a picture as the program does (saying the bit depth it read: 8, "
+                                       "or 16 when the samples are kept), "
+                                       "apply edits in the order given, write it as BMP");
     auto options = std::make_shared<PictureOptions>();
     cmd->add_option("PICTURE", options->picture,
                     "Picture file (.bmp, .jpg, .jpeg, .jpe, .jfif, .png, .tif, .tiff, .gif, .wmf, .ico)")
@@ -127,6 +134,7 @@ void add_picture_commands(CLI::App& app, CommandBody& run) {
             for (const Edit& e : options->edits) steps.push_back(step_of(e));
             ctx.load();
             load_picture(ctx.job, *ctx.ui, options->picture);
+            std::printf("bit depth %d\n", ctx.job.picture.deep.empty() ? 8 : 16);
             for (const Step& step : steps) step(ctx.job, *ctx.ui);
             zapisz_bmp(ctx.job, options->output);
             return 0;

@@ -48,6 +48,22 @@ class PictureCli : public ::testing::Test {
     fs::path dir_;
 };
 
+TEST_F(PictureCli, SaysTheBitDepthItRead) {
+    std::ofstream(dir_ / "depth.png", std::ios::binary) << test::png16_grey(2, {0, 1000, 30000, 65535});
+    const struct {
+        fs::path picture;
+        const char* said;
+    } cases[] = {{dir_ / "depth.png", "bit depth 16\n"},
+                 {test::picture_fixture("png_rgb.png"), "bit depth 8\n"}};
+    for (const auto& c : cases) {
+        const fs::path said = dir_ / "said.txt";
+        ASSERT_EQ(run("'" + c.picture.string() + "' -o '" + (dir_ / "out.bmp").string() + "' > '" +
+                      said.string() + "'"),
+                  0);
+        EXPECT_EQ(read_file(said), c.said) << c.picture;
+    }
+}
+
 TEST_F(PictureCli, EditsRunInTheOrderGiven) {
     const std::string in = test::picture_fixture("png_rgb.png").string();
     const fs::path a = dir_ / "a.bmp", b = dir_ / "b.bmp";

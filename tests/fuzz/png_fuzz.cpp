@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a PNG file, with the check sum of every chunk made right first so that
-// the fuzzer reaches the image data. Whatever the direct reader takes, libpng's simplified reader
-// must decode to the same pixels.
+// the fuzzer reaches the image data. Whatever the direct reader takes, libpng must decode to the
+// same pixels: its simplified reader for 8 bits and less, and for 16 bits its classic reader,
+// whose samples as stored are reduced by the same linear rule.
 #include <png.h>
 #include <zlib.h>
 
@@ -13,6 +14,7 @@
 
 #include "core/picture/alpha_blend.h"
 #include "core/picture/png_direct.h"
+#include "core/picture/png_read16.h"
 
 namespace {
 
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = with_check_sums(std::string(reinterpret_cast<const char*>(data), size));
     const std::optional<velkaro::Bitmap> direct = velkaro::decode_png_directly(file);
     if (!direct) return 0;
+    if (static_cast<unsigned char>(file[24]) ==
+        16) {  // IHDR's bit depth; the direct reader checked the layout
+        if (velkaro::decode_png16(file).pixels() != direct->pixels()) std::abort();
+        return 0;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "core/picture/colour_removal.h"
+#include "core/picture/deep_edits.h"
 #include "core/picture/picture_mouse.h"
 #include "core/picture/tile.h"
 #include "core/picture/tone_filters.h"
@@ -86,8 +87,14 @@ void connect_editing_commands(TForm1& w) {
     w.wire_editing(c.ConvertnowhiteblackZamienaBWNiebiua1, [&w] { szary2bw(w.job(), w.ui(), 254); });
     w.wire_editing(c.Wyostrz1, [&w] { wyostrz(w.job(), w.ui()); });
     w.wire_editing(c.Delete1, [&w] { usun_sam_pix(w.job(), w.ui()); });
-    w.wire_editing(c.Zamiewkafelek1, [&w] { zamien_w_kafelek(w.job(), 0); });
-    w.wire_editing(c.Zamienawcinitykafelek1, [&w] { zamien_w_kafelek(w.job(), 1); });
+    w.wire_editing(c.Zamiewkafelek1, [&w] {
+        drop_deep(w.job(), w.ui());
+        zamien_w_kafelek(w.job(), 0);
+    });
+    w.wire_editing(c.Zamienawcinitykafelek1, [&w] {
+        drop_deep(w.job(), w.ui());
+        zamien_w_kafelek(w.job(), 1);
+    });
     w.wire_editing(c.Usukolorszary1, [&w] { usun_szary(w.job(), w.ui()); });
     w.wire_editing(c.Usuwszystkooprczszarego1, [&w] { usun_oprocz_szary(w.job(), w.ui()); });
     w.wire_editing(c.Usuwybranykolor1, [&w] { usun_wybrany_kolor(w.job(), w.ui(), 1); });

@@ -10,7 +10,12 @@
 namespace velkaro {
 
 ReliefPoints::ReliefPoints(Job& job, UiPort& ui)
-    : job_(job), ui_(ui), coords_(job.params), levels_(depth_levels(job.params, job.relief.stats)) {
+    : job_(job),
+      ui_(ui),
+      coords_(job.params),
+      deep_(uses_deep_samples(job) ? &job.picture.deep : nullptr),
+      levels_(depth_levels(job.params, job.relief.stats, depth_white(job))),
+      z_text_(levels_.size()) {
     for (std::size_t j = 0; j < levels_.size(); ++j) z_text_[j] = coords_.format(levels_[j].z);
     const int w = std::max(job.picture.obraz.width(), 0);
     column_mm_.resize(static_cast<std::size_t>(w));

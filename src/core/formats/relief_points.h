@@ -18,12 +18,13 @@
 
 namespace velkaro {
 
-/// The relief point of pixel (x, y) of the working picture: genruchnpk of its brightness, with
-/// Y counted from the bottom row as in the relief G-code, so the meshes are not mirrored against it.
+/// The relief point of pixel (x, y) of the working picture: genruchnpk of its brightness (its
+/// 16-bit samples' with 16-bit depth), with Y counted from the bottom row as in the relief G-code,
+/// so the meshes are not mirrored against it.
 inline blxyz relief_point(Job& job, UiPort& ui, int x, int y) {
     double procgleb = 0;
-    return genruchnpk(oddjasn(job.picture.obraz.pixel(x, y)), x, job.picture.obraz.height() - 1 - y,
-                      job.params.coile, job.params, job.relief.stats, ui, procgleb);
+    return genruchnpk(depth_brightness(job, x, y), x, job.picture.obraz.height() - 1 - y, job.params.coile,
+                      job.params, job.relief.stats, ui, procgleb, depth_white(job));
 }
 
 /// relief_point pixel by pixel, with the depth of each brightness, the X of each column and the
@@ -55,7 +56,8 @@ class ReliefPoints {
 
   private:
     std::size_t level_index(int x, int y) {
-        const auto j = static_cast<std::size_t>(oddjasn(job_.picture.obraz.pixel(x, y)));
+        const auto j = static_cast<std::size_t>(deep_ ? deep_->brightness(x, y)
+                                                      : oddjasn(job_.picture.obraz.pixel(x, y)));
         if (levels_[j].warn) warn(levels_[j].z);
         return j;
     }
@@ -70,8 +72,9 @@ class ReliefPoints {
     Job& job_;
     UiPort& ui_;
     CoordText coords_;
+    const DeepSamples* deep_;  // the samples whose brightness gives the depth, or none for 8 bits
     DepthLevels levels_;
-    std::array<CoordText::Text, 256> z_text_;
+    std::vector<CoordText::Text> z_text_;
     std::vector<float> column_mm_;
     std::vector<CoordText::Text> column_text_;
     int row_ = -1;

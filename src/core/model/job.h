@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/bitmap.h"
+#include "core/model/deep_samples.h"
 #include "core/model/params.h"
 #include "core/model/picture_undo.h"
 #include "core/model/pixel_table.h"
@@ -34,6 +35,8 @@ struct PictureState {
     std::int32_t view_width = 0;   ///< picture control's displayed width (1:1 after a load)
     std::int32_t view_height = 0;  ///< picture control's displayed height
     PictureUndo undo;              ///< edits and strokes the user can take back
+    DeepSamples deep;              ///< the file's 16-bit samples, while the edits keep them exact
+    bool deep_offered = false;     ///< the status line said once that 16-bit depth is available
 };
 
 /// The relief's per-pixel table, statistics and output line counter.

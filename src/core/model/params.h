@@ -77,6 +77,7 @@ struct JobParams {
     bool finish_skip_top = false;                        ///< lift over what only brushes the top
     std::int32_t finish_feed = 0;                        ///< mm/min; 0: predkpracy
     double finish_tolerance = 0;                         ///< mm a merged point may move; 0: off
+    std::int32_t depth_bits = 8;  ///< 16: depths from the picture file's 16-bit samples
 };
 
 /// The per-kind folders; `katgl` is the program's own folder, without a trailing separator.

@@ -10,6 +10,10 @@ struct BrightnessStats {
     std::int32_t minjas = 765;
     std::int32_t maxjas = 0;
     std::int32_t srjas = 0;
+    /// The 16-bit brightness range the last test found when it read 16-bit samples (depth_bits
+    /// 16); 65535 and 0 after a test that did not.
+    std::int32_t minjas16 = 65535;
+    std::int32_t maxjas16 = 0;
     /// The locale's decimal separator for the model's messages; set by the fill and the test.
     char separator = '.';
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/model/event_pump.h"
+#include "core/picture/deep_edits.h"
 #include "core/picture/undo_on_cancel.h"
 
 namespace velkaro {
@@ -32,6 +33,7 @@ void whiten_where(Job& job, UiPort& ui, Whiten whiten) {
             check_cancel(ui);
         }
     });
+    drop_deep(job, ui);
 }
 
 /// 255 / component in extended precision; a component of 0 gives infinity.

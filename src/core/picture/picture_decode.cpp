@@ -29,15 +29,16 @@ PictureKind picture_kind(const std::filesystem::path& path) {
     return PictureKind::unknown;
 }
 
-Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note,
-                      const SizeSeen& size_seen) {
+Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note, const SizeSeen& size_seen,
+                      DeepSamples* deep) {
+    if (deep) *deep = DeepSamples{};
     switch (kind) {
         case PictureKind::jpg:
             return decode_jpeg(bytes, size_seen);
         case PictureKind::png:
-            return decode_png(bytes, size_seen);
+            return decode_png(bytes, size_seen, deep);
         case PictureKind::tif:
-            return decode_tiff(bytes);
+            return decode_tiff(bytes, deep);
         case PictureKind::ico:
             return decode_ico(bytes);
         case PictureKind::bmp:

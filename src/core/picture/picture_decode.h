@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/model/bitmap.h"
+#include "core/model/deep_samples.h"
 
 namespace velkaro {
 
@@ -29,8 +30,9 @@ using SizeSeen = std::function<void(int width, int height)>;
 /// Decodes `bytes` as a picture of `kind`; throws Error saying what is wrong (an unknown kind
 /// names the supported ones). `note` (when given) receives what the status line should add, if
 /// anything: a metafile scaled down says so. PNG and JPEG pictures tell `size_seen` (when set)
-/// their size before they decode; the other kinds do not call it.
+/// their size before they decode; the other kinds do not call it. `deep` (when given) receives
+/// the file's 16-bit samples (PNG and TIFF files of 16 bits a sample) and is empty otherwise.
 Bitmap decode_picture(std::string_view bytes, PictureKind kind, std::string* note = nullptr,
-                      const SizeSeen& size_seen = {});
+                      const SizeSeen& size_seen = {}, DeepSamples* deep = nullptr);
 
 }  // namespace velkaro

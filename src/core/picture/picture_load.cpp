@@ -36,7 +36,7 @@ std::string quoted(const std::filesystem::path& p) {
 }  // namespace
 
 Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders, std::string* note,
-                            const SizeSeen& size_seen) {
+                            const SizeSeen& size_seen, DeepSamples* deep) {
     const PictureKind kind = picture_kind(plik);
     if (kind == PictureKind::unknown)
         throw Error("Cannot load picture " + quoted(plik) + ": " + kUnsupportedPicture);
@@ -54,7 +54,7 @@ Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& fo
     const std::string bytes = read_file(plik);
     Bitmap picture;
     try {
-        picture = decode_picture(bytes, kind, note, size_seen);
+        picture = decode_picture(bytes, kind, note, size_seen, deep);
     } catch (const Error& e) {
         throw Error("Cannot load picture " + quoted(plik) + ": " + e.what());
     } catch (const std::bad_alloc&) {

@@ -18,9 +18,10 @@ namespace velkaro {
 /// copy of the picture loaded before, whose failure is then dropped).
 /// Throws Error naming the file and what is wrong; an unknown extension names the supported kinds.
 /// `note` (when given) receives a status text the decoder adds, such as a metafile scaled down.
-/// `size_seen` is passed to decode_picture.
+/// `size_seen` and `deep` are passed to decode_picture.
 Bitmap wczytaj_plik_obrazka(const std::filesystem::path& plik, const Folders& folders,
-                            std::string* note = nullptr, const SizeSeen& size_seen = {});
+                            std::string* note = nullptr, const SizeSeen& size_seen = {},
+                            DeepSamples* deep = nullptr);
 
 /// "[W x H pix, 32 bit]" for the working picture.
 std::string info_pict(const Job& job);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/picture/colour.h"
+#include "core/picture/deep_edits.h"
 #include "core/picture/draw.h"
 #include "core/text/number_format.h"
 
@@ -68,9 +69,11 @@ void klik_na_obrazku(Job& job, UiPort& ui, int x, int y) {
     switch (job.picture.fpkm) {
         case 0:
             maluj_pedzlem(job, x, y, kWhite);
+            drop_deep(job, ui);
             break;
         case 1:
             maluj_pedzlem(job, x, y, job.picture.wybrkolor);
+            drop_deep(job, ui);
             break;
         case 2:
             pobierz_kolor(job, ui, x, y);

@@ -1,5 +1,5 @@
-// PNG pictures: the plain ones read directly, all others through libpng's simplified reader,
-// decoded straight into the picture's pixels.
+// PNG pictures: the plain ones read directly, other 16-bit ones through libpng's classic reader,
+// all others through libpng's simplified reader, decoded straight into the picture's pixels.
 #include "core/picture/png_decode.h"
 
 #include <png.h>
@@ -13,6 +13,7 @@
 #include "core/picture/alpha_blend.h"
 #include "core/picture/picture_limits.h"
 #include "core/picture/png_direct.h"
+#include "core/picture/png_read16.h"
 #include "core/text/error.h"
 
 namespace velkaro {
@@ -33,7 +34,7 @@ std::string message_of(const png_image& image) {
 
 }  // namespace
 
-Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen) {
+Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen, DeepSamples* deep) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -45,7 +46,9 @@ Bitmap decode_png(std::string_view bytes, const SizeSeen& size_seen) {
     const std::int64_t least_raw_bytes = ((w + 7) / 8 + 1) * h;
     check_data_holds(least_raw_bytes, bytes.size(), kDeflateMaxRatio);
     if (size_seen) size_seen(static_cast<int>(w), static_cast<int>(h));
-    if (std::optional<Bitmap> direct = decode_png_directly(bytes)) return std::move(*direct);
+    if (std::optional<Bitmap> direct = decode_png_directly(bytes, deep)) return std::move(*direct);
+    // The simplified reader would take 16-bit samples for linear light and bend them.
+    if (image.format & PNG_FORMAT_FLAG_LINEAR) return decode_png16(bytes, deep);
 
     Bitmap out(static_cast<int>(w), static_cast<int>(h), kWhite);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: one 32-bit pixel 0xAABBGGRR each

@@ -1,6 +1,7 @@
 // PNG pictures in their common plain forms: the chunks checked, the image data inflated by
 // libdeflate in one call, each row unfiltered and turned into pixels as libpng's simplified
-// reader would give them. Anything out of the ordinary is left to libpng.
+// reader would give them (16-bit samples reduced linearly instead). Anything out of the ordinary
+// is left to libpng.
 #include "core/picture/png_direct.h"
 
 #include <libdeflate.h>
@@ -18,6 +19,7 @@
 #include "core/io/big_memory.h"
 #include "core/picture/alpha_blend.h"
 #include "core/picture/picture_limits.h"
+#include "core/picture/sample16.h"
 
 namespace velkaro {
 namespace {
@@ -30,14 +32,6 @@ constexpr std::size_t kDeflateMaxRatio = 1032;
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
-
-/// The cHRM data of sRGB's white point and primaries, as writers store them.
-constexpr unsigned char kSrgbChromaticities[32] = {
-    0, 0, 0x7A, 0x26, 0, 0, 0x80, 0x84,  // white 0.3127, 0.3290
-    0, 0, 0xFA, 0x00, 0, 0, 0x80, 0xE8,  // red 0.64, 0.33
-    0, 0, 0x75, 0x30, 0, 0, 0xEA, 0x60,  // green 0.30, 0.60
-    0, 0, 0x3A, 0x98, 0, 0, 0x17, 0x70,  // blue 0.15, 0.06
-};
 
 bool is_letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -55,11 +49,6 @@ struct PlainPng {
     std::string_view data;
     std::string joined;
 };
-
-/// The 16-bit sample `v` scaled to 8 bits, rounding to nearest as libpng does.
-inline unsigned scale16(unsigned v) {
-    return (v * 255 + 32895) >> 16;
-}
 
 /// The pixel of red, green, blue and alpha, blended onto white unless opaque.
 inline std::uint32_t pixel_of(unsigned r, unsigned g, unsigned b, unsigned a) {
@@ -104,7 +93,6 @@ bool read_chunks(std::string_view file, PlainPng& png) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::size_t pos = 8;
     bool header = false, plte = false, trns = false, gama = false, srgb = false, chrm = false;
-    bool srgb_chromaticities = false;
     bool idat_open = false, idat_closed = false;
     std::uint32_t gamma = 0;
     std::array<unsigned char, 256 * 3> rgb_entries{};
@@ -162,7 +150,6 @@ bool read_chunks(std::string_view file, PlainPng& png) {
         } else if (name == "cHRM") {
             if (chrm) return false;
             chrm = true;
-            srgb_chromaticities = length == 32 && std::memcmp(data, kSrgbChromaticities, 32) == 0;
         } else if (name == "IDAT") {
             if (idat_closed || (png.colour == 3 && !plte)) return false;
             if (!idat_open) first_idat = pos;
@@ -179,12 +166,10 @@ bool read_chunks(std::string_view file, PlainPng& png) {
         pos = next;
     }
     // No gamma correction: sRGB, a gAMA well inside libpng's tolerance of sRGB's 1/2.2, or no
-    // gamma at all where libpng takes sRGB by default (8 bits and less; 16 bits mean linear).
-    const bool gamma_is_srgb = gama ? gamma >= 44000 && gamma <= 47000 : srgb || png.depth <= 8;
-    if (!gamma_is_srgb) return false;
-    // Chromaticities libpng finds wrong make it drop the gamma too, and 16 bits then count as
-    // linear; only sRGB's own are taken with 16 bits.
-    if (png.depth == 16 && chrm && !srgb_chromaticities) return false;
+    // gamma at all where libpng takes sRGB by default. 16-bit samples are depths as often as
+    // colours and are always reduced linearly, whatever the chunks say.
+    const bool gamma_is_srgb = gama ? gamma >= 44000 && gamma <= 47000 : true;
+    if (png.depth <= 8 && !gamma_is_srgb) return false;
 
     for (int i = 0; i < png.palette_size; ++i)
         png.palette[i] =
@@ -265,7 +250,7 @@ bool unfilter(unsigned type, unsigned char* row, const unsigned char* prior, std
 }
 
 /// Turns one unfiltered row into pixels; false when a palette index has no entry.
-bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* out) {
+bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* out, std::uint16_t* deep) {
     const std::uint32_t w = png.width;
     if (png.depth < 8) {
         const unsigned per_byte = 8 / png.depth, mask = (1u << png.depth) - 1;
@@ -304,34 +289,56 @@ bool convert_row(const PlainPng& png, const unsigned char* in, std::uint32_t* ou
                 return true;
         }
     }
-    auto s = [](const unsigned char* p) { return scale16((unsigned{p[0]} << 8) | p[1]); };
-    switch (png.colour) {
-        case 0:
-            for (std::uint32_t x = 0; x < w; ++x, in += 2) out[x] = s(in) * 0x010101u;
-            return true;
-        case 2:
-            for (std::uint32_t x = 0; x < w; ++x, in += 6) out[x] = rgb(s(in), s(in + 2), s(in + 4));
-            return true;
-        case 4:
-            for (std::uint32_t x = 0; x < w; ++x, in += 4) {
-                const unsigned g = s(in);
-                out[x] = pixel_of(g, g, g, s(in + 2));
-            }
-            return true;
-        default:  // 6
-            for (std::uint32_t x = 0; x < w; ++x, in += 8)
-                out[x] = pixel_of(s(in), s(in + 2), s(in + 4), s(in + 6));
-            return true;
-    }
+    convert_png_row16(png.colour, in, w, out, deep);
+    return true;
 }
 
 struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+/// The 16-bit samples of one row as DeepSamples holds them: grey or red, green and blue, alpha
+/// blended onto white.
+void keep_png_row16(int colour, const unsigned char* in, std::uint32_t width, std::uint16_t* deep) {
+    auto v = [](const unsigned char* p) { return (unsigned{p[0]} << 8) | p[1]; };
+    const unsigned n = static_cast<unsigned>(channels_of(colour));
+    const bool alpha = colour == 4 || colour == 6;
+    const unsigned colours = colour == 0 || colour == 4 ? 1 : 3;
+    for (std::uint32_t x = 0; x < width; ++x, in += 2 * n) {
+        const unsigned a = alpha ? v(in + 2 * colours) : 65535;
+        for (unsigned k = 0; k < colours; ++k)
+            *deep++ =
+                static_cast<std::uint16_t>(a == 65535 ? v(in + 2 * k) : blend16_onto_white(v(in + 2 * k), a));
+    }
+}
+
 }  // namespace
 
-std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
+void convert_png_row16(int colour, const unsigned char* in, std::uint32_t width, std::uint32_t* out,
+                       std::uint16_t* deep) {
+    if (deep) keep_png_row16(colour, in, width, deep);
+    auto s = [](const unsigned char* p) { return reduce16((unsigned{p[0]} << 8) | p[1]); };
+    switch (colour) {
+        case 0:
+            for (std::uint32_t x = 0; x < width; ++x, in += 2) out[x] = s(in) * 0x010101u;
+            return;
+        case 2:
+            for (std::uint32_t x = 0; x < width; ++x, in += 6) out[x] = rgb(s(in), s(in + 2), s(in + 4));
+            return;
+        case 4:
+            for (std::uint32_t x = 0; x < width; ++x, in += 4) {
+                const unsigned g = s(in);
+                out[x] = pixel_of(g, g, g, s(in + 2));
+            }
+            return;
+        default:  // 6
+            for (std::uint32_t x = 0; x < width; ++x, in += 8)
+                out[x] = pixel_of(s(in), s(in + 2), s(in + 4), s(in + 6));
+            return;
+    }
+}
+
+std::optional<Bitmap> decode_png_directly(std::string_view bytes, DeepSamples* deep) {
     PlainPng png;
     if (!read_chunks(bytes, png)) return std::nullopt;
     // Sizes beyond the program's limits are left to the caller's checks and libpng's messages.
@@ -364,6 +371,10 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
         in_used != png.data.size() || out_made != inflated)
         return std::nullopt;
 
+    DeepSamples samples;
+    if (deep && png.depth == 16)
+        samples = DeepSamples(static_cast<int>(png.width), static_cast<int>(png.height),
+                              png.colour == 0 || png.colour == 4 ? 1 : 3);
     // Each row is unfiltered in a copy of its own, against the copy of the row above.
     std::vector<unsigned char> rows(2 * row_bytes);
     unsigned char* row = rows.data();
@@ -372,9 +383,11 @@ std::optional<Bitmap> decode_png_directly(std::string_view bytes) {
         const unsigned char* line = raw + y * (row_bytes + 1);
         std::memcpy(row, line + 1, row_bytes);
         if (!unfilter(line[0], row, prior, row_bytes, bpp)) return std::nullopt;
-        if (!convert_row(png, row, pixels + std::size_t{y} * png.width)) return std::nullopt;
+        std::uint16_t* deep_row = samples.empty() ? nullptr : samples.row(static_cast<int>(y));
+        if (!convert_row(png, row, pixels + std::size_t{y} * png.width, deep_row)) return std::nullopt;
         std::swap(row, prior);
     }
+    if (deep) *deep = std::move(samples);
     return out;
 }
 

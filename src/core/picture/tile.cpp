@@ -16,6 +16,8 @@ void zamien_w_kafelek(Job& job, int jak) {
     polyline(picture, {{w - 2, 1}, {1, 1}, {1, h - 2}}, top_left);
     polyline(picture, {{a, 0}, {a, b}, {0, b}}, bottom_right);
     polyline(picture, {{w - 2, 1}, {w - 2, h - 2}, {1, h - 2}}, bottom_right);
+    // The tile's lines have no 16-bit meaning; the callers say the samples went.
+    job.picture.deep = DeepSamples{};
 }
 
 }  // namespace velkaro

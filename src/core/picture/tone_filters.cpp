@@ -5,6 +5,7 @@
 
 #include "core/model/event_pump.h"
 #include "core/picture/colour.h"
+#include "core/picture/deep_edits.h"
 #include "core/picture/draw.h"
 #include "core/picture/undo_on_cancel.h"
 
@@ -42,6 +43,7 @@ void per_pixel(Bitmap& picture, UiPort& ui, bool events, Change change) {
 void zamien_na_szary(Job& job, UiPort& ui) {
     if (job.picture.obraz.empty()) return;
     per_pixel(job.picture.obraz, ui, false, [](std::uint32_t c) { return grey(oddjasn(c)); });
+    grey_deep(job);
     ui.e_opis("Color->Gray " + displayed_size(job));
 }
 
@@ -51,6 +53,7 @@ void negacja(Job& job, UiPort& ui) {
     ui.gauge_max(picture.height() - 1);
     ui.gauge_pos(0);
     invert_rect(picture, 0, 0, picture.width(), picture.height());
+    negate_deep(job);
     ui.e_opis("Inversion " + displayed_size(job));
 }
 
@@ -58,6 +61,7 @@ void szary2bw(Job& job, UiPort& ui, std::uint8_t gran_kol_czarny) {
     if (job.picture.obraz.empty()) return;
     const std::int32_t t = gran_kol_czarny == 255 ? 127 : gran_kol_czarny;
     per_pixel(job.picture.obraz, ui, true, [t](std::uint32_t c) { return oddjasn(c) < t ? kBlack : kWhite; });
+    drop_deep(job, ui);
     ui.e_opis("Color->BW " + displayed_size(job));
 }
 
@@ -68,6 +72,7 @@ void wyostrz(Job& job, UiPort& ui) {
         if (b >= 6 && b <= 126) return grey(b - 5);
         return c;
     });
+    drop_deep(job, ui);
     ui.e_opis("Color->BW " + displayed_size(job));
 }
 
@@ -94,6 +99,7 @@ void usun_sam_pix(Job& job, UiPort& ui) {
             check_cancel(ui);
         }
     });
+    drop_deep(job, ui);
 }
 
 }  // namespace velkaro

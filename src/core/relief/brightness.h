@@ -26,9 +26,13 @@ void wypelnij_tablpkt_obrazkiem(Job& job, UiPort& ui);
 /// asked to stop.
 void testjasnosci(Job& job, UiPort& ui);
 
-/// The brightness of every cell of the per-pixel table, a byte each, in the table's order: what
-/// the generators' walk reads, a 24th of the table's memory, in memory that costs nothing until
-/// written.
+/// True when depths come from the picture's 16-bit samples: `depth_bits` is 16 and the working
+/// picture has samples of its size.
+bool uses_deep_samples(const Job& job);
+
+/// The brightness of every cell of the per-pixel table in the table's order, two bytes each: what
+/// the generators' walk reads, in memory that costs nothing until written. Its levels run from 0
+/// to white(): 255 for the 8-bit picture, 65535 when the test read 16-bit samples.
 class BrightnessPlane {
   public:
     BrightnessPlane() = default;
@@ -37,24 +41,33 @@ class BrightnessPlane {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    std::uint8_t at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
-    std::uint8_t* row(int y) { return &cells_[static_cast<std::size_t>(y) * width_]; }
-    void resize(int width, int height);
+    std::uint16_t at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint16_t* row(int y) { return &cells_[static_cast<std::size_t>(y) * width_]; }
+    /// The brightness of white: 255, or 65535 for 16-bit levels.
+    std::int32_t white() const { return white_; }
+    /// A plane of zeros of the given size whose white is `white`.
+    void resize(int width, int height, std::int32_t white = 255);
 
   private:
     int width_ = 0;
     int height_ = 0;
-    ZeroedArray<std::uint8_t> cells_;
+    std::int32_t white_ = 255;
+    ZeroedArray<std::uint16_t> cells_;
 };
 
 /// testjasnosci that throws Cancelled after the row where the user asked to stop (the table is
-/// then partly refreshed). With `plane`, also fills it with the brightness written. Without
-/// job.relief.keep_pixel_table the table is emptied and only the statistics and `plane` are made.
+/// then partly refreshed). With `plane`, also fills it with the brightness written, or with the
+/// 16-bit brightness of the samples when uses_deep_samples (whose range then goes to minjas16 and
+/// maxjas16). Without job.relief.keep_pixel_table the table is emptied and only the statistics
+/// and `plane` are made.
 void brightness_test(Job& job, UiPort& ui, BrightnessPlane* plane = nullptr);
 
-/// Depth fraction of brightness `jasnw`: 0 at the top surface, 1 at full depth. Mode 1 uses the
-/// picture's own range; a picture of one brightness gives 0. Modes other than 1 work as mode 0.
-double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s);
+/// Depth fraction of brightness `jasnw` on a scale whose white is `white` (255, or 65535 for
+/// 16-bit brightness): 0 at the top surface, 1 at full depth. Mode 1 uses the picture's own
+/// range (minjas16 and maxjas16 for 16 bits); a picture of one brightness gives 0. Modes other
+/// than 1 work as mode 0.
+double depth_fraction(std::int32_t jasnw, const JobParams& p, const BrightnessStats& s,
+                      std::int32_t white = 255);
 
 /// Z in millimetres (a 4-byte value) of depth fraction `f`, measured down from `z_mingleb`.
 float depth_z(double f, const JobParams& p);
@@ -65,19 +78,27 @@ struct DepthLevel {
     double procgleb = 0;  ///< depth fraction
     bool warn = false;    ///< |z| > 1000: genruchnpk warns at every such point
 };
-using DepthLevels = std::array<DepthLevel, 256>;
+/// Indexed by brightness: 256 levels, or 65536 for 16-bit brightness.
+using DepthLevels = std::vector<DepthLevel>;
 
-/// The depth of every brightness 0..255 under the parameters and statistics given.
-DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s);
+/// The depth of every brightness 0..white under the parameters and statistics given: the one
+/// place every relief, mesh and target takes its Z from.
+DepthLevels depth_levels(const JobParams& p, const BrightnessStats& s, std::int32_t white);
 
 /// `pixel` x `coile` millimetres as the 4-byte value every relief point uses.
 float pixel_mm(std::int32_t pixel, double coile);
 
-/// The point of pixel (x, y) with brightness `jasnw`; its depth fraction goes to `procgleb`.
-/// Warns "Z>1000 =" through the port for every point deeper or higher than 1000 mm and uses it
-/// all the same.
+/// The point of pixel (x, y) with brightness `jasnw` (on a scale whose white is `white`); its
+/// depth fraction goes to `procgleb`. Warns "Z>1000 =" through the port for every point deeper
+/// or higher than 1000 mm and uses it all the same.
 blxyz genruchnpk(std::int32_t jasnw, std::int32_t x, std::int32_t y, double coile, const JobParams& p,
-                 const BrightnessStats& s, UiPort& ui, double& procgleb);
+                 const BrightnessStats& s, UiPort& ui, double& procgleb, std::int32_t white = 255);
+
+/// The brightness of pixel (x, y) of the working picture whose depth the relief takes, and the
+/// white of its scale: the 16-bit samples' when uses_deep_samples, else the 8-bit pixel's.
+std::int32_t depth_brightness(const Job& job, int x, int y);
+/// The white of depth_brightness: 65535 when uses_deep_samples, else 255.
+std::int32_t depth_white(const Job& job);
 
 /// Feed in mm/min at depth fraction `procgleb`: from `predkpracy` at the top down to
 /// `predkpracymin` at full depth; `predkpracy` when the smallest feed is not smaller.

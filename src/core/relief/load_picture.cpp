@@ -30,12 +30,14 @@ void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
         const std::size_t bytes = fresh.size() * sizeof(pktobr);
         clearing.emplace(fresh.data(), bytes, bytes);
     };
-    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders, &note, make_ready);
+    DeepSamples deep;
+    Bitmap loaded = wczytaj_plik_obrazka(plik, job.folders, &note, make_ready, &deep);
     clearing.reset();
     if (fresh.size() == static_cast<std::size_t>(loaded.width()) * loaded.height())
         job.relief.tabl_punktow.resize(loaded.width(), loaded.height(), std::move(fresh));
     PictureState& pic = job.picture;
     Bitmap before = std::exchange(pic.obraz, std::move(loaded));
+    DeepSamples deep_before = std::exchange(pic.deep, std::move(deep));
     const std::int32_t maxx_before = pic.maxx, maxy_before = pic.maxy;
     pic.maxx = pic.obraz.width();
     pic.maxy = pic.obraz.height();
@@ -43,12 +45,17 @@ void load_picture(Job& job, UiPort& ui, const std::filesystem::path& plik) {
         wypelnij_tablpkt_obrazkiem(job, ui);
     } catch (const std::bad_alloc&) {
         pic.obraz = std::move(before);
+        pic.deep = std::move(deep_before);
         pic.maxx = maxx_before;
         pic.maxy = maxy_before;
         throw Error("Cannot load picture \"" + plik.string() +
                     "\": not enough memory for its per-pixel table");
     }
     note_loaded_picture(job, ui, plik, note);
+    if (!pic.deep.empty() && job.params.depth_bits != 16 && !pic.deep_offered) {
+        ui.kom(kDeepOffer);
+        pic.deep_offered = true;
+    }
 }
 
 bool wczytajbmp(Job& job, UiPort& ui, const std::filesystem::path& plik) {

@@ -147,7 +147,8 @@ ReliefResult generuj_ufrez(Job& job, UiPort& ui, const std::filesystem::path& pl
     job.relief.walk.ost_f = 1;
     ReliefRun run(job, ui, out, std::move(plane));
     if (p.tool_shape != ToolShape::none)
-        run.use_compensated(compensate_depths(run.brightness, depth_levels(p, job.relief.stats), p, ui));
+        run.use_compensated(compensate_depths(
+            run.brightness, depth_levels(p, job.relief.stats, run.brightness.white()), p, ui));
 
     const std::int32_t r = liczba_przebiegow(p);
     if (!p.czy1przebieg) {

@@ -28,7 +28,9 @@ ReliefRun::ReliefRun(Job& job_, UiPort& ui_, GcodeLines& out_, BrightnessPlane p
     constexpr float inf = std::numeric_limits<float>::infinity();
     low_ = {inf, inf, inf};
     high_ = {-inf, -inf, -inf};
-    levels_ = depth_levels(p, job.relief.stats);
+    levels_ = depth_levels(p, job.relief.stats, brightness.white());
+    pass_z_.resize(levels_.size());
+    pass_z_text_.resize(levels_.size());
     const int w = job.picture.obraz.width();
     column_mm_.resize(static_cast<std::size_t>(w > 0 ? w : 0));
     column_text_.resize(column_mm_.size());
@@ -83,7 +85,7 @@ float ReliefRun::highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t 
 void ReliefRun::set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb) {
     kolprzeb_ = kolprzeb;
     ilprzeb_ = ilprzeb;
-    for (int j = 0; j < 256; ++j) {
+    for (std::size_t j = 0; j < levels_.size(); ++j) {
         pass_z_[j] = static_cast<float>(static_cast<long double>(levels_[j].z) / ilprzeb * kolprzeb);
         pass_z_text_[j] = coords.find(pass_z_[j]);
     }

@@ -40,7 +40,8 @@ std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int3
     }
     if (zilupkt == 1) return cell_brightness(table, aktx, poczy);
     if (static_cast<std::int64_t>(poczy) + zilupkt > table.height()) zilupkt = table.height() - poczy;
-    std::int32_t largest = 0, smallest = 255, sum = 0;
+    std::int32_t largest = 0, smallest = 65535;
+    std::int64_t sum = 0;
     for (std::int32_t y = poczy; y < poczy + zilupkt; ++y) {
         const std::int32_t j = cell_brightness(table, aktx, y);
         if (j > largest) largest = j;
@@ -49,7 +50,7 @@ std::int32_t sampled_brightness(const Table& table, std::int32_t aktx, std::int3
     }
     if (rodzaj == 0) return largest;
     if (rodzaj == 2) return smallest;
-    return sum / zilupkt;  // non-negative, so integer division truncates
+    return static_cast<std::int32_t>(sum / zilupkt);  // non-negative, so integer division truncates
 }
 
 /// Brightness standing for column `aktx` over `zilupkt` rows from `poczy` (cut at the table's
@@ -65,9 +66,9 @@ inline std::int32_t oddajsrjasn(const Table& table, std::int32_t aktx, std::int3
 /// One generator run: the job, the port, the line writers and the cached coordinate texts.
 class ReliefRun {
   public:
-    /// Prepares the depth of every brightness from the job's parameters and the statistics of
-    /// the brightness test just run; the picture's width fixes the column positions. The walk
-    /// reads `plane`, which the brightness test filled.
+    /// Prepares the depth of every brightness level of `plane` (8 or 16 bits) from the job's
+    /// parameters and the statistics of the brightness test just run; the picture's width fixes
+    /// the column positions. The walk reads `plane`, which the brightness test filled.
     ReliefRun(Job& job, UiPort& ui, GcodeLines& out, BrightnessPlane plane);
     /// The same with the plane copied from the per-pixel table.
     ReliefRun(Job& job, UiPort& ui, GcodeLines& out);
@@ -91,7 +92,7 @@ class ReliefRun {
     /// The point of table cell column x, row y with brightness j at full depth; its depth
     /// fraction becomes `procgleb`.
     blxyz point(std::int32_t j, std::int32_t x, std::int32_t y) {
-        const DepthLevel& level = levels_[static_cast<std::size_t>(j) & 255];
+        const DepthLevel& level = levels_[static_cast<std::size_t>(j)];
         procgleb = level.procgleb;
         if (level.warn) warn_depth(level.z);
         if (y != row_) {
@@ -129,11 +130,11 @@ class ReliefRun {
     float highest_pass_z(std::int32_t x, std::int32_t from, std::int32_t to) const;
     /// Sets the depth of pass `kolprzeb` of `ilprzeb` for every brightness.
     void set_pass(std::int32_t kolprzeb, std::int32_t ilprzeb);
-    /// Z of brightness j in the current pass.
-    float pass_z(std::int32_t j) const { return pass_z_[static_cast<std::size_t>(j) & 255]; }
+    /// Z of brightness j (0..brightness.white()) in the current pass.
+    float pass_z(std::int32_t j) const { return pass_z_[static_cast<std::size_t>(j)]; }
     /// r2c text of pass_z(j).
     const CoordText::Text& pass_z_text(std::int32_t j) const {
-        return pass_z_text_[static_cast<std::size_t>(j) & 255];
+        return pass_z_text_[static_cast<std::size_t>(j)];
     }
     /// r2c text of the X of column x.
     const CoordText::Text& column_text(std::int32_t x) const { return column_text_[x]; }
@@ -183,8 +184,8 @@ class ReliefRun {
     DepthLevels levels_;
     static bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-    std::array<float, 256> pass_z_;
-    std::array<CoordText::Text, 256> pass_z_text_;
+    std::vector<float> pass_z_;
+    std::vector<CoordText::Text> pass_z_text_;
     std::vector<float> column_mm_;
     std::vector<CoordText::Text> column_text_;
     std::int32_t last_column_ = -1;

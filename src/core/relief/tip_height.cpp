@@ -73,7 +73,7 @@ ReliefSurface relief_surface(Job& job, UiPort& ui) {
     ReliefSurface s;
     if (job.picture.obraz.empty()) return s;
     const BrightnessPlane plane = tested_brightness(job, ui);
-    const DepthLevels levels = depth_levels(job.params, job.relief.stats);
+    const DepthLevels levels = depth_levels(job.params, job.relief.stats, plane.white());
     s.width = plane.width();
     s.height = plane.height();
     s.coile = job.params.coile;

@@ -178,6 +178,7 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "LabelMachineArcTolerance"] = get("machine_arc_tolerance", "arc tolerance");
     c[U + "ButtonLoadGrbl"] = get("machine_load_grbl", "Load GRBL settings…");
     c[U + "CheckBoxSimAuto"] = get("sim_auto", "Auto review 3D also simulates");
+    c[U + "CheckBoxDepth16"] = get("depth_16", "16-bit depth");
     // The 3D and functions windows, undo, cancel and the other captions the program adds.
     static constexpr struct {
         const char* target;

@@ -72,6 +72,7 @@ const PoleWyboru kWybory[] = {
     {C::CheckBox2, &P::czyuwzglgl},        {C::CheckBox3, &P::czy1przebieg},
     {C::cb_krpoi, &P::czykrpocalk},        {C::CheckBox5, &P::czy_pok_post_pracy},
     {C::CheckBox4, &P::czy_auto_pokaz_3d}, {C::CheckBoxSimAuto, &P::sim_auto},
+    {C::CheckBoxDepth16, &P::depth_bits},
 };
 
 const PoleWyboru& wybor(SettingsControl kontrolka) {
@@ -147,7 +148,9 @@ const std::vector<SettingsControl>& pola_wyboru() {
 
 std::vector<StanKontrolki> zaznacz(JobParams& p, SettingsControl kontrolka, bool on) {
     const PoleWyboru& w = wybor(kontrolka);
-    if (auto* i = std::get_if<std::int32_t P::*>(&w.pole))
+    if (kontrolka == C::CheckBoxDepth16)
+        p.depth_bits = on ? 16 : 8;
+    else if (auto* i = std::get_if<std::int32_t P::*>(&w.pole))
         p.** i = on ? 1 : 0;
     else
         p.*std::get<bool P::*>(w.pole) = on;
@@ -168,6 +171,7 @@ bool zaznaczony(const JobParams& p, SettingsControl kontrolka) {
     const PoleWyboru& w = wybor(kontrolka);
     if (auto* b = std::get_if<bool P::*>(&w.pole)) return p.**b;
     const std::int32_t v = p.*std::get<std::int32_t P::*>(w.pole);
+    if (kontrolka == C::CheckBoxDepth16) return v == 16;
     return kontrolka == C::CheckBox1 ? v == 1 : v != 0;
 }
 

@@ -35,6 +35,7 @@ enum class SettingsControl {
     CheckBox5,
     CheckBox4,
     CheckBoxSimAuto,
+    CheckBoxDepth16,
     // radio groups
     RadioGroup4,
     RadioGroup2,

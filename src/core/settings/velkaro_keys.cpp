@@ -16,7 +16,18 @@ namespace {
 constexpr std::array<ToolShape, 4> kShapes = {ToolShape::none, ToolShape::flat, ToolShape::ball,
                                               ToolShape::v};
 
-enum class Key { tool_shape, tool_angle, machine, sim_cell, sim_stock_top, sim_auto, rough, finish, unknown };
+enum class Key {
+    tool_shape,
+    tool_angle,
+    machine,
+    sim_cell,
+    sim_stock_top,
+    sim_auto,
+    depth_bits,
+    rough,
+    finish,
+    unknown
+};
 
 // The machine keys in the order of kVelkaroKeys from its third entry on.
 constexpr std::array<double MachineProfile::*, 9> kMachineFields = {
@@ -25,6 +36,7 @@ constexpr std::array<double MachineProfile::*, 9> kMachineFields = {
     &MachineProfile::junction, &MachineProfile::idle_delay_ms, &MachineProfile::arc_tolerance};
 constexpr std::size_t kFirstMachineKey = 2;
 constexpr std::size_t kFirstSimKey = kFirstMachineKey + kMachineFields.size();
+constexpr std::size_t kDepthBitsKey = kFirstSimKey + 3;
 
 Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[0])) return Key::tool_shape;
@@ -34,6 +46,7 @@ Key find(std::string_view key) {
     if (same_name(key, kVelkaroKeys[kFirstSimKey])) return Key::sim_cell;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 1])) return Key::sim_stock_top;
     if (same_name(key, kVelkaroKeys[kFirstSimKey + 2])) return Key::sim_auto;
+    if (same_name(key, kVelkaroKeys[kDepthBitsKey])) return Key::depth_bits;
     if (rough_key_index(key) >= 0) return Key::rough;
     if (finish_key_known(key)) return Key::finish;
     return Key::unknown;
@@ -123,6 +136,11 @@ void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, 
             if (text != "0" && text != "1") refuse(kVelkaroKeys[kFirstSimKey + 2], text, "switch (1 or 0)");
             p.sim_auto = text == "1";
             return;
+        case Key::depth_bits:
+            if (text != "8" && text != "16")
+                refuse(kVelkaroKeys[kDepthBitsKey], text, "depth (8 or 16 bits)");
+            p.depth_bits = text == "16" ? 16 : 8;
+            return;
         case Key::rough:
             set_rough_key(p, rough_key_index(key), text, separator);
             return;
@@ -146,6 +164,8 @@ std::string velkaro_key_text(const JobParams& p, std::string_view key, char sepa
             return format_general(p.sim_cell, separator);
         case Key::sim_stock_top:
             return format_general(p.sim_stock_top, separator);
+        case Key::depth_bits:
+            return std::to_string(p.depth_bits);
         case Key::rough:
             return rough_key_text(p, rough_key_index(key), separator);
         case Key::finish:
@@ -170,6 +190,8 @@ bool velkaro_key_default(const JobParams& p, std::string_view key) {
             return p.sim_cell == d.sim_cell;
         case Key::sim_stock_top:
             return p.sim_stock_top == d.sim_stock_top;
+        case Key::depth_bits:
+            return p.depth_bits == d.depth_bits;
         case Key::rough:
             return rough_key_default(p, rough_key_index(key));
         case Key::finish:

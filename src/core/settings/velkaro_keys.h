@@ -14,7 +14,7 @@ namespace velkaro {
 inline constexpr std::string_view kVelkaroSection = "velkaro";
 
 /// The keys of the section, in the order they are read and written.
-inline constexpr std::array<std::string_view, 27> kVelkaroKeys = {"tool_shape",
+inline constexpr std::array<std::string_view, 28> kVelkaroKeys = {"tool_shape",
                                                                   "tool_angle",
                                                                   "machine_rate_x",
                                                                   "machine_rate_y",
@@ -28,6 +28,7 @@ inline constexpr std::array<std::string_view, 27> kVelkaroKeys = {"tool_shape",
                                                                   "sim_cell",
                                                                   "sim_stock_top",
                                                                   "sim_auto",
+                                                                  "depth_bits",
                                                                   "rough_tool",
                                                                   "rough_stepdown",
                                                                   "rough_stepover",
@@ -50,9 +51,9 @@ bool velkaro_key_known(std::string_view key);
 /// tool_angle a decimal number with `separator`, above 0 and below 180 degrees; each machine_...
 /// key a decimal number with `separator` in its figure's machine_figure_range; sim_cell a decimal
 /// number of at least 0 mm (0: automatic); sim_stock_top any finite decimal number of mm; sim_auto
-/// "1" or "0"; the rough_ keys as set_rough_key says; the finish_ keys as set_finish_key reads
-/// them. Throws Error naming the key and the text for an unknown key or a refused value; the
-/// setting is then unchanged.
+/// "1" or "0"; depth_bits "8" or "16"; the rough_ keys as set_rough_key says; the finish_ keys as
+/// set_finish_key reads them. Throws Error naming the key and the text for an unknown key or a
+/// refused value; the setting is then unchanged.
 void set_velkaro_key(JobParams& p, std::string_view key, std::string_view text, char separator);
 
 /// The text the settings file stores for `key` (numbers in the general form with `separator`).

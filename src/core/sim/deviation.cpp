@@ -30,7 +30,7 @@ ReliefTarget relief_target(Job& job, UiPort& ui) {
     if (job.picture.obraz.empty()) throw Error("No picture is loaded");
     BrightnessPlane plane;
     brightness_test(job, ui, &plane);
-    const DepthLevels levels = depth_levels(job.params, job.relief.stats);
+    const DepthLevels levels = depth_levels(job.params, job.relief.stats, plane.white());
     const int w = plane.width(), h = plane.height();
     std::vector<float> z(static_cast<std::size_t>(w) * h);
     for (int g = 0; g < h; ++g)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
+
 #include "core/io/file_io.h"
 #include "core/text/error.h"
 #include "picture_test_util.h"
@@ -134,6 +136,96 @@ std::string gif_claiming(std::uint16_t w, std::uint16_t h) {
 }
 
 /// Headers that claim more pixels than the file could hold are refused before anything is allocated.
+/// The samples every 16-bit reader is checked on: both ends, the halves around 128 and 256, mid-scale.
+constexpr std::uint16_t kSamples16[] = {0, 1, 128, 129, 255, 256, 32767, 65535};
+
+std::string be16(std::uint32_t v) {
+    return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
+std::string deflated(const std::string& raw) {
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf size = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    return packed;
+}
+
+/// A one-row PNG of kSamples16 as 16-bit grey (`colour` 0) or RGB (2, each sample in all three
+/// channels), with the extra chunks `chunks` before the image data, interlaced on request.
+std::string png16_of_samples(int colour, const std::string& chunks, bool interlaced) {
+    const int n = colour == 0 ? 1 : 3;
+    auto pixels = [&](std::initializer_list<int> columns) {
+        std::string row(1, '\0');  // filter type none
+        for (int x : columns)
+            for (int k = 0; k < n; ++k) row += be16(kSamples16[x]);
+        return row;
+    };
+    // Adam7 passes of an 8 x 1 picture: columns 0; 4; 2, 6; the odd ones. The others are empty.
+    const std::string raw = interlaced ? pixels({0}) + pixels({4}) + pixels({2, 6}) + pixels({1, 3, 5, 7})
+                                       : pixels({0, 1, 2, 3, 4, 5, 6, 7});
+    const std::string header = be32(8) + be32(1) + std::string(1, '\x10') +
+                               std::string(1, static_cast<char>(colour)) + std::string("\0\0", 2) +
+                               std::string(1, interlaced ? '\x01' : '\0');
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + chunks +
+           png_chunk("IDAT", deflated(raw)) + png_chunk("IEND", "");
+}
+
+/// A one-row TIFF of kSamples16, uncompressed in one strip, as 16-bit grey (1 sample a pixel)
+/// or RGB (3), little-endian or big-endian.
+std::string tiff16_of_samples(int samples, bool big_endian) {
+    auto u16 = [&](std::uint32_t v) { return big_endian ? be16(v) : test::le16(v); };
+    auto u32 = [&](std::uint32_t v) { return big_endian ? be32(v) : test::le32(v); };
+    auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+        return u16(tag) + u16(type) + u32(count) +
+               (type == 3 && count == 1 ? u16(value) + u16(0) : u32(value));
+    };
+    std::string data;
+    for (std::uint16_t v : kSamples16)
+        for (int k = 0; k < samples; ++k) data += u16(v);
+    const std::uint32_t entries = 9, ifd_at = 8, bits_at = ifd_at + 2 + 12 * entries + 4,
+                        data_at = bits_at + 8;
+    std::string file = (big_endian ? std::string("MM\0*", 4) : std::string("II*\0", 4)) + u32(ifd_at);
+    file += u16(entries) + entry(256, 4, 1, 8) + entry(257, 4, 1, 1) +
+            (samples == 1 ? entry(258, 3, 1, 16) : entry(258, 3, 3, bits_at)) + entry(259, 3, 1, 1) +
+            entry(262, 3, 1, samples == 1 ? 1 : 2) + entry(273, 4, 1, data_at) + entry(277, 3, 1, samples) +
+            entry(278, 4, 1, 1) + entry(279, 4, 1, static_cast<std::uint32_t>(data.size())) + u32(0);
+    file += u16(16) + u16(16) + u16(16) + u16(0);
+    return file + data;
+}
+
+TEST(DecodePicture, SixteenBitSamplesAreReducedByOneRuleInEveryFile) {
+    const std::string gamma = png_chunk("gAMA", be32(45455));
+    const std::string srgb = png_chunk("sRGB", std::string(1, '\0'));
+    struct File {
+        const char* name;
+        std::string bytes;
+        PictureKind kind;
+    } files[] = {
+        {"PNG grey, no chunk", png16_of_samples(0, "", false), PictureKind::png},
+        {"PNG grey, gAMA", png16_of_samples(0, gamma, false), PictureKind::png},
+        {"PNG grey, sRGB", png16_of_samples(0, srgb, false), PictureKind::png},
+        {"PNG RGB, no chunk", png16_of_samples(2, "", false), PictureKind::png},
+        {"PNG RGB, gAMA and sRGB", png16_of_samples(2, gamma + srgb, false), PictureKind::png},
+        {"PNG grey interlaced, no chunk", png16_of_samples(0, "", true), PictureKind::png},
+        {"PNG RGB interlaced, gAMA", png16_of_samples(2, gamma, true), PictureKind::png},
+        {"TIFF grey", tiff16_of_samples(1, false), PictureKind::tif},
+        {"TIFF grey, big-endian", tiff16_of_samples(1, true), PictureKind::tif},
+        {"TIFF RGB", tiff16_of_samples(3, false), PictureKind::tif},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        const Bitmap got = decode_picture(f.bytes, f.kind);
+        ASSERT_EQ(got.width(), 8);
+        ASSERT_EQ(got.height(), 1);
+        for (int x = 0; x < 8; ++x) {
+            const auto v = static_cast<std::uint32_t>(std::lround(kSamples16[x] / 257.0));
+            EXPECT_EQ(got.pixel(x, 0), v * 0x010101u) << "sample " << kSamples16[x];
+        }
+    }
+}
+
 TEST(DecodePicture, LyingSizesAreRefused) {
     const struct {
         const char* name;

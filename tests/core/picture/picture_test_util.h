@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/model/bitmap.h"
 
@@ -93,6 +94,29 @@ inline int max_channel_difference(const Bitmap& a, const Bitmap& b) {
             worst = std::max(worst, d < 0 ? -d : d);
         }
     return worst;
+}
+
+/// A PNG of 16-bit grey `samples` (`width` x their count / width, top row first), no other chunk.
+inline std::string png16_grey(int width, const std::vector<std::uint16_t>& samples) {
+    const int height = static_cast<int>(samples.size()) / width;
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < width; ++x) {
+            const std::uint16_t v = samples[static_cast<std::size_t>(y * width + x)];
+            raw += static_cast<char>(v >> 8);
+            raw += static_cast<char>(v & 0xFF);
+        }
+    }
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf size = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    const std::string header = be32(static_cast<std::uint32_t>(width)) +
+                               be32(static_cast<std::uint32_t>(height)) + std::string("\x10\0\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", packed) +
+           png_chunk("IEND", "");
 }
 
 }  // namespace velkaro::test

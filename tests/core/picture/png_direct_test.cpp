@@ -1,5 +1,6 @@
-// The direct PNG reader against libpng's simplified reader, which stays the reference: files of
-// every colour type, depth, filter and gamma written by libpng, each decoded both ways.
+// The direct PNG reader against libpng's simplified reader, which stays the reference for 8 bits
+// and less, and against the linear reduction of the samples written for 16 bits: files of every
+// colour type, depth, filter and gamma written by libpng, each decoded both ways.
 #include "core/picture/png_direct.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <ostream>
@@ -40,6 +42,29 @@ std::optional<Bitmap> libpng_pixels(const std::string& bytes) {
         const unsigned a = p >> 24;
         p = a == 255 ? p & 0xFFFFFFu : blend_onto_white(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, a);
     }
+    return out;
+}
+
+/// The pixels of 16-bit `rows` of `colour` as the linear rule makes them: every sample
+/// round(v / 257), then alpha blended onto white.
+Bitmap linear16(int width, int colour, const std::vector<std::vector<unsigned char>>& rows) {
+    Bitmap out(width, static_cast<int>(rows.size()));
+    const int n = colour == PNG_COLOR_TYPE_GRAY         ? 1
+                  : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                  : colour == PNG_COLOR_TYPE_RGB        ? 3
+                                                        : 4;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned v[4];
+            for (int k = 0; k < n; ++k) {
+                const unsigned char* p = &rows[y][static_cast<std::size_t>(2 * (x * n + k))];
+                v[k] = static_cast<unsigned>(std::lround((p[0] * 256 + p[1]) / 257.0));
+            }
+            const bool grey = n <= 2;
+            const unsigned r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
+            const unsigned a = n == 2 ? v[1] : n == 4 ? v[3] : 255;
+            out.set_pixel(x, y, a == 255 ? rgb(r, g, b) : blend_onto_white(r, g, b, a));
+        }
     return out;
 }
 
@@ -183,6 +208,10 @@ std::vector<Case> cases() {
     srgb_chrm16.chrm = 2;
     PngLayout interlaced = with(PNG_COLOR_TYPE_RGB, 8);
     interlaced.interlace = true;
+    PngLayout interlaced16 = with(PNG_COLOR_TYPE_GRAY, 16);
+    interlaced16.interlace = true;
+    PngLayout interlaced_rgba16 = with(PNG_COLOR_TYPE_RGB_ALPHA, 16, 45455);
+    interlaced_rgba16.interlace = true;
     PngLayout split = with(PNG_COLOR_TYPE_RGB_ALPHA, 8);
     split.idat_size = 64;
     PngLayout wide = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
@@ -200,7 +229,8 @@ std::vector<Case> cases() {
         {"grey16_srgb_gamma", with(PNG_COLOR_TYPE_GRAY, 16, 45455), true},
         {"grey16_srgb_chunk", with(PNG_COLOR_TYPE_GRAY, 16, 0, true), true},
         {"grey16_one_column", wide, true},
-        {"grey16_no_gamma_is_linear", with(PNG_COLOR_TYPE_GRAY, 16), false},
+        {"grey16_no_gamma_is_linear", with(PNG_COLOR_TYPE_GRAY, 16), true},
+        {"grey16_linear_gamma", with(PNG_COLOR_TYPE_GRAY, 16, 100000), true},
         {"grey16_gamma_44000", with(PNG_COLOR_TYPE_GRAY, 16, 44000), true},
         {"grey16_gamma_47000", with(PNG_COLOR_TYPE_GRAY, 16, 47000), true},
         {"grey_alpha8", with(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true},
@@ -215,29 +245,34 @@ std::vector<Case> cases() {
         {"rgb8_gamma_1_8", with(PNG_COLOR_TYPE_RGB, 8, 55556), false},
         {"rgb16", with(PNG_COLOR_TYPE_RGB, 16, 45455), true},
         {"rgb16_srgb_chromaticities", srgb_chrm16, true},
-        {"rgb16_other_chromaticities", chrm16, false},
+        {"rgb16_other_chromaticities", chrm16, true},
         {"rgba8", with(PNG_COLOR_TYPE_RGB_ALPHA, 8), true},
         {"rgba8_many_idat_chunks", split, true},
         {"rgba16", with(PNG_COLOR_TYPE_RGB_ALPHA, 16, 0, true), true},
-        {"rgba16_no_gamma_is_linear", with(PNG_COLOR_TYPE_RGB_ALPHA, 16), false},
+        {"rgba16_no_gamma_is_linear", with(PNG_COLOR_TYPE_RGB_ALPHA, 16), true},
+        {"grey_alpha16_no_gamma", with(PNG_COLOR_TYPE_GRAY_ALPHA, 16), true},
         {"palette1", palette(1, 2, 0), true},
         {"palette2_alpha", palette(2, 4, 3), true},
         {"palette4_short", palette(4, 11, 0), true},
         {"palette8_alpha", palette(8, 200, 150), true},
         {"interlaced", interlaced, false},
+        {"interlaced_grey16", interlaced16, false},
+        {"interlaced_rgba16", interlaced_rgba16, false},
     };
 }
 
 class PngDirect : public ::testing::TestWithParam<Case> {};
 
-TEST_P(PngDirect, GivesLibpngsPixelsForEveryFilterOrLeavesTheFileToIt) {
+TEST_P(PngDirect, GivesTheReferencePixelsForEveryFilterOrLeavesTheFileToLibpng) {
     const Case& c = GetParam();
     for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH}) {
         PngLayout layout = c.layout;
         layout.filter = filter;
-        const std::string file = write_png(layout, sample_rows(layout, static_cast<unsigned>(filter)));
+        const auto rows = sample_rows(layout, static_cast<unsigned>(filter));
+        const std::string file = write_png(layout, rows);
         ASSERT_FALSE(file.empty());
-        const auto reference = libpng_pixels(file);
+        const auto reference = layout.depth == 16 ? std::optional(linear16(layout.width, layout.colour, rows))
+                                                  : libpng_pixels(file);
         ASSERT_TRUE(reference);
         const auto direct = decode_png_directly(file);
         ASSERT_EQ(direct.has_value(), c.direct) << "filter " << filter;
@@ -252,19 +287,26 @@ TEST_P(PngDirect, GivesLibpngsPixelsForEveryFilterOrLeavesTheFileToIt) {
 INSTANTIATE_TEST_SUITE_P(Files, PngDirect, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PngDirect, ScalesEverySixteenBitGreyAsLibpngDoes) {
-    PngLayout layout = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
-    layout.width = layout.height = 256;
-    layout.filter = PNG_FILTER_PAETH;
+TEST(PngDirect, ReducesEverySixteenBitGreyLinearlyWhateverTheGamma) {
     std::vector<std::vector<unsigned char>> rows(256, std::vector<unsigned char>(512));
     for (int v = 0; v < 65536; ++v) {
         rows[v / 256][2 * (v % 256)] = static_cast<unsigned char>(v >> 8);
         rows[v / 256][2 * (v % 256) + 1] = static_cast<unsigned char>(v & 0xFF);
     }
-    const std::string file = write_png(layout, rows);
-    const auto direct = decode_png_directly(file);
-    ASSERT_TRUE(direct);
-    EXPECT_EQ(direct->pixels(), libpng_pixels(file)->pixels());
+    for (PngLayout layout : {with(PNG_COLOR_TYPE_GRAY, 16, 45455), with(PNG_COLOR_TYPE_GRAY, 16),
+                             with(PNG_COLOR_TYPE_GRAY, 16, 0, true)}) {
+        layout.width = layout.height = 256;
+        layout.filter = PNG_FILTER_PAETH;
+        SCOPED_TRACE(layout.gamma);
+        for (bool interlace : {false, true}) {
+            layout.interlace = interlace;
+            const Bitmap decoded = decode_png(write_png(layout, rows));
+            for (int v = 0; v < 65536; ++v) {
+                const auto expected = static_cast<std::uint32_t>(std::lround(v / 257.0)) * 0x010101u;
+                ASSERT_EQ(decoded.pixel(v % 256, v / 256), expected) << v << " interlaced " << interlace;
+            }
+        }
+    }
 }
 
 /// `file` (one IDAT chunk) with its inflated image data changed by `change` and deflated again.
@@ -287,6 +329,18 @@ std::string with_image_data(const std::string& file, Change change) {
     return file.substr(0, at) + png_chunk("IDAT", packed) + file.substr(at + 12 + length);
 }
 
+TEST(PngDirect, SixteenBitSamplesIgnoreChromaticitiesLibpngFindsWrong) {
+    const PngLayout layout = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
+    const auto rows = sample_rows(layout, 2);
+    const std::string grey16 = write_png(layout, rows);
+    const std::size_t idat = grey16.find("IDAT") - 4;
+    const std::string odd =
+        grey16.substr(0, idat) + png_chunk("cHRM", std::string(32, '\x01')) + grey16.substr(idat);
+    const auto direct = decode_png_directly(odd);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->pixels(), linear16(layout.width, layout.colour, rows).pixels());
+}
+
 TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
     const PngLayout layout = palette(8, 16, 0);
     const std::string good = write_png(layout, sample_rows(layout, 1));
@@ -295,9 +349,6 @@ TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
     std::string bad_sum = good;
     bad_sum[idat + 9] ^= 1;  // a byte of compressed data, its check sum left as it was
     const std::size_t row = static_cast<std::size_t>(layout.width) + 1;
-    const PngLayout layout16 = with(PNG_COLOR_TYPE_GRAY, 16, 45455);
-    const std::string grey16 = write_png(layout16, sample_rows(layout16, 2));
-    const std::size_t grey16_idat = grey16.find("IDAT") - 4;
     struct Damaged {
         const char* name;
         std::string file;
@@ -312,11 +363,6 @@ TEST(PngDirect, LeavesDamagedFilesToLibpngAndNeverDisagreesWithIt) {
         {"image data too long", with_image_data(good, [](std::string& raw) { raw += "ab"; }), false},
         {"unknown critical chunk", good.substr(0, idat) + png_chunk("ZZZZ", "") + good.substr(idat), false},
         {"gamma after the palette", good.substr(0, idat) + png_chunk("gAMA", be32(45455)) + good.substr(idat),
-         false},
-        // libpng drops the gamma of a file with chromaticities it finds wrong: 16 bits are linear.
-        {"16 bits with wrong chromaticities",
-         grey16.substr(0, grey16_idat) + png_chunk("cHRM", std::string(32, '\x01')) +
-             grey16.substr(grey16_idat),
          false},
     };
     for (const Damaged& d : damaged) {

@@ -31,7 +31,8 @@ std::vector<std::vector<float>> compensate(const std::vector<std::vector<int>>& 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) plane.row(y)[x] = static_cast<std::uint8_t>(rows[y][x]);
     test::FakeUi ui;
-    const CompensatedDepths z = compensate_depths(plane, depth_levels(p, BrightnessStats{}), p, ui);
+    const CompensatedDepths z =
+        compensate_depths(plane, depth_levels(p, BrightnessStats{}, plane.white()), p, ui);
     std::vector<std::vector<float>> out(h, std::vector<float>(w));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out[y][x] = z.at(x, y);

@@ -120,7 +120,9 @@ TEST(Relief3dShape, CancelDuringTheCompensationKeepsTheEarlierFile) {
 class CutterCheck {
   public:
     explicit CutterCheck(const Job& job)
-        : p_(job.params), plane_(job.relief.tabl_punktow), levels_(depth_levels(p_, job.relief.stats)) {}
+        : p_(job.params),
+          plane_(job.relief.tabl_punktow),
+          levels_(depth_levels(p_, job.relief.stats, plane_.white())) {}
 
     // How far the cutter's body stays above the surface, at worst over the pixel centres within
     // its reach, with its tip at (x, y, z) mm: negative where it cuts below the surface.

@@ -174,7 +174,7 @@ TEST(TipHeight, AgreesWithTheCompensatedDepthsAtPixelCentres) {
         p.srfreza = k.diameter;
         p.tool_angle = k.angle;
         p.z_maxgleb = -3;
-        const DepthLevels levels = depth_levels(p, BrightnessStats{});
+        const DepthLevels levels = depth_levels(p, BrightnessStats{}, plane.white());
         test::FakeUi ui;
         const CompensatedDepths grid = compensate_depths(plane, levels, p, ui);
         ReliefSurface s;

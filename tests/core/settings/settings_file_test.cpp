@@ -260,6 +260,17 @@ TEST_F(SettingsFile, OwnSectionHoldsOnlySettingsThatDifferFromTheirDefaults) {
     EXPECT_EQ(simulated.params.sim_cell, 0.05);
     EXPECT_EQ(simulated.params.sim_stock_top, -1.5);
     EXPECT_TRUE(simulated.params.sim_auto);
+
+    job.params.sim_cell = 0;
+    job.params.sim_stock_top = 0;
+    job.params.sim_auto = false;
+    job.params.depth_bits = 16;
+    zapisz_ini(job);
+    EXPECT_EQ(read_bytes(dir / "kyv.ini"), defaults + "\r\n[velkaro]\r\ndepth_bits=16\r\n");
+    Job deep;
+    stan_poczatkowy(deep, dir.path());
+    wczytaj_ini(deep, ui);
+    EXPECT_EQ(deep.params.depth_bits, 16);
 }
 
 TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
@@ -288,6 +299,7 @@ TEST_F(SettingsFile, RefusedOwnValueStopsReadingAndKeepsTheSetting) {
         {"[velkaro]\nsim_cell=-0.1\n", "key \"sim_cell\": '-0.1' is not a valid cell size"},
         {"[velkaro]\nsim_stock_top=inf\n", "key \"sim_stock_top\": 'inf' is not a valid stock top"},
         {"[velkaro]\nsim_auto=yes\n", "key \"sim_auto\": 'yes' is not a valid switch"},
+        {"[velkaro]\ndepth_bits=12\n", "key \"depth_bits\": '12' is not a valid depth (8 or 16 bits)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -131,6 +131,12 @@ TEST(SettingsForm, CheckBoxesSetTheirParameterAndSwitchControls) {
     EXPECT_FALSE(p.czy1przebieg);
     zaznacz(p, C::CheckBoxSimAuto, true);
     EXPECT_TRUE(p.sim_auto);
+    zaznacz(p, C::CheckBoxDepth16, true);
+    EXPECT_EQ(p.depth_bits, 16);
+    EXPECT_TRUE(zaznaczony(p, C::CheckBoxDepth16));
+    zaznacz(p, C::CheckBoxDepth16, false);
+    EXPECT_EQ(p.depth_bits, 8);
+    EXPECT_FALSE(zaznaczony(p, C::CheckBoxDepth16)) << "8 bits is no 1 or 0 switch";
 }
 
 TEST(SettingsForm, StoredValuesNoControlShows) {
