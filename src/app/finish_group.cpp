@@ -19,6 +19,7 @@ FinishGroup::FinishGroup(QWidget* parent, JobParams& params, char separator)
     struct Row {
         const char* key;
         const char* name;
+        const char* label;
         const char* caption;
         const char* unit;
         const char* hint;
@@ -26,17 +27,21 @@ FinishGroup::FinishGroup(QWidget* parent, JobParams& params, char separator)
     // Two fields a line: the cutter and the pattern, the scallop and the stepover, the feed and
     // the tolerance.
     const Row rows[] = {
-        {"finish_tool", "EditFinishTool", "Frez", "", "ball:3, flat:3, v:60:6; empty: the relief's cutter"},
-        {"finish_pattern", "EditFinishPattern", "Wzór", "", "rows, columns or both"},
-        {"finish_scallop", "EditFinishScallop", "Grzbiet", "mm", "scallop height"},
-        {"finish_stepover", "EditFinishStepover", "Odstęp", "mm", "0: from the scallop height"},
-        {"finish_feed", "EditFinishFeed", "F", "mm/min", "0: the relief's feed"},
-        {"finish_tolerance", "EditFinishTolerance", "Tolerancja", "mm", "0: 0.004 mm"},
+        {"finish_tool", "EditFinishTool", "LabelFinishTool", "Cutter", "",
+         "ball:3, flat:3, v:60:6; empty: the relief's cutter"},
+        {"finish_pattern", "EditFinishPattern", "LabelFinishPattern", "Pattern", "", "rows, columns or both"},
+        {"finish_scallop", "EditFinishScallop", "LabelFinishScallop", "Scallop", "mm", "scallop height"},
+        {"finish_stepover", "EditFinishStepover", "LabelFinishStepover", "Stepover", "mm",
+         "0: from the scallop height"},
+        {"finish_feed", "EditFinishFeed", "LabelFinishFeed", "Feed", "mm/min", "0: the relief's feed"},
+        {"finish_tolerance", "EditFinishTolerance", "LabelFinishTolerance", "Tolerance", "mm", "0: 0.004 mm"},
     };
     int i = 0;
     for (const Row& r : rows) {
         const int line = i / 2, column = i % 2 * 3;
-        grid->addWidget(new QLabel(QString::fromUtf8(r.caption), this), line, column);
+        auto* label = new QLabel(QString::fromUtf8(r.caption), this);
+        label->setObjectName(r.label);
+        grid->addWidget(label, line, column);
         auto* edit = make<QLineEdit>(this, r.name, "", r.hint);
         edit->setFixedWidth(60);
         grid->addWidget(edit, line, column + 1);

@@ -234,7 +234,7 @@ void TForm_ustaw::RoughFieldChange(const MachineField& m) {
                         job_.regional.decimal_separator);
         m.field.error->hide();
     } catch (const Error& e) {
-        FieldPort(ui_, m.field.error).kom(e.what());
+        FieldPort(ui_, m.field.error, job_.texts).kom(e.what());
     }
 }
 

@@ -196,6 +196,9 @@ void TForm_ustaw::build() {
     c_.Edit5 = number_row(passes, "Label12", "Max głębokość 1 przebiegu", "Edit5", "mm");
     c_.Edit5.edit->setToolTip(QString::fromUtf8("Głębokość ramki"));
     left->addWidget(passes);
+    // Depths from the picture file's 16-bit samples, when it has them.
+    c_.CheckBoxDepth16 = check(this, "CheckBoxDepth16", "16-bit depth");
+    left->addWidget(c_.CheckBoxDepth16);
     left->addStretch(1);
 
     QGroupBox* two_half = grid_group(this, "GroupBox7", "2.5 D");
@@ -221,7 +224,6 @@ void TForm_ustaw::build() {
     // Beside the field, above the row its message takes.
     cloud_grid->addWidget(c_.l_kodzn, cloud_grid->rowCount() - 2, 2);
     second->addWidget(cloud);
-    second->addStretch(1);
 
     QGroupBox* frame = grid_group(this, "GroupBox1", "Ramka dookoła");
     c_.CheckBox1 = check(frame, "CheckBox1", "Czy dodać ramkę");
@@ -273,13 +275,11 @@ void TForm_ustaw::build() {
         {"LabelRoughFeed", "Posuw", "rough_feed", "mm/min"},
         {"LabelRoughPlunge", "Posuw wgłębny", "rough_plunge", "mm/min"},
     };
-    // Two fields a row, so that the window still fits a small screen.
-    for (int i = 0; i < static_cast<int>(std::size(kRoughRows)); ++i) {
-        const auto& row = kRoughRows[i];
-        c_.rough.push_back(
-            {row.edit, number_row(rough, row.label, row.caption, row.edit, row.unit, i / 2 * 2, i % 2 * 3)});
-    }
-    third->addWidget(rough);
+    for (const auto& row : kRoughRows)
+        c_.rough.push_back({row.edit, number_row(rough, row.label, row.caption, row.edit, row.unit)});
+    // Under the second column's short groups, so that the window still fits a small screen.
+    second->addWidget(rough);
+    second->addStretch(1);
     third->addStretch(1);
 
     QGroupBox* direction = grid_group(this, "GroupBox8", "Kierunek frezowania");
@@ -312,9 +312,6 @@ void TForm_ustaw::build() {
     right->addWidget(c_.CheckBoxSimAuto);
     finish_ = new FinishGroup(this, job_.params, job_.regional.decimal_separator);
     right->addWidget(finish_);
-    // Depths from the picture file's 16-bit samples, when it has them.
-    c_.CheckBoxDepth16 = check(this, "CheckBoxDepth16", "16-bit depth");
-    right->addWidget(c_.CheckBoxDepth16);
     c_.CheckBox5 = check(this, "CheckBox5", "Review the progress", "Review work");
     right->addWidget(c_.CheckBox5);
     QGroupBox* plotter = grid_group(this, "GroupBox11", "Conversion of plotter unit ");

@@ -167,6 +167,12 @@ void velkaro_captions(const IniFile& ini, std::map<std::string, std::string>& c)
     c[U + "LabelRoughLeave"] = get("rough_leave", "Stock to leave");
     c[U + "LabelRoughFeed"] = get("rough_feed", "Feed");
     c[U + "LabelRoughPlunge"] = get("rough_plunge", "Plunge feed");
+    c[U + "LabelFinishTool"] = get("finish_tool", "Cutter");
+    c[U + "LabelFinishPattern"] = get("finish_pattern", "Pattern");
+    c[U + "LabelFinishScallop"] = get("finish_scallop", "Scallop");
+    c[U + "LabelFinishStepover"] = get("finish_stepover", "Stepover");
+    c[U + "LabelFinishFeed"] = get("finish_feed", "Feed");
+    c[U + "LabelFinishTolerance"] = get("finish_tolerance", "Tolerance");
     c[U + "LabelMachineRateX"] = get("machine_rate_x", "X max rate");
     c[U + "LabelMachineRateY"] = get("machine_rate_y", "Y max rate");
     c[U + "LabelMachineRateZ"] = get("machine_rate_z", "Z max rate");
