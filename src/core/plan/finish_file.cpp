@@ -9,6 +9,7 @@
 #include "core/machine/machining_commands.h"
 #include "core/model/toolpath_ops.h"
 #include "core/plan/plan_cutter.h"
+#include "core/plan/plan_program.h"
 #include "core/relief/coord_text.h"
 #include "core/relief/gcode_lines.h"
 #include "core/text/error.h"
@@ -17,13 +18,6 @@
 namespace velkaro {
 
 namespace {
-
-// A comment stays one line: control characters (a line break in a file name) become spaces.
-std::string comment(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return text;
-}
 
 std::string cutter_text(const CutterSpec& c, char sep) {
     switch (c.shape) {
@@ -55,23 +49,17 @@ void write_header(GcodeLines& out, const Job& job, const CutterSpec& cutter, con
                   const FinishPath& path, Clock clock) {
     const JobParams& p = job.params;
     const char sep = job.regional.decimal_separator;
-    const LocalTime now = clock();
-    out.p(comment(";KYV V." + job.versja + " Velkaro finishing"));
-    out.p(comment(";" + format_datetime(job.regional.short_date_format, now) + " " +
-                  format_datetime(job.regional.long_time_format, now)));
-    out.p(comment(";" + job.texts.txt_zrodlo + " " + job.picture.naplbmp +
-                  " x=" + std::to_string(job.picture.obraz.width()) +
-                  " y=" + std::to_string(job.picture.obraz.height()) + " pix."));
-    out.p(comment(";1 pixel=" + format_general(p.coile, sep) + " mm"));
-    out.p(comment("; finishing cutter: " + cutter_text(cutter, sep)));
+    write_plan_title(out, job, "Velkaro finishing", clock);
+    out.p(plan_comment("; finishing cutter: " + cutter_text(cutter, sep)));
     if (p.finish_stepover > 0 || cutter.shape == ToolShape::flat)
-        out.p(comment("; scallop height: not used"));
+        out.p(plan_comment("; scallop height: not used"));
     else
-        out.p(comment("; scallop height: " + format_general(p.finish_scallop, sep) + " mm"));
-    out.p(comment("; stepover: " + format_general(grid_mm(setup.row_distance), sep) + " mm"));
-    out.p(comment(std::string("; pattern: ") + pattern_text(setup.pattern) + ", " +
-                  std::to_string(path.rows) + " rows"));
-    if (setup.skip_top) out.p(comment("; lifted over the top: " + std::to_string(path.lifts) + " times"));
+        out.p(plan_comment("; scallop height: " + format_general(p.finish_scallop, sep) + " mm"));
+    out.p(plan_comment("; stepover: " + format_general(grid_mm(setup.row_distance), sep) + " mm"));
+    out.p(plan_comment(std::string("; pattern: ") + pattern_text(setup.pattern) + ", " +
+                       std::to_string(path.rows) + " rows"));
+    if (setup.skip_top)
+        out.p(plan_comment("; lifted over the top: " + std::to_string(path.lifts) + " times"));
 }
 
 }  // namespace

@@ -20,14 +20,25 @@ double written_z_up(double z) {
     return std::ceil(z * 1000.0 - 1e-6) / 1000.0;
 }
 
-namespace {
-
-// A comment line must stay one line: a control character would start a line the machine runs.
-std::string comment(std::string text) {
+std::string plan_comment(std::string text) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return text;
 }
+
+void write_plan_title(GcodeLines& out, const Job& job, const std::string& title, Clock clock) {
+    const LocalTime now = clock();
+    out.p(plan_comment(";KYV V." + job.versja + " " + title));
+    out.p(plan_comment(";" + format_datetime(job.regional.short_date_format, now) + " " +
+                       format_datetime(job.regional.long_time_format, now)));
+    out.p(plan_comment(";" + job.texts.txt_zrodlo + " " + job.picture.naplbmp +
+                       " x=" + std::to_string(job.picture.obraz.width()) +
+                       " y=" + std::to_string(job.picture.obraz.height()) + " pix."));
+    out.p(
+        plan_comment(";1 pixel=" + format_general(job.params.coile, job.regional.decimal_separator) + " mm"));
+}
+
+namespace {
 
 // Writes the moves with only what changed since the line before.
 class MoveWriter {
@@ -85,20 +96,12 @@ class MoveWriter {
 PlanFileResult write_plan_program(Job& job, const std::filesystem::path& path,
                                   const std::vector<std::string>& header, const PlanPath& plan, Clock clock) {
     const JobParams& p = job.params;
-    const char sep = job.regional.decimal_separator;
     OutputFile file(path, Writing::inline_);
     OutputFileSink sink(file);
     job.relief.aktl = 0;
     GcodeLines out(sink, job.relief.aktl, p.czy_gennrl == 1);
-    const LocalTime now = clock();
-    out.p(comment(";KYV V." + job.versja + " Velkaro relief generator"));
-    out.p(comment(";" + format_datetime(job.regional.short_date_format, now) + " " +
-                  format_datetime(job.regional.long_time_format, now)));
-    out.p(comment(";" + job.texts.txt_zrodlo + " " + job.picture.naplbmp +
-                  " x=" + std::to_string(job.picture.obraz.width()) +
-                  " y=" + std::to_string(job.picture.obraz.height()) + " pix."));
-    out.p(comment(";1 pixel=" + format_general(p.coile, sep) + " mm"));
-    for (const std::string& line : header) out.p(comment(";" + line));
+    write_plan_title(out, job, "Velkaro relief generator", clock);
+    for (const std::string& line : header) out.p(plan_comment(";" + line));
     for (const std::string& code : job.start_codes) out.p(code);
     out.p("G90");
     out.p("G21");

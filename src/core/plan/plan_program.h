@@ -16,6 +16,8 @@
 
 namespace velkaro {
 
+class GcodeLines;
+
 /// One straight move of a plan to its end point; `feed` 0 is a rapid.
 struct PlanMove {
     double x = 0;           ///< mm
@@ -44,6 +46,13 @@ struct PlanFileResult {
     std::uint64_t lines = 0;  ///< G-code lines
     std::uint64_t bytes = 0;  ///< file size
 };
+
+/// `text` kept to one comment line: control characters (a line break in a file name) become spaces.
+std::string plan_comment(std::string text);
+
+/// The first comment lines of a plan program: the program and its version with `title`, the date
+/// and time, the source picture with its size in pixels, and the pixel size.
+void write_plan_title(GcodeLines& out, const Job& job, const std::string& title, Clock clock);
 
 /// Writes `path` (replacing an earlier file only when complete): the job's header comment lines
 /// (the program, the date, the source picture, its pixel size) followed by `header` (each line
