@@ -185,7 +185,6 @@ Walked walk_cutter(const Job& job, const Lines& lines) {
     for (std::size_t i = 1; i < stream.moves.size(); ++i) {
         const MachineMove &a = stream.moves[i - 1], &b = stream.moves[i];
         const double cut = cutter.along(a, b);
-        fprintf(stderr, "cut %g line %u: %s\n", cut, b.line, lines[b.line - 1].c_str());
         if (cut < w.deepest_cut) {
             w.deepest_cut = cut;
             w.where_x = b.x_mm;
@@ -196,8 +195,6 @@ Walked walk_cutter(const Job& job, const Lines& lines) {
         const bool on_pixel = std::fabs(column - std::round(column)) < 1e-6;
         if (b.line > last_pass && !b.rapid && b.y_mm == a.y_mm && b.x_mm != a.x_mm && on_pixel) {
             w.worst_touch = std::max(w.worst_touch, cutter.clearance(b.x_mm, b.y_mm, b.z_mm));
-            fprintf(stderr, "touch %g line %u: %s\n", cutter.clearance(b.x_mm, b.y_mm, b.z_mm), b.line,
-                    lines[b.line - 1].c_str());
             ++w.touch_points;
         }
     }

@@ -1,10 +1,12 @@
 // Every program the system writes, read as the controller runs it and cut into a stock model:
 // no line the controller refuses (a feed move without a known feed among them), and no rapid
-// that removes material. A new writer adds one row to the table.
+// that removes material; the gouge-free relief also keeps its cutter above the relief surface
+// between its points. A new writer adds one row to the table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "core/relief/relief25d.h"
 #include "core/relief/relief3d.h"
 #include "core/relief/relief_fixture.h"
+#include "core/relief/tip_height.h"
 #include "core/sim/simulate.h"
 
 namespace velkaro {
@@ -179,6 +182,22 @@ std::string finish(Job& job, const std::filesystem::path& dir) {
     return read_file(dir / "f.cnc");
 }
 
+// How far the cutter of the gouge-free relief reaches below the relief surface at worst, along
+// every move of its program after the first (which leaves wherever the machine stood).
+double worst_dip(const std::string& text, Job& job) {
+    test::FakeUi ui;
+    const ReliefSurface surface = relief_surface(job, ui);
+    const JobParams& p = job.params;
+    const TipHeight tips(surface, CutterForm{p.tool_shape, p.srfreza / 2, p.tool_angle});
+    const MoveStream stream = read_moves(text);
+    double worst = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < stream.moves.size(); ++i) {
+        const MachineMove &a = stream.moves[i - 1], &b = stream.moves[i];
+        worst = std::max(worst, tips.shortfall({a.x_mm, a.y_mm, a.z_mm}, {b.x_mm, b.y_mm, b.z_mm}));
+    }
+    return worst;
+}
+
 struct Writer {
     std::string name;
     std::function<void(JobParams&)> set;
@@ -282,6 +301,9 @@ TEST(SafePrograms, EveryWriterRunsWithNoRefusedLineAndNoRapidIntoTheStock) {
         ASSERT_FALSE(text.empty());
         const std::vector<std::string> found = faults(text, job.params, w.stock_top);
         EXPECT_TRUE(found.empty()) << found.size() << " faults, the first: " << found.front();
+        if (w.name.starts_with("relief3d_") && job.params.tool_shape != ToolShape::none) {
+            EXPECT_LE(worst_dip(text, job), kGougeSlack);
+        }
     }
 }
 
