@@ -22,7 +22,7 @@
 #include "core/relief/brightness.h"
 #include "core/relief/gcode_lines.h"
 #include "core/relief/relief3d.h"
-#include "core/settings/cutter_spec.h"
+#include "core/settings/cutter_choice.h"
 #include "core/sim/simulate.h"
 #include "photo_picture.h"
 
@@ -51,7 +51,7 @@ Job picture_job(int w, int h, double (*height)(double, double)) {
     p.predkpracy = 1000;
     p.tool_shape = velkaro::ToolShape::ball;
     p.srfreza = 3;
-    p.rough_tool = velkaro::CutterSpec{velkaro::ToolShape::flat, 6, 90};
+    p.rough_tool = velkaro::CutterChoice{velkaro::ToolShape::flat, 6, 90};
     p.rough_stepover = 2.5;
     p.rough_stepover_percent = false;
     return job;
@@ -156,7 +156,7 @@ void write_plain(const Job& job, const velkaro::ReliefSurface& s, const std::fil
 double removed(const std::filesystem::path& file, const velkaro::JobParams& p) {
     velkaro::NullUiPort quiet;
     const velkaro::MoveStream stream = velkaro::read_moves_file(file);
-    const velkaro::SimCutter cutter = velkaro::parse_tool(velkaro::cutter_spec_text(p.rough_tool));
+    const velkaro::SimCutter cutter = velkaro::parse_tool(velkaro::cutter_choice_text(p.rough_tool));
     const velkaro::Simulation sim = velkaro::simulate(stream, cutter, 0.25, 0, quiet);
     double sum = 0;
     for (int r = 0; r < sim.field.height(); ++r)

@@ -142,7 +142,7 @@ class CommandsTest : public QObject {
         WindowFixture f;
         start_with_picture(f);
         auto& w = *f.window;
-        w.job().params.rough_tool = velkaro::CutterSpec{velkaro::ToolShape::flat, 1, 90};
+        w.job().params.rough_tool = velkaro::CutterChoice{velkaro::ToolShape::flat, 1, 90};
         const auto out_folder = f.folder() / "out";
         std::filesystem::create_directories(out_folder);
         f.dialogs->answers.push_back(out_folder / "face_rough.cnc");
@@ -164,7 +164,7 @@ class CommandsTest : public QObject {
         QCOMPARE(w.controls().status->text(), QString("Cancelled"));
 
         // The default 6 mm cutter fits nowhere in the 2 mm square: a message, no file.
-        w.job().params.rough_tool = velkaro::CutterSpec{};
+        w.job().params.rough_tool = velkaro::CutterChoice{};
         f.dialogs->answers.push_back(out_folder / "none_rough.cnc");
         click(w, "ImageRough");
         QVERIFY(!std::filesystem::exists(out_folder / "none_rough.cnc"));

@@ -12,11 +12,11 @@ namespace velkaro {
 enum class ToolShape : std::int32_t { none, flat, ball, v };
 
 /// A cutter named by shape and size, as "flat:6", "ball:3" or "v:60:6" give it.
-struct CutterSpec {
+struct CutterChoice {
     ToolShape shape = ToolShape::flat;  ///< flat, ball or v (never none)
     double diameter = 6.0;              ///< mm, above 0
     double angle_deg = 90.0;            ///< included angle of a V cutter, degrees in (0, 180)
-    bool operator==(const CutterSpec&) const = default;
+    bool operator==(const CutterChoice&) const = default;
 };
 
 /// Which way the finishing rows run: along X, along Y, or both one after the other.
@@ -61,22 +61,22 @@ struct JobParams {
     double sim_stock_top = 0;                ///< Z of the stock's top before the simulated cuts, mm
     bool sim_auto = false;                   ///< "Auto review 3D" also simulates the carved surface
     // Roughing with a second cutter.
-    CutterSpec rough_tool{ToolShape::flat, 6.0, 90.0};  ///< the roughing cutter
-    double rough_stepdown = 2.0;                        ///< depth of one layer, mm
-    double rough_stepover = 40.0;                       ///< distance between rows: mm, or percent
-    bool rough_stepover_percent = true;                 ///< rough_stepover is a percent of the diameter
-    double rough_leave = 0.3;                           ///< stock left on the surface, mm
-    std::int32_t rough_feed = 1000;                     ///< mm/min
-    std::int32_t rough_plunge = 300;                    ///< mm/min
+    CutterChoice rough_tool{ToolShape::flat, 6.0, 90.0};  ///< the roughing cutter
+    double rough_stepdown = 2.0;                          ///< depth of one layer, mm
+    double rough_stepover = 40.0;                         ///< distance between rows: mm, or percent
+    bool rough_stepover_percent = true;                   ///< rough_stepover is a percent of the diameter
+    double rough_leave = 0.3;                             ///< stock left on the surface, mm
+    std::int32_t rough_feed = 1000;                       ///< mm/min
+    std::int32_t rough_plunge = 300;                      ///< mm/min
     // Finishing by scallop height.
-    bool finish_tool_set = false;                        ///< false: the relief's own cutter
-    CutterSpec finish_tool{ToolShape::ball, 3.0, 60.0};  ///< the finishing cutter when set
-    double finish_scallop = 0.02;                        ///< scallop height, mm
-    double finish_stepover = 0;                          ///< row distance in mm; 0: from the scallop
-    FinishPattern finish_pattern = FinishPattern::rows;  ///< rows, columns or both
-    bool finish_skip_top = false;                        ///< lift over what only brushes the top
-    std::int32_t finish_feed = 0;                        ///< mm/min; 0: predkpracy
-    double finish_tolerance = 0;                         ///< mm a merged point may move; 0: off
+    bool finish_tool_set = false;                          ///< false: the relief's own cutter
+    CutterChoice finish_tool{ToolShape::ball, 3.0, 60.0};  ///< the finishing cutter when set
+    double finish_scallop = 0.02;                          ///< scallop height, mm
+    double finish_stepover = 0;                            ///< row distance in mm; 0: from the scallop
+    FinishPattern finish_pattern = FinishPattern::rows;    ///< rows, columns or both
+    bool finish_skip_top = false;                          ///< lift over what only brushes the top
+    std::int32_t finish_feed = 0;                          ///< mm/min; 0: predkpracy
+    double finish_tolerance = 0;                           ///< mm a merged point may move; 0: off
     std::int32_t depth_bits = 8;  ///< 16: depths from the picture file's 16-bit samples
 };
 

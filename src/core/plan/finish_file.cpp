@@ -19,7 +19,7 @@ namespace velkaro {
 
 namespace {
 
-std::string cutter_text(const CutterSpec& c, char sep) {
+std::string cutter_text(const CutterChoice& c, char sep) {
     switch (c.shape) {
         case ToolShape::ball:
             return "ball " + format_general(c.diameter, sep) + " mm";
@@ -45,7 +45,7 @@ const char* pattern_text(FinishPattern p) {
     return "rows";
 }
 
-void write_header(GcodeLines& out, const Job& job, const CutterSpec& cutter, const FinishSetup& setup,
+void write_header(GcodeLines& out, const Job& job, const CutterChoice& cutter, const FinishSetup& setup,
                   const FinishPath& path, Clock clock) {
     const JobParams& p = job.params;
     const char sep = job.regional.decimal_separator;
@@ -89,7 +89,7 @@ std::string finish_file_name(const std::string& naplbmp) {
 ReliefResult generate_finish(Job& job, UiPort& ui, const std::filesystem::path& path, Clock clock) {
     if (job.picture.obraz.empty()) return {};
     const JobParams& p = job.params;
-    const CutterSpec cutter = finish_cutter(p);
+    const CutterChoice cutter = finish_cutter(p);
     const FinishSetup setup = finish_setup(p);
     const ReliefSurface surface = relief_surface(job, ui);
     const TipHeight tip(surface, cutter_form(cutter));

@@ -240,7 +240,7 @@ double grid_mm(double v, bool up) {
     return (up ? std::ceil(scaled - 1e-6) : std::nearbyint(scaled)) / kGrid;
 }
 
-double finish_row_distance(const CutterSpec& cutter, double scallop, double stepover) {
+double finish_row_distance(const CutterChoice& cutter, double scallop, double stepover) {
     if (stepover > 0) return stepover;
     const double r = cutter.diameter / 2;
     switch (cutter.shape) {

@@ -23,7 +23,7 @@ inline constexpr double kFinishClearance = 0.2;
 /// The distance between finishing rows in mm: `stepover` when above 0; otherwise from the scallop
 /// height h: 2 sqrt(2Rh - h^2) for a ball of radius R (its diameter once h reaches R),
 /// 2h tan(a/2) for a V cutter of included angle a, and half the diameter for a flat cutter.
-double finish_row_distance(const CutterSpec& cutter, double scallop, double stepover);
+double finish_row_distance(const CutterChoice& cutter, double scallop, double stepover);
 
 /// Positions 0 .. `length` at most `distance` apart, evenly spread, on the 0.001 mm grid: the
 /// fewest that cover the length; one position (0) for a length of 0.

@@ -3,14 +3,14 @@
 
 namespace velkaro {
 
-CutterForm cutter_form(const CutterSpec& c) {
+CutterForm cutter_form(const CutterChoice& c) {
     return CutterForm{c.shape, c.diameter / 2, c.angle_deg};
 }
 
-CutterSpec finish_cutter(const JobParams& p) {
+CutterChoice finish_cutter(const JobParams& p) {
     if (p.finish_tool_set) return p.finish_tool;
-    return CutterSpec{p.tool_shape == ToolShape::none ? ToolShape::ball : p.tool_shape, p.srfreza,
-                      p.tool_angle};
+    return CutterChoice{p.tool_shape == ToolShape::none ? ToolShape::ball : p.tool_shape, p.srfreza,
+                        p.tool_angle};
 }
 
 }  // namespace velkaro

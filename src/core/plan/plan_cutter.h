@@ -7,10 +7,10 @@
 namespace velkaro {
 
 /// The cutter `c` names: its shape, half its diameter and its angle.
-CutterForm cutter_form(const CutterSpec& c);
+CutterForm cutter_form(const CutterChoice& c);
 
 /// The finishing cutter: `finish_tool` when set, otherwise the relief's own cutter (`tool_shape`,
 /// `srfreza`, `tool_angle`), a ball for `none`.
-CutterSpec finish_cutter(const JobParams& p);
+CutterChoice finish_cutter(const JobParams& p);
 
 }  // namespace velkaro

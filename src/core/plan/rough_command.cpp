@@ -8,7 +8,7 @@ namespace velkaro {
 
 namespace {
 
-std::string shape_name(const CutterSpec& c, char sep) {
+std::string shape_name(const CutterChoice& c, char sep) {
     switch (c.shape) {
         case ToolShape::ball:
             return "ball";

@@ -16,7 +16,7 @@ namespace velkaro {
 
 /// What the roughing needs of the job.
 struct RoughSettings {
-    CutterSpec tool;            ///< the roughing cutter
+    CutterChoice tool;          ///< the roughing cutter
     double stepdown = 2;        ///< mm between layers, above 0
     double stepover = 2.4;      ///< mm between rows, above 0
     double leave = 0.3;         ///< stock left above the surface, mm, 0 or more

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/settings/cutter_spec.h"
+#include "core/settings/cutter_choice.h"
 #include "core/text/ascii.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -67,7 +67,7 @@ void set_finish_key(JobParams& p, std::string_view key, std::string_view text, c
                 p.finish_tool_set = false;
                 return;
             }
-            const std::optional<CutterSpec> c = parse_cutter_spec(t);
+            const std::optional<CutterChoice> c = parse_cutter_choice(t);
             if (!c)
                 refuse(
                     k, text,
@@ -116,7 +116,7 @@ void set_finish_key(JobParams& p, std::string_view key, std::string_view text, c
 std::string finish_key_text(const JobParams& p, std::string_view key, char separator) {
     switch (find(key)) {
         case Finish::tool:
-            return p.finish_tool_set ? cutter_spec_text(p.finish_tool) : std::string();
+            return p.finish_tool_set ? cutter_choice_text(p.finish_tool) : std::string();
         case Finish::feed:
             return std::to_string(p.finish_feed);
         case Finish::scallop:

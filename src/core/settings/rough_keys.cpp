@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/settings/cutter_spec.h"
+#include "core/settings/cutter_choice.h"
 #include "core/text/ascii.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -51,7 +51,7 @@ int rough_key_index(std::string_view key) {
 void set_rough_key(JobParams& p, int index, std::string_view text, char separator) {
     switch (index) {
         case tool: {
-            const std::optional<CutterSpec> c = parse_cutter_spec(trimmed(text));
+            const std::optional<CutterChoice> c = parse_cutter_choice(trimmed(text));
             if (!c || (c->shape != ToolShape::flat && c->shape != ToolShape::ball) || !(c->diameter <= 50))
                 refuse(index, text, "roughing cutter (flat:D or ball:D, D above 0 and at most 50 mm)");
             p.rough_tool = *c;
@@ -94,7 +94,7 @@ void set_rough_key(JobParams& p, int index, std::string_view text, char separato
 std::string rough_key_text(const JobParams& p, int index, char separator) {
     switch (index) {
         case tool:
-            return cutter_spec_text(p.rough_tool);
+            return cutter_choice_text(p.rough_tool);
         case stepdown:
             return format_general(p.rough_stepdown, separator);
         case stepover:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/settings/cutter_spec.h"
+#include "core/settings/cutter_choice.h"
 #include "core/settings/velkaro_keys.h"
 #include "core/text/error.h"
 #include "core/text/number_format.h"
@@ -42,14 +42,14 @@ SimCutter job_cutter(const JobParams& p) {
 }
 
 SimCutter parse_tool(std::string_view text) {
-    const std::optional<CutterSpec> spec = parse_cutter_spec(text);
-    if (!spec)
+    const std::optional<CutterChoice> choice = parse_cutter_choice(text);
+    if (!choice)
         throw Error("--tool '" + std::string(text) +
                     "' is not a cutter: ball:DIAMETER, flat:DIAMETER or v:ANGLE:DIAMETER (mm, degrees)");
     SimCutter c;
-    c.shape = spec->shape;
-    c.radius = spec->diameter / 2;
-    c.angle_deg = spec->angle_deg;
+    c.shape = choice->shape;
+    c.radius = choice->diameter / 2;
+    c.angle_deg = choice->angle_deg;
     return c;
 }
 

@@ -158,7 +158,7 @@ void expect_no_vertical_feed(const FinishPath& path, const std::string& name) {
 TEST(FinishRowDistance, FollowsTheCutterAndTheScallop) {
     struct Case {
         const char* name;
-        CutterSpec cutter;
+        CutterChoice cutter;
         double scallop, stepover, expected;
     };
     const Case cases[] = {
@@ -211,7 +211,7 @@ double ridge_over_plane(const ReliefSurface& s, const CutterForm& cutter, const 
 
 struct ShapeCase {
     const char* name;
-    CutterSpec cutter;
+    CutterChoice cutter;
     double scallop;  // the ridge on the flat plane
 };
 
@@ -429,7 +429,7 @@ TEST(FinishPlanProperty, RandomSurfacesKeepTheRule) {
         });
         const int kind = static_cast<int>(u(rng) * 3);
         const ToolShape shape = kind == 0 ? ToolShape::ball : kind == 1 ? ToolShape::flat : ToolShape::v;
-        const CutterSpec cutter{shape, 0.3 + u(rng) * 3, 30 + u(rng) * 120};
+        const CutterChoice cutter{shape, 0.3 + u(rng) * 3, 30 + u(rng) * 120};
         const CutterForm form{cutter.shape, cutter.diameter / 2, cutter.angle_deg};
         FinishSetup setup = setup_for(finish_row_distance(cutter, 0.02 + u(rng) * 0.1, 0),
                                       static_cast<FinishPattern>(static_cast<int>(u(rng) * 3)));
@@ -452,7 +452,7 @@ TEST(FinishPlanProperty, PlanesKeepTheScallop) {
     FakeUi ui;
     for (int round = 0; round < 12; ++round) {
         const bool ball = round % 2 == 0;
-        const CutterSpec cutter{ball ? ToolShape::ball : ToolShape::v, 1 + u(rng) * 4, 40 + u(rng) * 100};
+        const CutterChoice cutter{ball ? ToolShape::ball : ToolShape::v, 1 + u(rng) * 4, 40 + u(rng) * 100};
         const double scallop = 0.01 + u(rng) * 0.05;
         const double a = round < 6 ? 0 : (u(rng) - 0.5) * 0.3, b = round < 6 ? 0 : (u(rng) - 0.5) * 0.3;
         const double z0 = -1 - u(rng);

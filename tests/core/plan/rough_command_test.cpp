@@ -27,7 +27,7 @@ Job disc_job() {
     Job job = test::grey_job(rows);
     job.params.coile = 0.25;
     job.params.z_maxgleb = -5;
-    job.params.rough_tool = CutterSpec{ToolShape::flat, 2, 90};
+    job.params.rough_tool = CutterChoice{ToolShape::flat, 2, 90};
     job.params.rough_stepover = 0.8;
     job.params.rough_stepover_percent = false;
     return job;

@@ -31,7 +31,7 @@ ReliefSurface surface(std::int32_t w, std::int32_t h, double coile,
 
 RoughSettings settings(ToolShape shape, double diameter, double stepdown, double stepover, double leave) {
     RoughSettings rs;
-    rs.tool = CutterSpec{shape, diameter, 90};
+    rs.tool = CutterChoice{shape, diameter, 90};
     rs.stepdown = stepdown;
     rs.stepover = stepover;
     rs.leave = leave;

@@ -170,7 +170,7 @@ std::string roughing(Job& job, const std::filesystem::path& dir) {
 void rough_with(JobParams& p, ToolShape shape) {
     p.z_maxgleb = -5;
     p.tool_shape = shape;
-    p.rough_tool = CutterSpec{shape, p.srfreza, 90};
+    p.rough_tool = CutterChoice{shape, p.srfreza, 90};
     p.rough_stepover = 0.4;
     p.rough_stepover_percent = false;
 }

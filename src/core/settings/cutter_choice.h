@@ -12,9 +12,9 @@ namespace velkaro {
 /// The cutter of `text`: "ball:D", "flat:D" or "v:ANGLE:D", D the diameter in mm above 0 and
 /// ANGLE the included angle in degrees in (0, 180), numbers with a "." decimal mark. Nothing when
 /// the text is not one of these or a number is out of range.
-std::optional<CutterSpec> parse_cutter_spec(std::string_view text);
+std::optional<CutterChoice> parse_cutter_choice(std::string_view text);
 
-/// The text parse_cutter_spec reads back: "flat:6", "v:60:6" (numbers in the general form).
-std::string cutter_spec_text(const CutterSpec& c);
+/// The text parse_cutter_choice reads back: "flat:6", "v:60:6" (numbers in the general form).
+std::string cutter_choice_text(const CutterChoice& c);
 
 }  // namespace velkaro

@@ -1,5 +1,5 @@
 // Reading and writing a cutter's shape and size as one short text.
-#include "core/settings/cutter_spec.h"
+#include "core/settings/cutter_choice.h"
 
 #include <cmath>
 
@@ -15,11 +15,11 @@ bool positive_number(std::string_view text, double& v) {
 
 }  // namespace
 
-std::optional<CutterSpec> parse_cutter_spec(std::string_view text) {
+std::optional<CutterChoice> parse_cutter_choice(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view name = text.substr(0, colon), rest = text.substr(colon + 1);
-    CutterSpec c;
+    CutterChoice c;
     if (name == "ball" || name == "flat") {
         c.shape = name == "ball" ? ToolShape::ball : ToolShape::flat;
         if (!positive_number(rest, c.diameter)) return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<CutterSpec> parse_cutter_spec(std::string_view text) {
     return c;
 }
 
-std::string cutter_spec_text(const CutterSpec& c) {
+std::string cutter_choice_text(const CutterChoice& c) {
     const std::string diameter = format_general(c.diameter, '.');
     switch (c.shape) {
         case ToolShape::ball:
