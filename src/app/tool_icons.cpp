@@ -72,6 +72,14 @@ void draw(QPainter& p, Glyph glyph, qreal s) {
             tile(p, all, QColor(120, 180, 240), blue);
             relief(p, s, "2.5D");
             return;
+        case Glyph::roughing:
+            tile(p, all, QColor(120, 180, 240), blue);
+            relief(p, s, "ROUGH");
+            return;
+        case Glyph::finishing:
+            tile(p, all, QColor(120, 180, 240), blue);
+            relief(p, s, "FINISH");
+            return;
         case Glyph::cloud:
             tile(p, all, QColor(130, 200, 150), green);
             p.setPen(Qt::NoPen);

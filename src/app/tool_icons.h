@@ -9,6 +9,8 @@ enum class Glyph {
     open,
     relief3d,
     relief25d,
+    roughing,
+    finishing,
     cloud,
     ply,
     stl,  // bottom row
